@@ -1,0 +1,58 @@
+// Downloads a URL to a file on a worker thread (libcurl). TLS verification is
+// always on. Results arrive on the main thread through the engine's queue.
+// Destroying a downloader abandons its download: none of its callbacks runs
+// afterwards, also when it is destroyed from inside its own callback.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct DownloadTask {
+    std::string url;
+    std::string storagePath;
+    std::string identifier;
+};
+
+struct DownloaderOptions {
+    long connectTimeoutMs = 10000;
+    long totalTimeoutMs = 30000;
+    long maxBodyBytes = 1024 * 1024;
+    std::string caBundle;  // empty: the system's trust store
+};
+
+class Downloader {
+public:
+    /// (task, errorCode, internalCode, message)
+    using ErrorCallback = std::function<void(const DownloadTask&, int, int, const std::string&)>;
+    using SuccessCallback = std::function<void(const DownloadTask&)>;
+
+    Downloader();
+    explicit Downloader(const DownloaderOptions& options);
+    ~Downloader();
+    Downloader(const Downloader&) = delete;
+    Downloader& operator=(const Downloader&) = delete;
+
+    SuccessCallback onFileTaskSuccess;
+    ErrorCallback onTaskError;
+
+    /// Starts downloading `url` into `storagePath`. The body goes to a
+    /// temporary file that is renamed only on success, so a failed download
+    /// never leaves a half file. Main thread only.
+    void createDownloadFileTask(const std::string& url, const std::string& storagePath,
+                                const std::string& identifier);
+
+    /// Options used by downloaders made with the default constructor (the
+    /// command line's CA bundle, tests' short time-outs).
+    static void setDefaultOptions(const DownloaderOptions& options);
+    static DownloaderOptions defaultOptions();
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+    DownloaderOptions options_;
+};
+
+}  // namespace engine
