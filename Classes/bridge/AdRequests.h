@@ -1,0 +1,62 @@
+// Requests from the scenes to the advertising networks, sharing and links.
+// Each request maps to the one Java call the named network supports; requests
+// a network cannot serve, and values outside the tables, are ignored.
+// Engine thread only.
+#pragma once
+
+#include <string>
+
+/// Advertising network; the same values name the network in the callbacks
+/// and in the scene hooks.
+enum AD_TYPE {
+    AD_SUPERSONIC = 0,
+    AD_NATIVEX = 1,
+    AD_APPODEAL = 2,
+    AD_TAPJOY = 3,
+    AD_ADMOB = 4,
+    AD_QUILLET = 5,
+    AD_VUNGLE = 6,
+    AD_WHITECOM = 7,
+    AD_TRIALPAY = 8
+};
+
+/// Where a banner goes; only the Appodeal banner uses it.
+enum BANNER_POSITION { BANNER_TOP = 0, BANNER_BOTTOM = 1 };
+
+/// Network serving the common rewarded video: "supersonic", "nativex",
+/// "quillet" or "vungle"; anything else (empty at start) means none.
+/// Set by the remote ad configuration.
+extern std::string g_video_type;
+
+/// Starts a network with its id (passed unchanged, empty included).
+/// Admob is started by caching its banner under the id.
+void perform_Generate_Ad(AD_TYPE type, const std::string& id);
+void perform_Show_OfferWall(AD_TYPE type);
+void perform_Show_AwardedVideo(AD_TYPE type);
+/// Shows the rewarded video of the network named by g_video_type, if any.
+void perform_Show_AwardedVideo_Common();
+/// Only SuperSonic loads interstitials; others do nothing.
+void perform_Load_Interstitial(AD_TYPE type);
+void perform_Show_Interstitial(AD_TYPE type);
+/// Only SuperSonic answers; every other value is false without asking Java.
+bool perform_Is_Interstitial_Available(AD_TYPE type);
+/// Appodeal: top or bottom banner by position; Admob: banner made visible
+/// whatever the position; others nothing.
+void perform_Show_Banner(AD_TYPE type, BANNER_POSITION position);
+
+/// Shares a link after the network check; an empty title becomes
+/// "Tarvo Leap" and an empty link the app's store page.
+void perform_ShareFB(const std::string& title, const std::string& text, const std::string& link);
+/// Tells the running layer that a share was sent (its update_FB hook).
+void purchase_FB();
+/// True when the network is up; otherwise shows the "Error" message box
+/// and returns false.
+bool check_Internet_Access();
+/// The Java part's answer; false without a JVM.
+bool isInternetAvailable();
+/// Opens `url` in the browser after the network check.
+void perform_Open_URL(const std::string& url);
+
+/// The default share link: the store's app-details page of this app, on
+/// the store host the build names.
+std::string default_Share_Link();
