@@ -1,0 +1,32 @@
+// Frame animations from numbered pictures, and starting, stopping and
+// replacing actions by tag. The tag on an action is the only record of what
+// runs on a node. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "engine/actions.h"
+#include "engine/animation.h"
+#include "engine/node.h"
+
+/// "%s_%03d.png": the name of frame `number` of the animation `baseName`.
+std::string animationFrameName(const std::string& baseName, int number);
+
+/// An unstarted frame animation of `count` frames numbered from `first`, each
+/// shown `delay` seconds, taken from the loaded sprite sheet or from image
+/// files. Frames that cannot be found are left out. Autoreleased; null only
+/// when the engine cannot allocate.
+engine::Animate* createAnimation3(const std::string& baseName, int count, int first, float delay, bool fromSheet,
+                                  bool restoreFirst);
+
+/// Starts the sheet animation under `tag` unless an action with that tag
+/// already runs on `node` (then nothing changes, not even the position).
+/// Snaps the node's position to whole units before starting.
+void doAnimation3(engine::Node* node, int tag, const std::string& baseName, int count, int first, float delay,
+                  bool loop);
+
+/// Stops every action of `node` that carries `tag`; nothing if none does.
+void customStopActionByTag(engine::Node* node, int tag);
+
+/// Replaces whatever runs under `tag` on `node` with `action`.
+void customStopAndRedoAction(engine::Node* node, int tag, engine::Action* action);

@@ -1,0 +1,56 @@
+// One call per display element: make it, attach it at a z-order, place it and
+// hand it back. Pictures are looked up among the loaded sprite-sheet frames
+// first and only then as image files. The parent keeps the element; the
+// returned pointer is a non-owning handle. Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/geometry.h"
+#include "engine/label.h"
+#include "engine/menu.h"
+#include "engine/node.h"
+#include "engine/sprite.h"
+#include "ui/CustomButton.h"
+
+/// How addASprite scales a sprite to the window. Any other value is FIT_NONE.
+enum FIT_TYPE : int { FIT_HEIGHT = 0, FIT_WIDTH = 1, FIT_NONE = 2, FIT_STRETCH = 3 };
+
+/// The sprite-sheet frame of exactly `name` if loaded, else the image file
+/// `name`, else null (nothing made). Autoreleased.
+engine::Sprite* createSpriteByLookup(const std::string& name);
+
+/// A TTF label sized to its text; attached to `parent` when one is given.
+engine::Label* addALabelTTF(engine::Node* parent, const std::string& fontFile, const std::string& text, int fontSize,
+                            engine::Vec2 position, int zOrder, engine::Vec2 anchor,
+                            engine::TextHAlignment alignment, float scale);
+
+/// An outlined TTF label whose text is shown as "\n %s \n" (one blank each
+/// side, one empty line above and below); attached when `parent` is given.
+engine::Label* addALabelTTF_Stroke(engine::Node* parent, const std::string& fontFile, const std::string& text,
+                                   int fontSize, int outlineWidth, engine::Vec2 position, int zOrder,
+                                   engine::Vec2 anchor, engine::Color3B outlineColor, engine::Color3B fillColor,
+                                   engine::TextHAlignment alignment, float scale);
+/// Sets an outlined label's text with the same blanks and line feeds.
+void setStringLabelTTF_Stroke(engine::Label* label, const std::string& text);
+
+/// A solid rectangle: the one-pixel "Texture/Dot.png" stretched to `size`,
+/// tinted `colour`, sampled without smoothing. Null if the picture is missing.
+engine::Sprite* addARectFrame(engine::Node* parent, engine::Size size, engine::Color3B colour, engine::Vec2 position,
+                              int zOrder, int tag, engine::Vec2 anchor);
+
+/// A sprite of picture `name` scaled by `fit`. Null, and nothing attached,
+/// when the picture cannot be found.
+engine::Sprite* addASprite(engine::Node* parent, const std::string& name, engine::Vec2 position, int zOrder, int tag,
+                           engine::Vec2 anchor, FIT_TYPE fit);
+
+/// An empty menu node, enabled or not.
+engine::Menu* addAMenu(engine::Node* parent, int zOrder, engine::Vec2 position, bool enabled);
+
+/// A CustomButton registered with `manager`. Note the order: the first callable
+/// is the press, the second the cancel, the third the release.
+CustomButton* addACustomButton(engine::Node* parent, CustomButonManager* manager, const std::string& normal,
+                               const std::string& selected, const std::string& disabled, const std::string& toggle,
+                               engine::Vec2 position, std::function<void()> press, std::function<void()> cancel,
+                               std::function<void()> release, int zOrder, bool swallowTouches);
