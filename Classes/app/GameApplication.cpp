@@ -1,0 +1,37 @@
+#include "app/GameApplication.h"
+
+#include <cstring>
+
+#include "engine/engine.h"
+#include "engine/view.h"
+#include "intro/Scene_Intro.h"
+#include "sound/SE_Manager.h"
+
+void GameApplication::initContextAttributes(engine::ContextAttributes& attributes) {
+    attributes.red = 8;
+    attributes.green = 8;
+    attributes.blue = 8;
+    attributes.alpha = 8;
+    attributes.depth = 24;
+    attributes.stencil = 8;
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    engine::Engine* engine = engine::Engine::instance();
+    engine::View& view = engine->view();
+    // A view that already has a title was set up by the platform; keep it.
+    if (view.getTitle() == nullptr || std::strlen(view.getTitle()) == 0) view.setTitle("Tarvo Leap");
+    view.setDesignResolution(640.0f, 1136.0f, engine::FitPolicy::FixedHeight);
+    if (engine::Scene* scene = Scene_Intro::createScene()) engine->runWithScene(scene);
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    engine::Engine::instance()->stopLoop();
+    SE_Manager::pauseAllSound();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    engine::Engine::instance()->startLoop();
+    SE_Manager::resumeAllSound();
+}

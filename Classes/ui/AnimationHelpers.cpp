@@ -1,0 +1,70 @@
+#include "ui/AnimationHelpers.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/engine.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/texture.h"
+
+std::string animationFrameName(const std::string& baseName, int number) {
+    // Enough room for any base name and every int, four digits and more
+    // written in full.
+    std::string name(baseName.size() + 32, '\0');
+    int written = std::snprintf(&name[0], name.size(), "%s_%03d.png", baseName.c_str(), number);
+    name.resize(written > 0 ? static_cast<size_t>(written) : 0);
+    return name;
+}
+
+engine::Animate* createAnimation3(const std::string& baseName, int count, int first, float delay, bool fromSheet,
+                                  bool restoreFirst) {
+    engine::Animation* animation = engine::Animation::create();
+    if (animation == nullptr) return nullptr;
+    engine::Engine* engine = engine::Engine::instance();
+    for (int i = 0; i < count; ++i) {
+        std::string name = animationFrameName(baseName, first + i);
+        engine::SpriteFrame* frame = nullptr;
+        if (engine == nullptr) {
+            // No engine, no caches: the animation stays empty.
+        } else if (fromSheet) {
+            if (engine->spriteFrames() != nullptr) frame = engine->spriteFrames()->getSpriteFrameByName(name);
+        } else if (engine->textures() != nullptr) {
+            engine::Texture* texture = engine->textures()->addImage(name);
+            if (texture != nullptr) frame = engine::SpriteFrame::createWithTexture(texture);
+        }
+        // A missing frame is a content error; the animation goes on without it.
+        if (frame != nullptr) animation->addSpriteFrame(frame);
+    }
+    animation->setDelayPerUnit(delay);
+    animation->setRestoreOriginalFrame(restoreFirst);
+    return engine::Animate::create(animation);
+}
+
+void doAnimation3(engine::Node* node, int tag, const std::string& baseName, int count, int first, float delay,
+                  bool loop) {
+    if (node == nullptr || node->getActionByTag(tag) != nullptr) return;
+    engine::Animate* animate = createAnimation3(baseName, count, first, delay, true, false);
+    if (animate == nullptr) return;
+    engine::Action* action = animate;
+    // An animation that takes no time (no frames found, or no delay) would
+    // repeat endlessly within one step; it runs once instead.
+    if (loop && animate->getDuration() > 0.0f) {
+        action = engine::RepeatForever::create(action);
+        if (action == nullptr) return;
+    }
+    action->setTag(tag);
+    node->setPosition(std::trunc(node->getPositionX()), std::trunc(node->getPositionY()));
+    node->runAction(action);
+}
+
+void customStopActionByTag(engine::Node* node, int tag) {
+    if (node == nullptr || node->getActionByTag(tag) == nullptr) return;
+    node->stopAllActionsByTag(tag);
+}
+
+void customStopAndRedoAction(engine::Node* node, int tag, engine::Action* action) {
+    if (node == nullptr || action == nullptr) return;
+    customStopActionByTag(node, tag);
+    action->setTag(tag);
+    node->runAction(action);
+}
