@@ -1,0 +1,132 @@
+#include "remote/AdFiles.h"
+
+#include <array>
+#include <filesystem>
+#include <pugixml.hpp>
+
+#include "base/SettingsKeys.h"
+#include "bridge/AdRequests.h"
+#include "bridge/Module.h"
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/settings_store.h"
+
+namespace {
+
+// The element that stands for this game in the configuration file.
+constexpr const char* kOwn_Game = "Game_11";
+
+// One network row of the advertising file: entry name, stored key, and how
+// the network is started on its first id (none for the menu's link).
+struct Ad_Row {
+    const char* entry;
+    const char* key;
+    void (*start)(const std::string& id);
+};
+
+const std::array<Ad_Row, 11> kAd_Rows = {{
+    {"SuperSonic", SettingsKey::Ad_SuperSonic, [](const std::string& id) { perform_Generate_Ad(AD_SUPERSONIC, id); }},
+    {"NativeX", SettingsKey::Ad_Native_X, [](const std::string& id) { perform_Generate_Ad(AD_NATIVEX, id); }},
+    {"Appodeal", SettingsKey::Ad_Appodeal, [](const std::string& id) { perform_Generate_Ad(AD_APPODEAL, id); }},
+    {"Tapjoy", SettingsKey::Ad_Tapjoy, [](const std::string& id) { perform_Generate_Ad(AD_TAPJOY, id); }},
+    {"Admob", SettingsKey::Ad_Admob, [](const std::string& id) { perform_Generate_Ad(AD_ADMOB, id); }},
+    {"url", SettingsKey::Ad_Url, nullptr},
+    {"Corvane", SettingsKey::Ad_Corvane, &Module::adcorvane_Init},
+    {"Quillet", SettingsKey::Ad_Quillet, &Module::quillet_Init},
+    {"Vungle", SettingsKey::Ad_Vungle, &Module::vungle_Init},
+    {"WhiteCom", SettingsKey::Ad_WhiteCom, &Module::whitecom_Init},
+    {"TrialPay", SettingsKey::Ad_TrialPay, &Module::trialpay_Init},
+}};
+
+constexpr std::size_t kNo_Row = kAd_Rows.size();
+
+std::size_t find_Row(const std::string& name) {
+    for (std::size_t i = 0; i < kAd_Rows.size(); ++i) {
+        if (name == kAd_Rows[i].entry) return i;
+    }
+    return kNo_Row;
+}
+
+}  // namespace
+
+bool parse_Ad_Entries(const void* data, std::size_t size, std::vector<Ad_Entry>& entries) {
+    entries.clear();
+    if (data == nullptr || size == 0 || size > kMax_Ad_File_Bytes) return false;
+    pugi::xml_document doc;
+    const pugi::xml_parse_result result = doc.load_buffer(data, size, pugi::parse_default, pugi::encoding_auto);
+    if (!result) return false;
+    const pugi::xml_node root = doc.document_element();
+    if (!root) return false;
+    // Text directly inside the root would be an entry without a name, which
+    // matches nothing; only elements are kept.
+    for (const pugi::xml_node& child : root.children()) {
+        if (child.type() == pugi::node_element) entries.push_back({child.name(), child.child_value()});
+    }
+    return true;
+}
+
+bool read_Ad_File(const std::string& path, std::vector<Ad_Entry>& entries) {
+    entries.clear();
+    engine::Engine* eng = engine::Engine::instance();
+    if (eng == nullptr || eng->files() == nullptr) return false;
+    // Look at the size first so that an oversized copy is never read whole.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size == 0 || size > kMax_Ad_File_Bytes) return false;
+    const std::vector<unsigned char> data = eng->files()->readAll(path);
+    return parse_Ad_Entries(data.data(), data.size(), entries);
+}
+
+bool is_Ad_Switched_Off(const std::vector<Ad_Entry>& entries) {
+    for (const Ad_Entry& entry : entries) {
+        if (entry.name == kOwn_Game && entry.value == "No") return true;
+    }
+    return false;
+}
+
+void clear_Ad_Settings(engine::SettingsStore& settings) {
+    // The order in which the keys are emptied is fixed.
+    static const char* const kKeys[] = {
+        SettingsKey::Ad_SuperSonic, SettingsKey::Ad_Native_X, SettingsKey::Ad_Appodeal, SettingsKey::Ad_Tapjoy,
+        SettingsKey::Ad_Admob,      SettingsKey::Ad_Corvane,  SettingsKey::Ad_Quillet,  SettingsKey::Ad_Vungle,
+        SettingsKey::Ad_Url,        SettingsKey::Ad_WhiteCom, SettingsKey::Ad_TrialPay,
+    };
+    for (const char* key : kKeys) settings.setString(key, "");
+}
+
+void apply_Ad_Entries(const std::vector<Ad_Entry>& entries, engine::SettingsStore& settings) {
+    std::array<std::string, kAd_Rows.size()> stored;
+    for (std::size_t row = 0; row < kAd_Rows.size(); ++row) stored[row] = settings.getString(kAd_Rows[row].key);
+
+    // First pass: where each key changes for the last time. Writing it there,
+    // and only there, leaves the same stored value as writing every change.
+    constexpr std::size_t kNever = static_cast<std::size_t>(-1);
+    std::array<std::size_t, kAd_Rows.size()> last_Change;
+    last_Change.fill(kNever);
+    {
+        std::array<std::string, kAd_Rows.size()> current = stored;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const std::size_t row = find_Row(entries[i].name);
+            if (row == kNo_Row || entries[i].value == current[row]) continue;
+            current[row] = entries[i].value;
+            last_Change[row] = i;
+        }
+    }
+
+    // Second pass, in document order: video type, network starts, writes.
+    std::array<std::string, kAd_Rows.size()>& current = stored;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Ad_Entry& entry = entries[i];
+        if (entry.name == "video") {
+            g_video_type = entry.value;
+            continue;
+        }
+        const std::size_t row = find_Row(entry.name);
+        if (row == kNo_Row || entry.value == current[row]) continue;
+        // A network starts only on its first id; a changed id takes effect at
+        // the next start of the app, and an emptied one stops nothing.
+        if (current[row].empty() && kAd_Rows[row].start != nullptr) kAd_Rows[row].start(entry.value);
+        current[row] = entry.value;
+        if (last_Change[row] == i) settings.setString(kAd_Rows[row].key, entry.value);
+    }
+}
