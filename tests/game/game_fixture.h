@@ -1,0 +1,151 @@
+// The shared fixture of the game tests: a real headless runtime on the real
+// assets, in a fresh temporary data directory, seed fixed, no JVM, the trace
+// kept in memory. A test either launches the whole game (launchGame) or runs
+// a first scene of its own (launchWithScene), then steps frames and injects
+// input in design units (origin bottom left).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameApplication.h"
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/settings_store.h"
+#include "engine/view.h"
+#include "sound/SE_Manager.h"
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::setLogThreshold(engine::LogLevel::Error);
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-game-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
+        dataDir_ = buffer.data();
+
+        options_.headless = true;
+        options_.dataDir = dataDir_;
+        const char* assets = std::getenv("TARVO_ASSETS");
+        options_.assetsDir = assets != nullptr ? assets : TARVO_SOURCE_ASSETS;
+        options_.seed = 12345u;
+        options_.noJava = true;
+
+        // The sound manager's state is process-wide; every test starts from
+        // the values a fresh process has.
+        id_BG_Music = -99999;
+        vol_BG = 0.0f;
+        vol_Effect = 0.0f;
+        v_Effect.clear();
+    }
+
+    void TearDown() override {
+        runtime_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+
+    /// Options of the run; change them before launching.
+    engine::RuntimeOptions& options() { return options_; }
+    const std::string& dataDir() const { return dataDir_; }
+
+    /// Boots the runtime and launches the game as the executable does.
+    void launchGame() { launch(gameApp_); }
+
+    /// Boots the runtime with the game's design resolution and runs the scene
+    /// that `makeScene` returns (an empty scene when it returns null).
+    void launchWithScene(std::function<engine::Scene*()> makeScene) {
+        sceneApp_.makeScene = std::move(makeScene);
+        launch(sceneApp_);
+    }
+
+    engine::Runtime& runtime() { return *runtime_; }
+    engine::Engine& engine() { return runtime_->engine(); }
+    engine::SettingsStore& settings() { return engine().settings(); }
+    engine::Scene* runningScene() { return engine().getRunningScene(); }
+
+    /// Advances `frames` frames of exactly 1/60 s.
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            runtime_->step();
+            for (const Pending& p : afterStep_) engine().input().queue(p.kind, p.id, p.location);
+            afterStep_.clear();
+        }
+    }
+
+    /// A tap: the touch begins in the next frame and ends in the one after.
+    void tapAt(float x, float y) {
+        int id = nextTouchId_++;
+        engine().input().queue(engine::InputDispatcher::EventKind::Began, id, engine::Vec2(x, y));
+        afterStep_.push_back({engine::InputDispatcher::EventKind::Ended, id, engine::Vec2(x, y)});
+    }
+    /// Single touch events, delivered in the next frame.
+    void touchDown(int id, float x, float y) { queue(engine::InputDispatcher::EventKind::Began, id, x, y); }
+    void touchMove(int id, float x, float y) { queue(engine::InputDispatcher::EventKind::Moved, id, x, y); }
+    void touchUp(int id, float x, float y) { queue(engine::InputDispatcher::EventKind::Ended, id, x, y); }
+    void touchCancel(int id, float x, float y) { queue(engine::InputDispatcher::EventKind::Cancelled, id, x, y); }
+    /// The back key pressed and released, delivered in the next frame.
+    void back() {
+        engine().input().queue(engine::InputDispatcher::EventKind::KeyPressed, 0, engine::Vec2(),
+                               engine::KeyCode::Back);
+        engine().input().queue(engine::InputDispatcher::EventKind::KeyReleased, 0, engine::Vec2(),
+                               engine::KeyCode::Back);
+    }
+
+    const std::vector<std::string>& traceLines() { return engine().trace().lines(); }
+    /// Trace lines that contain `text`, in order.
+    std::vector<std::string> traceMatching(const std::string& text) {
+        std::vector<std::string> found;
+        for (const std::string& line : traceLines()) {
+            if (line.find(text) != std::string::npos) found.push_back(line);
+        }
+        return found;
+    }
+
+    bool screenshot(const std::string& pngPath) { return runtime_->screenshot(pngPath); }
+
+private:
+    struct SceneApplication : engine::Application {
+        std::function<engine::Scene*()> makeScene;
+        bool applicationDidFinishLaunching() override {
+            engine::Engine* e = engine::Engine::instance();
+            e->view().setDesignResolution(640.0f, 1136.0f, engine::FitPolicy::FixedHeight);
+            engine::Scene* scene = makeScene ? makeScene() : nullptr;
+            if (scene == nullptr) scene = engine::Scene::create();
+            e->runWithScene(scene);
+            return true;
+        }
+    };
+    struct Pending {
+        engine::InputDispatcher::EventKind kind;
+        int id;
+        engine::Vec2 location;
+    };
+
+    void launch(engine::Application& app) {
+        runtime_ = std::make_unique<engine::Runtime>(options_);
+        engine().trace().captureInMemory(true);
+        ASSERT_TRUE(runtime_->launch(app));
+    }
+    void queue(engine::InputDispatcher::EventKind kind, int id, float x, float y) {
+        engine().input().queue(kind, id, engine::Vec2(x, y));
+    }
+
+    engine::RuntimeOptions options_;
+    std::string dataDir_;
+    GameApplication gameApp_;
+    SceneApplication sceneApp_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::vector<Pending> afterStep_;
+    int nextTouchId_ = 100;
+};
