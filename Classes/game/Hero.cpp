@@ -1,0 +1,154 @@
+#include "game/Hero.h"
+
+#include <cstdio>
+
+#include "engine/actions.h"
+#include "engine/engine.h"
+#include "game/Coin.h"
+#include "game/Scene_MainGame.h"
+#include "game/Shuriken.h"
+#include "sound/SE_Manager.h"
+#include "ui/AnimationHelpers.h"
+
+namespace {
+
+constexpr float kFrameDelay = 0.06f;
+constexpr float kRunStep = 5.0f;
+constexpr float kJumpTime = 0.4f;
+constexpr float kJumpDistance = 200.0f;
+constexpr float kJumpHeight = 200.0f;
+
+std::string formatted(const char* format, const char* text) {
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, format, text);
+    return buffer;
+}
+
+}  // namespace
+
+void Hero::getDefaultVariable() {
+    canJump = true;
+    isDead = false;
+    idleFrames = 12;
+    runFrames = 8;
+    jumpFrames = 5;
+    dieFrames = 10;
+    bodySize = engine::Size(32.0f, 100.0f);
+}
+
+void Hero::setup(int characterIndex, engine::Vec2 feet) {
+    char folder[32];
+    std::snprintf(folder, sizeof folder, "Char_%02d", characterIndex);
+    charFolder = folder;
+    firstFrame = formatted("%s/Idle_000.png", folder);
+    idleName = formatted("%s/Idle", folder);
+    runName = formatted("%s/Run", folder);
+    jumpName = formatted("%s/Jump", folder);
+    dieName = formatted("%s/Die", folder);
+
+    setSpriteFrame(firstFrame);
+    setPosition(feet + engine::Vec2(0.0f, bodySize.height / 2.0f));
+    scheduleUpdate();
+}
+
+engine::Rect Hero::getBodyBox() const {
+    engine::Vec2 p = getPosition();
+    return engine::Rect(p.x - bodySize.width / 2.0f, p.y - bodySize.height / 2.0f, bodySize.width, bodySize.height);
+}
+
+void Hero::idle() { doAnimation3(this, kTagIdle, idleName, idleFrames, 0, kFrameDelay, true); }
+
+void Hero::run() {
+    customStopActionByTag(this, kTagIdle);
+    doAnimation3(this, kTagRun, runName, runFrames, 0, kFrameDelay, true);
+    schedule(
+        [this](float) { setPositionX(getPositionX() + (isFlippedX() ? -kRunStep : kRunStep)); }, 0.0f, "run");
+}
+
+void Hero::jump() {
+    if (!canJump) return;
+    canJump = false;
+    SE_Manager::playSFX_Jump();
+
+    customStopActionByTag(this, kTagRun);
+    unschedule("run");
+    doAnimation3(this, kTagJumpAnimation, jumpName, jumpFrames, 0, kFrameDelay, true);
+
+    // The direction is the one faced now; turning in the air only flips the
+    // picture until the hero lands.
+    float dx = isFlippedX() ? -kJumpDistance : kJumpDistance;
+    engine::JumpBy* arc = engine::JumpBy::create(kJumpTime, engine::Vec2(dx, 0.0f), kJumpHeight, 1);
+    engine::EaseIn* eased = arc != nullptr ? engine::EaseIn::create(arc, 1.0f) : nullptr;
+    engine::CallBack* landing = engine::CallBack::create([this] { land(); });
+    if (eased == nullptr || landing == nullptr) {
+        // Without the arc the hero would never land: stay on the floor.
+        land();
+        return;
+    }
+    engine::Sequence* sequence = engine::Sequence::create({eased, landing});
+    if (sequence == nullptr) {
+        land();
+        return;
+    }
+    customStopAndRedoAction(this, kTagJumpMove, sequence);
+}
+
+void Hero::land() {
+    canJump = true;
+    customStopActionByTag(this, kTagJumpAnimation);
+    if (isDead) {
+        playDeathAnimation();
+    } else {
+        run();
+    }
+}
+
+void Hero::dead() {
+    if (isDead) return;
+    SE_Manager::playSFX_Dead();
+    isDead = true;
+    // In the air the landing step plays the death animation.
+    if (getActionByTag(kTagJumpMove) != nullptr) return;
+
+    unschedule("run");
+    unscheduleUpdate();
+    customStopActionByTag(this, kTagRun);
+    playDeathAnimation();
+}
+
+void Hero::playDeathAnimation() {
+    engine::Animate* die = createAnimation3(dieName, dieFrames, 0, kFrameDelay, true, false);
+    if (die != nullptr) runAction(die);
+}
+
+void Hero::changeDirection() { setFlippedX(!isFlippedX()); }
+
+void Hero::update(float) {
+    float width = engine::Engine::instance()->getWinSize().width;
+    float x = getPositionX();
+    if (x < 0.0f) {
+        setPositionX(width);
+    } else if (x > width) {
+        setPositionX(0.0f);
+    }
+
+    Scene_MainGame* layer = Scene_MainGame::ownerOf(this);
+    if (layer == nullptr) return;
+    const engine::Rect body = getBodyBox();
+
+    Coin* coin = layer->coin;
+    if (coin != nullptr && coin->isVisible()) {
+        float radius = coin->getBoundingBox().size.width / 2.0f;
+        if (body.intersectsCircle(coin->getPosition(), radius)) coin->getCoin();
+    }
+
+    // Index walk: neither dead() nor gameOver() changes the list, but a
+    // stale iterator must never be followed if that ever changes.
+    for (size_t i = 0; i < layer->shurikens.size(); ++i) {
+        if (body.intersectsRect(layer->shurikens[i]->getBodyBox())) {
+            dead();
+            layer->gameOver();
+            break;
+        }
+    }
+}

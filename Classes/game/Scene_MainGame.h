@@ -1,0 +1,97 @@
+// The layer of the game scene: one round from the ready screen to the
+// game-over buttons. It builds the play band, the hints, the hero, the coin,
+// the score labels and the four buttons; the first tap starts the round,
+// later taps turn (left half) or jump (right half); shurikens come every
+// 0.6 s and the coin every 2.5 s; the first hit ends the round and saves the
+// best score and the balance. Each round is a new scene with a new layer.
+// Main thread only.
+#pragma once
+
+#include "base/LayerAll.h"
+#include "engine/label.h"
+#include "engine/ref_counted.h"
+
+class Coin;
+class Hero;
+class Shuriken;
+
+class Scene_MainGame : public LayerAll {
+public:
+    /// The current game layer; when there is none, a new layer that is not
+    /// yet initialised (createWithInstance initialises it).
+    static Scene_MainGame* getInstance();
+    /// Initialises getInstance()'s layer and hands it to reference counting.
+    /// On failure the layer is deleted, `instance` is cleared and null is
+    /// returned.
+    static Scene_MainGame* createWithInstance();
+    /// A new scene holding a fresh game layer, which becomes the instance
+    /// (the previous layer is forgotten, not destroyed: its scene owns it).
+    /// The scene is autoreleased; it has no layer if the layer failed.
+    static engine::Scene* createScene();
+    /// The game layer `object` belongs to: its parent when that is a game
+    /// layer, else the current instance. Never creates a layer; may be null.
+    static Scene_MainGame* ownerOf(const engine::Node* object);
+
+    ~Scene_MainGame() override;
+
+    void getDefaultVariable() override;
+    void initAllObject() override;
+    /// Music, bottom banners, and every 2 s the banners again and an
+    /// interstitial preload.
+    void customTransitionDidFinish() override;
+    /// The back key does nothing during a round.
+    void BackButtonClick() override {}
+    /// The first tap starts the round and is not claimed; later taps turn
+    /// the hero (x < W/2) or make it jump, and are claimed.
+    bool doTouchBegan(engine::Vec2 location) override;
+    /// Leaving the scene: every active shuriken goes back to the pool.
+    void releaseGame() override;
+    /// A reward while this layer runs starts a fresh round.
+    void update_OfferWall_Reward(AD_TYPE type, int amount) override;
+    void update_AwardedVideo_Reward(AD_TYPE type, int amount) override;
+
+    /// One more point: score sound, score and its label.
+    void updateScore();
+    /// Ends the round once: no more coins, results saved, taps locked, the
+    /// buttons 1 s later.
+    void gameOver();
+    /// Shows or hides the four buttons; showing also asks for an interstitial.
+    void showGameOver(bool show);
+    /// A new round in a new scene, from the ready screen.
+    void resurrect();
+
+    // The round's state and nodes. Nodes are children of the layer; the
+    // handles stay valid for the layer's life.
+    bool isStarted = false;
+    engine::Label* lblDirection = nullptr;
+    engine::Label* lblJump = nullptr;
+    int score = 0;
+    engine::Label* lblScore = nullptr;
+    engine::Label* lblBest = nullptr;
+    bool isGameOver = false;
+    /// home, retry, share, movie, in this order.
+    engine::RetainingVector<engine::Node> gameOverButtons;
+    Hero* hero = nullptr;
+    Coin* coin = nullptr;
+    /// The active shurikens in spawn order; each leaves it on retiring.
+    engine::RetainingVector<Shuriken> shurikens;
+
+protected:
+    Scene_MainGame() = default;
+
+private:
+    void spawnShuriken();
+    void showCoin();
+    void requestBanners();
+    void onHome();
+    void onRetry();
+    void onShare();
+    void onMovie();
+    /// Quiesces this layer (so its shurikens are pooled while it is still
+    /// the instance), then fades to the scene `makeScene` builds. Only the
+    /// first scene change of a layer is carried out.
+    void leaveTo(engine::Scene* (*makeScene)());
+
+    bool isLeaving = false;
+    static Scene_MainGame* instance;
+};
