@@ -7,8 +7,9 @@
 #include <string>
 
 /// Advertising network; the same values name the network in the callbacks
-/// and in the scene hooks.
-enum AD_TYPE {
+/// and in the scene hooks. The fixed underlying type makes any int a valid
+/// value, so a value outside 0 to 8 can be passed and is simply ignored.
+enum AD_TYPE : int {
     AD_SUPERSONIC = 0,
     AD_NATIVEX = 1,
     AD_APPODEAL = 2,
@@ -21,7 +22,7 @@ enum AD_TYPE {
 };
 
 /// Where a banner goes; only the Appodeal banner uses it.
-enum BANNER_POSITION { BANNER_TOP = 0, BANNER_BOTTOM = 1 };
+enum BANNER_POSITION : int { BANNER_TOP = 0, BANNER_BOTTOM = 1 };
 
 /// Network serving the common rewarded video: "supersonic", "nativex",
 /// "quillet" or "vungle"; anything else (empty at start) means none.

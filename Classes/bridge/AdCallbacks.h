@@ -1,0 +1,35 @@
+// What the advertising networks report back: readiness flags, coin credits
+// and the hooks of the layer on screen. The Java part calls the exported
+// Java_module_... functions (AdCallbacks.cpp) on the engine thread only;
+// everything here runs there, without locks.
+#pragma once
+
+#include "bridge/AdRequests.h"
+
+// Offer walls that reported a successful start; once true, true for the run.
+extern bool g_is_offer_wall_SuperSonic_init_success;
+extern bool g_is_offer_wall_NativeX_init_success;
+extern bool g_is_offer_wall_Tapjoy_init_success;
+extern bool g_is_offer_wall_WhiteCom_init_success;
+extern bool g_is_offer_wall_TrialPay_init_success;
+// Rewarded videos as last reported available or not.
+extern bool g_is_awarded_video_SuperSonic_init_success;
+extern bool g_is_awarded_video_NativeX_init_success;
+extern bool g_is_awarded_video_Quillet_init_success;
+extern bool g_is_awarded_video_Vungle_init_success;
+
+/// Sets the network's offer-wall flag (0, 1, 3, 7, 8), then the layer hook.
+void update_OfferWall_Init_Success(AD_TYPE type);
+/// Adds `amount` (zero and negative too) to "Gun", then the layer hook.
+void update_OfferWall_Reward(AD_TYPE type, int amount);
+/// Sets the network's video flag (0, 1, 5, 6) to `available`, then the hook.
+void update_AwardedVideo_Init_Status(AD_TYPE type, bool available);
+/// Adds the 100 coins of a rewarded video to "Gun", then the hook with 100.
+void update_AwardedVideo_Reward(AD_TYPE type);
+void update_Interstitial_Init_Status(AD_TYPE type, bool available);
+void update_Interstitial_Reward(AD_TYPE type);
+
+/// Binds the 19 exported callbacks to their classes in the running VM
+/// (HotSpot does not look for natives in an executable, so the desktop binds
+/// them). Returns false if any class lacks its natives; the others are bound.
+bool registerJavaCallbacks();

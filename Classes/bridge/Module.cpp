@@ -1,0 +1,233 @@
+#include "bridge/Module.h"
+
+#include <array>
+
+#include "engine/engine.h"
+#include "engine/jni.h"
+#include "engine/trace.h"
+
+namespace {
+
+constexpr const char* kSigVoid = "()V";
+constexpr const char* kSigString = "(Ljava/lang/String;)V";
+constexpr const char* kSig3Strings = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+constexpr const char* kSigBool = "()Z";
+constexpr const char* kSigVoidBool = "(Z)V";
+
+const char* orEmpty(const char* text) {
+    return text != nullptr ? text : "";
+}
+
+engine::Trace* javaTrace() {
+    engine::Engine* e = engine::Engine::instance();
+    return e != nullptr && e->trace().enabled() ? &e->trace() : nullptr;
+}
+
+// The local references of one call: the Java strings are deleted in the
+// order they were made, then the class, so nothing outlives the call.
+class CallRefs {
+public:
+    explicit CallRefs(const engine::JniMethodInfo& info) : env_(info.env), class_(info.classID) {}
+    ~CallRefs() {
+        for (size_t i = 0; i < count_; ++i) env_->DeleteLocalRef(strings_[i]);
+        env_->DeleteLocalRef(class_);
+    }
+    CallRefs(const CallRefs&) = delete;
+    CallRefs& operator=(const CallRefs&) = delete;
+
+    /// A Java string of `text`, or null (pending error cleared) if it cannot be made.
+    jstring string(const char* text) {
+        jstring s = engine::Jni::newString(env_, text);
+        if (s == nullptr) {
+            engine::Jni::clearException(env_, "NewString");
+            return nullptr;
+        }
+        strings_[count_++] = s;
+        return s;
+    }
+
+private:
+    JNIEnv* env_;
+    jclass class_;
+    std::array<jstring, 3> strings_{};
+    size_t count_ = 0;
+};
+
+// Clears what the Java method threw; true if it threw.
+bool threw(JNIEnv* env, const char* classPath, const char* method) {
+    if (!env->ExceptionCheck()) return false;
+    return engine::Jni::clearException(env, std::string(classPath) + "." + method);
+}
+
+}  // namespace
+
+void common_void_call(const char* classPath, const char* method) {
+    if (engine::Trace* t = javaTrace())
+        t->write("java", {engine::Trace::quote(orEmpty(classPath)), engine::Trace::quote(orEmpty(method)),
+                          engine::Trace::quote(kSigVoid)});
+    engine::JniMethodInfo info;
+    if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSigVoid)) return;
+    CallRefs refs(info);
+    info.env->CallStaticVoidMethod(info.classID, info.methodID);
+    threw(info.env, classPath, method);
+}
+
+void common_void_1_string_call(const char* classPath, const char* method, const char* arg) {
+    if (engine::Trace* t = javaTrace())
+        t->write("java", {engine::Trace::quote(orEmpty(classPath)), engine::Trace::quote(orEmpty(method)),
+                          engine::Trace::quote(kSigString), engine::Trace::quote(orEmpty(arg))});
+    engine::JniMethodInfo info;
+    if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSigString)) return;
+    CallRefs refs(info);
+    jstring s = refs.string(arg);
+    if (s == nullptr) return;
+    info.env->CallStaticVoidMethod(info.classID, info.methodID, s);
+    threw(info.env, classPath, method);
+}
+
+void common_void_3_string_call(const char* classPath, const char* method, const char* arg1, const char* arg2,
+                               const char* arg3) {
+    if (engine::Trace* t = javaTrace())
+        t->write("java", {engine::Trace::quote(orEmpty(classPath)), engine::Trace::quote(orEmpty(method)),
+                          engine::Trace::quote(kSig3Strings), engine::Trace::quote(orEmpty(arg1)),
+                          engine::Trace::quote(orEmpty(arg2)), engine::Trace::quote(orEmpty(arg3))});
+    engine::JniMethodInfo info;
+    if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSig3Strings)) return;
+    CallRefs refs(info);
+    jstring s1 = refs.string(arg1);
+    jstring s2 = s1 != nullptr ? refs.string(arg2) : nullptr;
+    jstring s3 = s2 != nullptr ? refs.string(arg3) : nullptr;
+    if (s3 == nullptr) return;
+    info.env->CallStaticVoidMethod(info.classID, info.methodID, s1, s2, s3);
+    threw(info.env, classPath, method);
+}
+
+bool common_bool_call(const char* classPath, const char* method) {
+    if (engine::Trace* t = javaTrace())
+        t->write("java", {engine::Trace::quote(orEmpty(classPath)), engine::Trace::quote(orEmpty(method)),
+                          engine::Trace::quote(kSigBool)});
+    engine::JniMethodInfo info;
+    if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSigBool)) return false;
+    CallRefs refs(info);
+    const jboolean result = info.env->CallStaticBooleanMethod(info.classID, info.methodID);
+    // A method that threw has no answer.
+    if (threw(info.env, classPath, method)) return false;
+    return result != JNI_FALSE;
+}
+
+void common_void_1_bool_call(const char* classPath, const char* method, bool arg) {
+    if (engine::Trace* t = javaTrace())
+        t->write("java", {engine::Trace::quote(orEmpty(classPath)), engine::Trace::quote(orEmpty(method)),
+                          engine::Trace::quote(kSigVoidBool), arg ? "true" : "false"});
+    engine::JniMethodInfo info;
+    if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSigVoidBool)) return;
+    CallRefs refs(info);
+    info.env->CallStaticVoidMethod(info.classID, info.methodID, arg ? JNI_TRUE : JNI_FALSE);
+    threw(info.env, classPath, method);
+}
+
+// --- the call table ------------------------------------------------------------
+
+bool Module::isInternetAvailable() {
+    return common_bool_call("module/Module", "isInternetAvailable");
+}
+void Module::FB_Share(const std::string& title, const std::string& text, const std::string& link) {
+    common_void_3_string_call("module/Module", "shareFacebook_Link", title.c_str(), text.c_str(), link.c_str());
+}
+
+void Module::admob_Cache_Ad_Banner(const std::string& id) {
+    common_void_1_string_call("module/AdmobModule", "initBanner", id.c_str());
+}
+void Module::admob_Show_Ad_Banner(bool visible) {
+    common_void_1_bool_call("module/AdmobModule", "setBannerVisible", visible);
+}
+void Module::admob_Show_Ad_Interstitial() {
+    common_void_call("module/AdmobModule", "showInterstitial");
+}
+
+void Module::supersonic_Init(const std::string& id) {
+    common_void_1_string_call("module/SuperSonicAd", "init", id.c_str());
+}
+void Module::supersonic_Show_OfferWall() {
+    common_void_call("module/SuperSonicAd", "showOfferWall");
+}
+void Module::supersonic_Show_AwardedVideo() {
+    common_void_call("module/SuperSonicAd", "showAwardedVideo");
+}
+void Module::supersonic_Show_Interstitial() {
+    common_void_call("module/SuperSonicAd", "showInterstitial");
+}
+bool Module::supersonic_Is_Interstitial_Available() {
+    return common_bool_call("module/SuperSonicAd", "isInterstitialAvailable");
+}
+void Module::supersonic_Load_Interstitial() {
+    common_void_call("module/SuperSonicAd", "loadInterstitial");
+}
+
+void Module::nativeX_Init(const std::string& id) {
+    common_void_1_string_call("module/NativeX", "init", id.c_str());
+}
+void Module::nativeX_Show_OfferWall() {
+    common_void_call("module/NativeX", "showOfferWall");
+}
+void Module::nativeX_Show_AwardedVideo() {
+    common_void_call("module/NativeX", "showAwardedVideo");
+}
+void Module::nativeX_Show_Interstitial() {
+    common_void_call("module/NativeX", "showInterstitial");
+}
+
+void Module::Appodeal_Init(const std::string& id) {
+    common_void_1_string_call("module/Appodeal_Ad", "init", id.c_str());
+}
+void Module::Appodeal_Show_Banner_Top() {
+    common_void_call("module/Appodeal_Ad", "showBanner_Top");
+}
+void Module::Appodeal_Show_Banner_Bottom() {
+    common_void_call("module/Appodeal_Ad", "showBanner_Bottom");
+}
+
+void Module::tapjoy_Init(const std::string& id) {
+    common_void_1_string_call("module/TapjoyAd", "init", id.c_str());
+}
+void Module::tapjoy_Show_OfferWall() {
+    common_void_call("module/TapjoyAd", "showOfferWall");
+}
+void Module::tapjoy_Show_AwardedVideo() {
+    common_void_call("module/TapjoyAd", "showAwardedVideo");
+}
+void Module::tapjoy_Show_Interstitial() {
+    common_void_call("module/TapjoyAd", "showInterstitial");
+}
+
+void Module::adcorvane_Init(const std::string& id) {
+    common_void_1_string_call("module/CorvaneAd", "init", id.c_str());
+}
+
+void Module::quillet_Init(const std::string& id) {
+    common_void_1_string_call("module/Quillet", "init", id.c_str());
+}
+void Module::quillet_Show_AwardedVideo() {
+    common_void_call("module/Quillet", "showAwardedVideo");
+}
+
+void Module::vungle_Init(const std::string& id) {
+    common_void_1_string_call("module/VungleAd", "init", id.c_str());
+}
+void Module::vungle_Show_AwardedVideo() {
+    common_void_call("module/VungleAd", "showAwardedVideo");
+}
+
+void Module::whitecom_Init(const std::string& id) {
+    common_void_1_string_call("module/WhiteComAd", "init", id.c_str());
+}
+void Module::whitecom_Show_OfferWall() {
+    common_void_call("module/WhiteComAd", "showOfferWall");
+}
+
+void Module::trialpay_Init(const std::string& id) {
+    common_void_1_string_call("module/TrialPayAd", "init", id.c_str());
+}
+void Module::trialpay_Show_OfferWall() {
+    common_void_call("module/TrialPayAd", "showOfferWall");
+}
