@@ -1,7 +1,33 @@
 #include "intro/Scene_Intro.h"
 
+#include "base/SettingsKeys.h"
+#include "bridge/AdRequests.h"
+#include "engine/actions.h"
 #include "engine/engine.h"
+#include "engine/settings_store.h"
+#include "engine/sprite_frame_cache.h"
+#include "menu/Scene_MainMenu.h"
+#include "sound/SE_Manager.h"
 #include "ui/BuildHelpers.h"
+
+namespace {
+
+constexpr int kLoadingSteps = 2;
+
+// The networks in the order they are started, with the key of their id.
+struct NetworkStart {
+    const char* key;
+    AD_TYPE type;
+};
+const NetworkStart kNetworks[] = {
+    {SettingsKey::Ad_SuperSonic, AD_SUPERSONIC}, {SettingsKey::Ad_Native_X, AD_NATIVEX},
+    {SettingsKey::Ad_Admob, AD_ADMOB},           {SettingsKey::Ad_Appodeal, AD_APPODEAL},
+    {SettingsKey::Ad_Tapjoy, AD_TAPJOY},         {SettingsKey::Ad_Quillet, AD_QUILLET},
+    {SettingsKey::Ad_Vungle, AD_VUNGLE},         {SettingsKey::Ad_WhiteCom, AD_WHITECOM},
+    {SettingsKey::Ad_TrialPay, AD_TRIALPAY},
+};
+
+}  // namespace
 
 engine::Scene* Scene_Intro::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -11,9 +37,64 @@ engine::Scene* Scene_Intro::createScene() {
     return scene;
 }
 
+void Scene_Intro::getDefaultVariable() { loadingDoneCount = 0; }
+
 void Scene_Intro::initAllObject() {
     setBackGroundColor(engine::Color3B(238, 243, 250));
     engine::Size win = engine::Engine::instance()->getWinSize();
     addASprite(this, "Background/intro.png", engine::Vec2(win.width / 2.0f, win.height / 2.0f), -1, 0,
                engine::Vec2(0.5f, 0.5f), FIT_NONE);
+}
+
+void Scene_Intro::customTransitionDidFinish() {
+    scheduleOnce([this](float) { loadingStep(); }, 0.5f, "loading");
+}
+
+void Scene_Intro::loadingStep() {
+    engine::SettingsStore& settings = engine::Engine::instance()->settings();
+    const std::string firstRunMark = SettingsKey::setupTime(0);
+    if (!settings.getBool(firstRunMark)) {
+        settings.setBool(firstRunMark, true);
+        settings.setBool(SettingsKey::Sound, true);
+        settings.setBool(SettingsKey::BGM, true);
+        settings.setBool(SettingsKey::Effect, true);
+        settings.setBool(SettingsKey::heroUnlock(0), true);
+    }
+
+    // Both run at the layer's next action step, before any timer set here.
+    if (engine::Action* resources = engine::CallBack::create([this] { resourceStep(); })) runAction(resources);
+    if (engine::Action* ads = engine::CallBack::create([this] { adStep(); })) runAction(ads);
+
+    scheduleOnce([this](float) { checkSceneChange(); }, 2.0f, "replaceScene");
+}
+
+void Scene_Intro::resourceStep() {
+    SE_Manager::preloadAllSound();
+    engine::Engine* engine = engine::Engine::instance();
+    if (engine->spriteFrames() != nullptr) engine->spriteFrames()->addSpriteFramesWithFile("SpriteBatch/SpriteBatch.plist");
+    ++loadingDoneCount;
+}
+
+void Scene_Intro::adStep() {
+    engine::SettingsStore& settings = engine::Engine::instance()->settings();
+    for (const NetworkStart& network : kNetworks) perform_Generate_Ad(network.type, settings.getString(network.key));
+    ++loadingDoneCount;
+}
+
+void Scene_Intro::checkSceneChange() {
+    if (loadingDoneCount >= kLoadingSteps) {
+        changeScene();
+        return;
+    }
+    schedule(
+        [this](float) {
+            if (loadingDoneCount < kLoadingSteps) return;
+            unschedule("replaceScene2");
+            changeScene();
+        },
+        0.0f, "replaceScene2");
+}
+
+void Scene_Intro::changeScene() {
+    replaceScene_Fade(Scene_MainMenu::createScene(), engine::Color3B(0, 0, 0), 0.5f);
 }

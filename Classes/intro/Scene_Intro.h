@@ -1,15 +1,36 @@
-// The first scene: a still picture on a light background.
+// The first scene: a still picture on a light background while, in timed
+// steps, the first-run defaults are written, the sounds and the sprite sheet
+// are loaded and the advertising networks are started; then it fades to the
+// main menu, never earlier than 2 s after the loading step. Main thread only.
 #pragma once
 
 #include "base/LayerAll.h"
 
 class Scene_Intro : public LayerAll {
 public:
-    /// A new scene holding one intro layer (autoreleased).
+    /// A new scene (autoreleased) holding one intro layer as its only child;
+    /// null if the layer cannot be built.
     static engine::Scene* createScene();
     static Scene_Intro* create() { return engine::create<Scene_Intro>(); }
 
+    /// Fades to a new main menu through black in 0.5 s.
+    void changeScene();
+
     /// The back key is ignored during the intro.
     void BackButtonClick() override {}
+    void getDefaultVariable() override;
     void initAllObject() override;
+    /// Schedules the loading step 0.5 s later under "loading".
+    void customTransitionDidFinish() override;
+
+    /// Loading steps finished so far (the resource and the ad step).
+    int getLoadingDoneCount() const { return loadingDoneCount; }
+
+private:
+    void loadingStep();
+    void resourceStep();
+    void adStep();
+    void checkSceneChange();
+
+    int loadingDoneCount = 0;
 };

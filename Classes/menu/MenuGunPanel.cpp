@@ -1,0 +1,182 @@
+// The coin-offer dialog: nine offers with a logo and a status line each,
+// requests after the network check, the balance refresh after a reward, and
+// the information box behind the title.
+#include <string>
+
+#include "base/SettingsKeys.h"
+#include "bridge/AdCallbacks.h"
+#include "bridge/AdRequests.h"
+#include "engine/actions.h"
+#include "engine/engine.h"
+#include "engine/platform.h"
+#include "engine/settings_store.h"
+#include "menu/MenuCommon.h"
+#include "menu/Scene_MainMenu.h"
+#include "sound/SE_Manager.h"
+#include "ui/BuildHelpers.h"
+
+using engine::Color3B;
+using engine::Vec2;
+
+namespace {
+
+// What each row shows and which flag says it is ready. Row 3 (the common
+// video) and row 8 (the interstitial) are decided in code.
+struct OfferRow {
+    const char* logo;  // sprite-sheet frame; null keeps the one-pixel picture
+    const char* readyText;
+    const char* loadingText;
+    const bool* ready;
+};
+
+const OfferRow kRows[Scene_MainMenu::kRowCount] = {
+    {"logo_supersonic.png", "Supersonic is ready", "Supersonic is loading...", &g_is_offer_wall_SuperSonic_init_success},
+    {"logo_nativeX.png", "NativeX is ready", "NativeX is loading...", &g_is_offer_wall_NativeX_init_success},
+    {"logo_tapjoy.png", "Tapjoy is ready", "Tapjoy is loading...", &g_is_offer_wall_Tapjoy_init_success},
+    {"logo_video.png", "Video is ready", "Video is loading...", nullptr},
+    {"logo_quillet.png", "Quillet is ready", "Quillet is loading...", &g_is_awarded_video_Quillet_init_success},
+    {"logo_vungle.png", "Vungle is ready", "Vungle is loading...", &g_is_awarded_video_Vungle_init_success},
+    {"logo_whitecom.png", "WhiteMobi is ready", "WhiteMobi is loading...", &g_is_offer_wall_WhiteCom_init_success},
+    {"logo_trialpay.png", "TrialPay is ready", "TrialPay is loading...", &g_is_offer_wall_TrialPay_init_success},
+    {nullptr, "Interstitial is ready", "Interstitial is loading...", nullptr},
+};
+
+constexpr int kVideoRow = 3;
+constexpr int kInterstitialRow = 8;
+
+void setIfChanged(engine::Label* label, const char* text) {
+    if (label != nullptr && label->getString() != text) label->setString(text);
+}
+
+}  // namespace
+
+void Scene_MainMenu::buildGunPanel() {
+    const engine::Size win = engine::Engine::instance()->getWinSize();
+    const Color3B black = Color3B::black();
+    const Color3B white = Color3B::white();
+    const Vec2 bottomLeft(0.0f, 0.0f);
+    const Vec2 middle(0.5f, 0.5f);
+    const int z = 1000;
+    // The dialog's bottom-left corner: centred across, 40 above the middle.
+    const Vec2 f((win.width - 500.0f) / 2.0f, (win.height - 1030.0f) / 2.0f + 40.0f);
+
+    engine::Sprite* backdrop = addARectFrame(this, win, black, Vec2(0.0f, 0.0f), z, 0, bottomLeft);
+    if (backdrop != nullptr) backdrop->setOpacity(150);
+    menu::keep(gunNodes, backdrop);
+    gunDialogFrame = addARectFrame(this, engine::Size(500.0f, 1030.0f), black, f, z, 0, bottomLeft);
+    menu::keep(gunNodes, gunDialogFrame);
+    menu::keep(gunNodes, addARectFrame(this, engine::Size(480.0f, 1010.0f), white, f + Vec2(10.0f, 10.0f), z, 0,
+                                       bottomLeft));
+    menu::keep(gunNodes,
+               addARectFrame(this, engine::Size(500.0f, 10.0f), black, f + Vec2(0.0f, 940.0f), z, 0, bottomLeft));
+    engine::Label* title = addALabelTTF(this, menu::kFont, "More Coins +", 50, f + Vec2(250.0f, 985.0f), z, middle,
+                                        engine::TextHAlignment::Center, 1.0f);
+    if (title != nullptr) title->setColor(black);
+    menu::keep(gunNodes, title);
+
+    for (int i = 0; i < kRowCount; ++i) {
+        const Vec2 r = f + Vec2(30.0f, 830.0f - 100.0f * static_cast<float>(i));
+        engine::Sprite* frame = addARectFrame(this, engine::Size(440.0f, 90.0f), black, r, z, 0, bottomLeft);
+        menu::keep(gunNodes, frame);
+        menu::keep(gunRows, frame);
+        menu::keep(gunNodes,
+                   addARectFrame(this, engine::Size(430.0f, 80.0f), white, r + Vec2(5.0f, 5.0f), z, 0, bottomLeft));
+
+        engine::Sprite* logo = addASprite(this, "Texture/Dot.png", r + Vec2(10.0f, 10.0f), z, 0, bottomLeft, FIT_NONE);
+        if (logo != nullptr) {
+            if (kRows[i].logo != nullptr) logo->setSpriteFrame(kRows[i].logo);
+            logo->setScale(7.0f / 9.0f);
+        }
+        menu::keep(gunNodes, logo);
+
+        engine::Label* status = addALabelTTF(this, menu::kFont, "", 40, r + Vec2(270.0f, 45.0f), z, middle,
+                                             engine::TextHAlignment::Center, 2.0f / 3.0f);
+        if (status != nullptr) status->setColor(black);
+        rowStatusLabels[i] = status;
+        menu::keep(gunNodes, status);
+    }
+}
+
+bool Scene_MainMenu::doTouchGunRows(Vec2 point) {
+    for (int i = 0; i < static_cast<int>(gunRows.size()); ++i) {
+        engine::Node* frame = gunRows[static_cast<size_t>(i)];
+        if (!frame->isVisible() || !menu::hits(frame, point)) continue;
+        SE_Manager::playSFX_Button();
+        // Without a network the check shows its own message; nothing is asked.
+        if (check_Internet_Access()) requestRowOffer(i);
+        return true;
+    }
+    return false;
+}
+
+void Scene_MainMenu::requestRowOffer(int row) {
+    switch (row) {
+        case 0: perform_Show_OfferWall(AD_SUPERSONIC); break;
+        case 1: perform_Show_OfferWall(AD_NATIVEX); break;
+        case 2: perform_Show_OfferWall(AD_TAPJOY); break;
+        case 3: perform_Show_AwardedVideo_Common(); break;
+        case 4: perform_Show_AwardedVideo(AD_QUILLET); break;
+        case 5: perform_Show_AwardedVideo(AD_VUNGLE); break;
+        case 6: perform_Show_OfferWall(AD_WHITECOM); break;
+        case 7: perform_Show_OfferWall(AD_TRIALPAY); break;
+        case 8: perform_Show_Interstitial(AD_SUPERSONIC); break;
+        default: break;
+    }
+}
+
+void Scene_MainMenu::refreshRowStatus() {
+    for (int i = 0; i < kRowCount; ++i) {
+        const OfferRow& row = kRows[i];
+        bool ready = false;
+        if (i == kVideoRow) {
+            // Only the two networks with a video flag have a status to show.
+            if (g_video_type == "supersonic") {
+                ready = g_is_awarded_video_SuperSonic_init_success;
+            } else if (g_video_type == "nativex") {
+                ready = g_is_awarded_video_NativeX_init_success;
+            } else {
+                continue;
+            }
+        } else if (i == kInterstitialRow) {
+            ready = perform_Is_Interstitial_Available(AD_SUPERSONIC);
+        } else {
+            ready = *row.ready;
+        }
+        setIfChanged(rowStatusLabels[i], ready ? row.readyText : row.loadingText);
+    }
+}
+
+void Scene_MainMenu::update(float dt) {
+    (void)dt;
+    refreshRowStatus();
+}
+
+void Scene_MainMenu::openInformationBox() {
+    engine::Engine* engine = engine::Engine::instance();
+    const engine::SettingsStore& settings = engine->settings();
+    // Stored texts are values here, never part of a format.
+    std::string text;
+    text += "SuperSonic: " + settings.getString(SettingsKey::Ad_SuperSonic);
+    text += "\nNativeX: " + settings.getString(SettingsKey::Ad_Native_X);
+    text += "\nTapjoy: " + settings.getString(SettingsKey::Ad_Tapjoy);
+    text += "\nWhiteCom: " + settings.getString(SettingsKey::Ad_WhiteCom);
+    text += "\nTrialPay: " + settings.getString(SettingsKey::Ad_TrialPay);
+    text += "\nQuillet: " + settings.getString(SettingsKey::Ad_Quillet);
+    text += "\nVungle: " + settings.getString(SettingsKey::Ad_Vungle);
+    text += "\nAdmob: " + settings.getString(SettingsKey::Ad_Admob);
+    text += "\nVideo Type: " + g_video_type;
+    text += "\nURL: " + settings.getString(SettingsKey::Ad_Url);
+    if (engine->platform() != nullptr) engine->platform()->messageBox(text, "Information");
+}
+
+void Scene_MainMenu::update_OfferWall_Reward(AD_TYPE network, int amount) {
+    (void)network;
+    (void)amount;
+    if (engine::Action* refresh = engine::CallBack::create([this] { refreshUIAfterShowAd(); })) runAction(refresh);
+}
+
+void Scene_MainMenu::update_AwardedVideo_Reward(AD_TYPE network, int amount) {
+    (void)network;
+    (void)amount;
+    if (engine::Action* refresh = engine::CallBack::create([this] { refreshUIAfterShowAd(); })) runAction(refresh);
+}

@@ -1,0 +1,153 @@
+// The hero shop: three heroes on diamond tiles, the price of each one still
+// locked, selection and purchase with the stored coin balance.
+#include <cstdio>
+#include <string>
+
+#include "base/SettingsKeys.h"
+#include "engine/engine.h"
+#include "engine/settings_store.h"
+#include "menu/MenuCommon.h"
+#include "menu/Scene_MainMenu.h"
+#include "sound/SE_Manager.h"
+#include "ui/AnimationHelpers.h"
+#include "ui/BuildHelpers.h"
+#include "ui/TextUtils.h"
+
+using engine::Color3B;
+using engine::Vec2;
+
+namespace {
+
+constexpr int kHeroCount = 3;
+
+/// "Char_%02d": the folder of a hero's frames in the sprite sheet.
+std::string heroBase(int hero) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Char_%02d", hero);
+    return name;
+}
+
+bool isUnlocked(int hero) { return engine::Engine::instance()->settings().getBool(SettingsKey::heroUnlock(hero)); }
+
+}  // namespace
+
+void Scene_MainMenu::buildHeroPanel() {
+    const Vec2 c = tileCentre();
+    const Vec2 middle(0.5f, 0.5f);
+    const Color3B inner(0, 81, 54);
+    const Color3B warm(255, 93, 23);
+    const Color3B cool(18, 227, 219);
+    const Color3B gold(255, 215, 0);
+    const auto centred = engine::TextHAlignment::Center;
+
+    auto addHero = [&](int hero, Vec2 at) {
+        engine::Sprite* sprite = addASprite(this, heroBase(hero) + "/Idle_000.png", at, 0, 0, middle, FIT_NONE);
+        heroSprites[hero] = sprite;
+        menu::keep(heroNodes, sprite);
+        doAnimation3(sprite, menu::kPreviewTag, heroBase(hero) + "/Idle", menu::kPreviewFrames, 0,
+                     menu::kPreviewDelay, true);
+    };
+    auto addPrice = [&](int index, Vec2 at) {
+        engine::Label* label = addALabelTTF(this, menu::kFont, parseNumberToString(heroPrices.at(index + 1)), 40, at,
+                                            0, middle, centred, 1.0f);
+        if (label != nullptr) label->setColor(gold);
+        priceLabels[index] = label;
+        menu::keep(heroNodes, label);
+    };
+
+    addTile(menu::kAxisUp, warm, inner, heroNodes);
+    addHero(0, c + Vec2(0.0f, 140.0f));
+
+    addTile(menu::kAxisLeft, cool, inner, heroNodes);
+    addHero(1, c + Vec2(-140.0f, 40.0f));
+    addPrice(0, c + Vec2(-140.0f, -30.0f));
+
+    addTile(menu::kAxisDown, warm, inner, heroNodes);
+    heroMoreGoldLabel = addALabelTTF(this, menu::kFont, "More\nGold+", 45, c + Vec2(0.0f, -140.0f), 0, middle,
+                                     centred, 1.0f);
+    if (heroMoreGoldLabel != nullptr) heroMoreGoldLabel->setColor(Color3B(240, 20, 39));
+    menu::keep(heroNodes, heroMoreGoldLabel);
+
+    addTile(menu::kAxisRight, cool, inner, heroNodes);
+    addHero(2, c + Vec2(140.0f, 40.0f));
+    addPrice(1, c + Vec2(140.0f, -30.0f));
+}
+
+void Scene_MainMenu::showHero(bool on) {
+    isHeroShown = on;
+    showNodes(heroNodes, on);
+    // A bought hero sits centred on its tile and shows no price.
+    for (int hero = 1; hero < kHeroCount; ++hero) {
+        if (!isUnlocked(hero)) continue;
+        if (heroSprites[hero] != nullptr) heroSprites[hero]->setPositionY(tileCentre().y);
+        if (priceLabels[hero - 1] != nullptr) priceLabels[hero - 1]->setVisible(false);
+    }
+}
+
+bool Scene_MainMenu::doTouchHeroPanel(Vec2 point) {
+    // Hero 0 is owned by everyone: its key is not consulted.
+    if (menu::hits(heroSprites[0], point)) {
+        SE_Manager::playSFX_Button();
+        setHeroSelect(0);
+        return false;
+    }
+    for (int hero = 1; hero < kHeroCount; ++hero) {
+        if (menu::hits(heroSprites[hero], point) || menu::hits(priceLabels[hero - 1], point)) {
+            SE_Manager::playSFX_Button();
+            unlockHero(hero);
+            return false;
+        }
+    }
+    if (menu::hits(heroMoreGoldLabel, point)) {
+        SE_Manager::playSFX_Button();
+        showHero(false);
+        showGun(true);
+        return false;
+    }
+    showHero(false);
+    showMain(true);
+    return true;
+}
+
+void Scene_MainMenu::setHeroSelect(int hero) {
+    engine::Engine::instance()->settings().setInt(SettingsKey::Hero_Select, hero);
+    updateHero();
+    showHero(false);
+    showMain(true);
+}
+
+void Scene_MainMenu::unlockHero(int hero) {
+    if (hero < 0 || hero >= kHeroCount || hero >= static_cast<int>(heroPrices.size())) return;
+    if (isUnlocked(hero)) {
+        setHeroSelect(hero);
+        return;
+    }
+    engine::SettingsStore& settings = engine::Engine::instance()->settings();
+    const int balance = settings.getInt(SettingsKey::Gun);
+    const int price = heroPrices[static_cast<size_t>(hero)];
+    if (balance < price) {
+        // Short of coins: offer ways to earn them, without a message.
+        showHero(false);
+        showGun(true);
+        return;
+    }
+    settings.setInt(SettingsKey::Gun, balance - price);
+    settings.setBool(SettingsKey::heroUnlock(hero), true);
+    settings.setInt(SettingsKey::Hero_Select, hero);
+    updateHero();
+    refreshUIAfterShowAd();
+    showHero(false);
+    showMain(true);
+}
+
+void Scene_MainMenu::updateHero() {
+    if (mainHeroSprite == nullptr) return;
+    int hero = engine::Engine::instance()->settings().getInt(SettingsKey::Hero_Select);
+    // A stored number that names no hero previews the first one.
+    if (hero < 0 || hero >= kHeroCount) hero = 0;
+    mainHeroSprite->setSpriteFrame(heroBase(hero) + "/Idle_000.png");
+    // doAnimation3 leaves a running animation alone, so stop the old one first.
+    mainHeroSprite->stopAllActions();
+    doAnimation3(mainHeroSprite, menu::kPreviewTag, heroBase(hero) + "/Idle", menu::kPreviewFrames, 0,
+                 menu::kPreviewDelay, true);
+}

@@ -1,0 +1,238 @@
+#include "menu/Scene_MainMenu.h"
+
+#include <new>
+
+#include "base/SettingsKeys.h"
+#include "bridge/AdRequests.h"
+#include "engine/engine.h"
+#include "engine/settings_store.h"
+#include "game/Scene_MainGame.h"
+#include "menu/MenuCommon.h"
+#include "sound/SE_Manager.h"
+#include "ui/BuildHelpers.h"
+#include "ui/TextUtils.h"
+
+using engine::Color3B;
+using engine::Vec2;
+
+Scene_MainMenu* Scene_MainMenu::instance = nullptr;
+
+engine::Scene* Scene_MainMenu::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (scene == nullptr) return nullptr;
+    instance = nullptr;
+    Scene_MainMenu* layer = createWithInstance();
+    if (layer == nullptr) return nullptr;
+    scene->addChild(layer, 0, std::string("MainMenu"));
+    return scene;
+}
+
+Scene_MainMenu* Scene_MainMenu::createWithInstance() { return getInstance(); }
+
+Scene_MainMenu* Scene_MainMenu::getInstance() {
+    if (instance != nullptr) return instance;
+    Scene_MainMenu* layer = new (std::nothrow) Scene_MainMenu();
+    if (layer == nullptr) return nullptr;
+    instance = layer;
+    if (!layer->init()) {
+        delete layer;  // the destructor clears `instance`
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+Scene_MainMenu::~Scene_MainMenu() {
+    // The pointer must not outlive the layer it names.
+    if (instance == this) instance = nullptr;
+}
+
+Vec2 Scene_MainMenu::tileCentre() const {
+    return Vec2(engine::Engine::instance()->getWinSize().width / 2.0f, menu::kTileCentreY);
+}
+
+void Scene_MainMenu::getDefaultVariable() {
+    isMainShown = true;
+    isGunShown = false;
+    isHeroShown = false;
+    titleTapCount = 1;
+    heroPrices = parseStringToIntArrayWithSplash("0;10000;20000", ";");
+}
+
+void Scene_MainMenu::initAllObject() {
+    const engine::Size win = engine::Engine::instance()->getWinSize();
+    const Color3B black = Color3B::black();
+    const Color3B white = Color3B::white();
+    const Vec2 middle(0.5f, 0.5f);
+
+    addASprite(this, "Background/mainmenu.png", Vec2(win.width / 2.0f, win.height / 2.0f), -1, 0, middle, FIT_NONE);
+    titleLabel = addALabelTTF_Stroke(this, menu::kFont, "Tarvo Leap", 100, 5, Vec2(win.width / 2.0f, 900.0f), 0,
+                                     middle, black, white, engine::TextHAlignment::Center, 1.0f);
+    coinLabel = addALabelTTF_Stroke(this, menu::kFont, "", 50, 3, Vec2(win.width - 20.0f, 1080.0f), 0,
+                                    Vec2(1.0f, 0.5f), black, white, engine::TextHAlignment::Center, 1.0f);
+    // The icon's x follows the balance's width (refreshUIAfterShowAd).
+    coinIcon = addASprite(this, "coin.png", Vec2(win.width - 20.0f, 1080.0f), 0, 0, Vec2(1.0f, 0.5f), FIT_NONE);
+    if (coinIcon != nullptr) coinIcon->setScale(0.75f);
+    refreshUIAfterShowAd();
+
+    addASprite(this, "shuriken.png", tileCentre(), 1000, 0, middle, FIT_NONE);
+    moreGameLabel = addALabelTTF_Stroke(this, menu::kFont, "", 70, 3, Vec2(win.width / 2.0f, 150.0f), 0, middle,
+                                        black, white, engine::TextHAlignment::Center, 1.0f);
+    // One line with a blank at each end, not the helper's framed form.
+    if (moreGameLabel != nullptr) moreGameLabel->setString(" Play More Game ");
+
+    buildMainPanel();
+    buildHeroPanel();
+    showNodes(heroNodes, false);
+    buildGunPanel();
+    showNodes(gunNodes, false);
+    updateHero();
+}
+
+void Scene_MainMenu::addTile(Vec2 axis, Color3B outer, Color3B inner, engine::RetainingVector<engine::Node>& nodes) {
+    // Both squares stand on a corner that points back to the centre.
+    float rotation = 45.0f;
+    if (axis == menu::kAxisLeft) rotation = -45.0f;
+    if (axis == menu::kAxisDown) rotation = -135.0f;
+    if (axis == menu::kAxisRight) rotation = 135.0f;
+    const Vec2 c = tileCentre();
+    const Vec2 bottomRight(1.0f, 0.0f);
+    const float border = 10.0f;
+
+    engine::Sprite* outerSquare =
+        addARectFrame(this, engine::Size(180.0f, 180.0f), outer, c + axis * menu::kTileGap, 0, 0, bottomRight);
+    if (outerSquare != nullptr) outerSquare->setRotation(rotation);
+    menu::keep(nodes, outerSquare);
+    // Moved out by the border times 1.4 so the inner diamond leaves an even rim.
+    engine::Sprite* innerSquare = addARectFrame(this, engine::Size(180.0f - 2 * border, 180.0f - 2 * border), inner,
+                                                c + axis * (menu::kTileGap + border * 1.4f), 0, 0, bottomRight);
+    if (innerSquare != nullptr) innerSquare->setRotation(rotation);
+    menu::keep(nodes, innerSquare);
+}
+
+void Scene_MainMenu::buildMainPanel() {
+    const Vec2 c = tileCentre();
+    const Vec2 middle(0.5f, 0.5f);
+    const float offset = menu::kTileGap + menu::kTileContentOffset;
+    const auto centred = engine::TextHAlignment::Center;
+
+    addTile(menu::kAxisUp, Color3B(63, 72, 204), Color3B(255, 242, 0), mainNodes);
+    // The blanks and blank lines make the touch area larger than the word.
+    playLabel = addALabelTTF(this, menu::kFont, "    \nPlay\n    ", 45, c + menu::kAxisUp * offset, 0, middle,
+                             centred, 1.0f);
+    if (playLabel != nullptr) playLabel->setColor(Color3B(237, 28, 36));
+    menu::keep(mainNodes, playLabel);
+
+    addTile(menu::kAxisLeft, Color3B(237, 28, 36), Color3B(255, 127, 39), mainNodes);
+    storeLabel = addALabelTTF(this, menu::kFont, "    \nStore\n    ", 45, c + menu::kAxisLeft * offset, 0, middle,
+                              centred, 1.0f);
+    if (storeLabel != nullptr) storeLabel->setColor(Color3B(63, 72, 204));
+    menu::keep(mainNodes, storeLabel);
+
+    addTile(menu::kAxisDown, Color3B(163, 73, 164), Color3B(181, 230, 29), mainNodes);
+    mainHeroSprite = addASprite(this, "Char_00/Idle_000.png", c + menu::kAxisDown * offset, 0, 0, middle, FIT_NONE);
+    menu::keep(mainNodes, mainHeroSprite);
+
+    addTile(menu::kAxisRight, Color3B(181, 230, 29), Color3B(153, 217, 234), mainNodes);
+    moreGoldLabel =
+        addALabelTTF(this, menu::kFont, "More\nGold+", 45, c + menu::kAxisRight * offset, 0, middle, centred, 1.0f);
+    if (moreGoldLabel != nullptr) moreGoldLabel->setColor(Color3B(163, 73, 164));
+    menu::keep(mainNodes, moreGoldLabel);
+}
+
+void Scene_MainMenu::refreshUIAfterShowAd() {
+    if (coinLabel == nullptr) return;
+    const int balance = engine::Engine::instance()->settings().getInt(SettingsKey::Gun);
+    coinLabel->setString(parseNumberToString(balance));
+    if (coinIcon != nullptr) {
+        coinIcon->setPositionX(coinLabel->getPositionX() - coinLabel->getContentSize().width - 10.0f);
+    }
+}
+
+void Scene_MainMenu::showNodes(const engine::RetainingVector<engine::Node>& nodes, bool on) {
+    for (engine::Node* node : nodes) node->setVisible(on);
+}
+
+void Scene_MainMenu::showMain(bool on) {
+    isMainShown = on;
+    showNodes(mainNodes, on);
+}
+
+void Scene_MainMenu::showGun(bool on) {
+    isGunShown = on;
+    showNodes(gunNodes, on);
+}
+
+bool Scene_MainMenu::doTouchBegan(Vec2 point) {
+    // The title counts taps only while the main panel shows.
+    if (!isHeroShown && !isGunShown && menu::hits(titleLabel, point)) {
+        ++titleTapCount;
+        if (titleTapCount % 20 == 0) {
+            titleTapCount = 1;
+            openInformationBox();
+            return false;
+        }
+    }
+
+    if (isMainShown) {
+        if (menu::hits(playLabel, point)) {
+            SE_Manager::playSFX_Button();
+            SE_Manager::stopBackgroundMusic();
+            replaceScene_Fade(Scene_MainGame::createScene(), Color3B::black(), 0.5f);
+            return false;
+        }
+        if (menu::hits(storeLabel, point)) {
+            SE_Manager::playSFX_Button();
+            showMain(false);
+            showHero(true);
+            return false;
+        }
+        if (menu::hits(moreGoldLabel, point)) {
+            SE_Manager::playSFX_Button();
+            showMain(false);
+            showGun(true);
+            return false;
+        }
+        if (menu::hits(moreGameLabel, point)) {
+            SE_Manager::playSFX_Button();
+            perform_Open_URL(engine::Engine::instance()->settings().getString(SettingsKey::Ad_Url));
+            return false;
+        }
+    }
+
+    if (isGunShown) {
+        if (doTouchGunRows(point)) return false;
+        // A tap outside the dialog closes it, silently; one on its margin does nothing.
+        if (!menu::hits(gunDialogFrame, point)) {
+            showGun(false);
+            showMain(true);
+        }
+    }
+
+    if (isHeroShown) return doTouchHeroPanel(point);
+    return true;
+}
+
+void Scene_MainMenu::BackButtonClick() {
+    if (isGunShown) {
+        showGun(false);
+        showMain(true);
+    } else if (isHeroShown) {
+        showHero(false);
+        showMain(true);
+    }
+}
+
+void Scene_MainMenu::customTransitionDidFinish() {
+    SE_Manager::play_BG_MainGame();
+    perform_Show_Banner(AD_ADMOB, BANNER_BOTTOM);
+    perform_Show_Banner(AD_APPODEAL, BANNER_BOTTOM);
+    // Runs until the layer leaves the scene (its timers stop with it).
+    schedule(
+        [](float) {
+            perform_Show_Banner(AD_ADMOB, BANNER_BOTTOM);
+            perform_Show_Banner(AD_APPODEAL, BANNER_BOTTOM);
+            perform_Load_Interstitial(AD_SUPERSONIC);
+        },
+        2.0f, "banner");
+}

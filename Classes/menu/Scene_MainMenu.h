@@ -1,0 +1,136 @@
+// The main menu: title, coin balance, a shuriken with four diamond tiles
+// around it and the " Play More Game " line. The tiles form three panels that
+// take turns in the same place: the main panel (Play, Store, the selected
+// hero, More Gold+), the hero shop and the coin-offer dialog. There are no
+// button widgets: doTouchBegan hit-tests the labels and sprites in a fixed
+// order. Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/LayerAll.h"
+#include "engine/label.h"
+#include "engine/ref_counted.h"
+#include "engine/sprite.h"
+
+class Scene_MainMenu : public LayerAll {
+public:
+    /// A new scene (autoreleased) holding a new menu layer at z-order 0
+    /// under the name "MainMenu"; null if the layer cannot be built.
+    static engine::Scene* createScene();
+    /// The most recent menu layer, made (and handed to reference counting)
+    /// when there is none. The pointer does not own the layer; it is
+    /// cleared when that layer is destroyed.
+    static Scene_MainMenu* getInstance();
+    /// getInstance; used by createScene after it has cleared the pointer.
+    static Scene_MainMenu* createWithInstance();
+    ~Scene_MainMenu() override;
+
+    // --- LayerAll hooks ------------------------------------------------------
+    void getDefaultVariable() override;
+    void initAllObject() override;
+    /// Starts the music and the banners, and re-requests the banners (and a
+    /// SuperSonic interstitial) every 2 s under "banner" while the layer lives.
+    void customTransitionDidFinish() override;
+    /// Closes the offer dialog or the shop; on the main panel it does nothing.
+    void BackButtonClick() override;
+    /// False when a control handled the tap, true otherwise.
+    bool doTouchBegan(engine::Vec2 point) override;
+    void releaseGame() override {}
+    /// Both queue the balance refresh as an action: it runs at the layer's
+    /// next action step, after the caller has returned.
+    void update_OfferWall_Reward(AD_TYPE network, int amount) override;
+    void update_AwardedVideo_Reward(AD_TYPE network, int amount) override;
+    /// Every frame while live: the nine status lines of the offer dialog.
+    void update(float dt) override;
+
+    // --- panels -------------------------------------------------------------
+    void showMain(bool on);
+    /// Also marks bought heroes: centred on their tile, price hidden.
+    void showHero(bool on);
+    void showGun(bool on);
+    /// Shows the stored balance with separators, the coin icon 10 units left of it.
+    void refreshUIAfterShowAd();
+
+    // --- hero shop ----------------------------------------------------------
+    /// Stores the selection, shows it on the main panel and returns there.
+    void setHeroSelect(int hero);
+    /// Selects an owned hero, buys a hero the balance covers, or opens the
+    /// coin offers when it does not.
+    void unlockHero(int hero);
+    /// The main panel's preview follows the stored selection.
+    void updateHero();
+
+    // Read-only views for tests and tools.
+    bool isMainPanelShown() const { return isMainShown; }
+    bool isHeroPanelShown() const { return isHeroShown; }
+    bool isGunPanelShown() const { return isGunShown; }
+    int getTitleTapCount() const { return titleTapCount; }
+    const std::vector<int>& getHeroPrices() const { return heroPrices; }
+    engine::Label* getTitleLabel() const { return titleLabel; }
+    engine::Label* getMoreGameLabel() const { return moreGameLabel; }
+    engine::Label* getCoinLabel() const { return coinLabel; }
+    engine::Sprite* getCoinIcon() const { return coinIcon; }
+    engine::Label* getPlayLabel() const { return playLabel; }
+    engine::Label* getStoreLabel() const { return storeLabel; }
+    engine::Label* getMoreGoldLabel() const { return moreGoldLabel; }
+    engine::Sprite* getMainHeroSprite() const { return mainHeroSprite; }
+    engine::Sprite* getGunDialogFrame() const { return gunDialogFrame; }
+    const engine::RetainingVector<engine::Node>& getMainNodes() const { return mainNodes; }
+    const engine::RetainingVector<engine::Node>& getHeroNodes() const { return heroNodes; }
+    const engine::RetainingVector<engine::Node>& getGunNodes() const { return gunNodes; }
+    const engine::RetainingVector<engine::Node>& getGunRows() const { return gunRows; }
+    engine::Sprite* getHeroSprite(int hero) const { return hero >= 0 && hero < 3 ? heroSprites[hero] : nullptr; }
+    engine::Label* getPriceLabel(int i) const { return i >= 0 && i < 2 ? priceLabels[i] : nullptr; }
+    engine::Label* getHeroMoreGoldLabel() const { return heroMoreGoldLabel; }
+    engine::Label* getRowStatusLabel(int row) const { return row >= 0 && row < 9 ? rowStatusLabels[row] : nullptr; }
+
+    /// Number of offer rows in the coin dialog.
+    static constexpr int kRowCount = 9;
+
+private:
+    Scene_MainMenu() = default;
+
+    /// One diamond tile's two squares on axis `axis`, appended to `nodes`.
+    void addTile(engine::Vec2 axis, engine::Color3B outer, engine::Color3B inner,
+                 engine::RetainingVector<engine::Node>& nodes);
+    void buildMainPanel();
+    void buildHeroPanel();
+    void buildGunPanel();
+    void showNodes(const engine::RetainingVector<engine::Node>& nodes, bool on);
+    /// The hero-panel branch of the touch test.
+    bool doTouchHeroPanel(engine::Vec2 point);
+    /// The offer rows: true when a row took the tap.
+    bool doTouchGunRows(engine::Vec2 point);
+    void openInformationBox();
+    void requestRowOffer(int row);
+    void refreshRowStatus();
+    /// The centre of the tile cross.
+    engine::Vec2 tileCentre() const;
+
+    static Scene_MainMenu* instance;
+
+    int titleTapCount = 1;
+    std::vector<int> heroPrices;
+    engine::Label* titleLabel = nullptr;
+    engine::Label* moreGameLabel = nullptr;
+    engine::Label* coinLabel = nullptr;
+    engine::Sprite* coinIcon = nullptr;
+    engine::Label* playLabel = nullptr;
+    engine::Label* storeLabel = nullptr;
+    engine::Label* moreGoldLabel = nullptr;
+    engine::Sprite* mainHeroSprite = nullptr;
+    bool isMainShown = true;
+    bool isHeroShown = false;
+    bool isGunShown = false;
+    engine::Sprite* gunDialogFrame = nullptr;
+    engine::RetainingVector<engine::Node> mainNodes;
+    engine::RetainingVector<engine::Node> heroNodes;
+    engine::RetainingVector<engine::Node> gunNodes;
+    engine::RetainingVector<engine::Node> gunRows;
+    engine::Sprite* heroSprites[3] = {nullptr, nullptr, nullptr};
+    engine::Label* priceLabels[2] = {nullptr, nullptr};
+    engine::Label* heroMoreGoldLabel = nullptr;
+    engine::Label* rowStatusLabels[kRowCount] = {};
+};
