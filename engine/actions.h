@@ -33,6 +33,7 @@ public:
     int getTag() const { return tag_; }
 
 protected:
+    friend class ActionManager;  // clears target_ when the target is destroyed
     Action() = default;
     Node* target_ = nullptr;
     int tag_ = kNoTag;

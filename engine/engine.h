@@ -126,6 +126,7 @@ public:
 
 private:
     void applyPendingScene();
+    void finishTransition();
     void setRunning(Scene* scene);
     void runQueuedWork();
 

@@ -6,6 +6,10 @@
 
 namespace engine {
 
+/// Creates `path` and any missing parent folders. True when it exists as a
+/// folder afterwards.
+bool makeDirectories(const std::string& path);
+
 class Files {
 public:
     Files(std::string contentRoot, std::string writableDir);

@@ -121,6 +121,8 @@ private:
         Touch touch;
         std::vector<ListenerId> claimers;
         bool toOverlay;
+        bool inUse;   // slots are reused so steady input does not allocate
+        bool ending;  // its ended/cancelled is being delivered
     };
     struct Queued {
         EventKind kind;
@@ -128,20 +130,29 @@ private:
         Vec2 location;
         KeyCode key;
     };
-    std::vector<ListenerId> orderedListeners(bool touch);
+    /// Fills `out` with the ids of the live listeners of one kind, in the
+    /// order they are asked.
+    void orderedListeners(bool touch, std::vector<ListenerId>& out);
+    void collectVisitOrder(Node* node, int& counter);
     Entry* find(ListenerId id);
     void purge();
     ActiveTouch* active(int id);
     void finishTouch(int id, Vec2 location, bool cancelled);
+    void removeEntry(Entry& e);
+    size_t acquireSlot();
 
     std::vector<Entry> entries_;
     std::vector<ActiveTouch> touches_;
     std::vector<Queued> queued_;
+    std::vector<Queued> deliveringScratch_;
     Node* root_ = nullptr;
     InputOverlay* overlay_ = nullptr;
     ListenerId nextId_ = 1;
     int dispatching_ = 0;
+    bool needsPurge_ = false;
     std::vector<std::pair<Node*, int>> orderScratch_;
+    std::vector<std::pair<int, size_t>> rankScratch_;
+    std::vector<ListenerId> idScratch_;
 };
 
 }  // namespace engine

@@ -172,12 +172,16 @@ public:
     /// Used by the input dispatcher to forget a node's listeners when the
     /// node is destroyed.
     void setInputDispatcher(InputDispatcher* dispatcher) { inputDispatcher_ = dispatcher; }
+    InputDispatcher* getInputDispatcher() const { return inputDispatcher_; }
 
 protected:
     Node();
     ~Node() override;
 
 private:
+    template <class T, class... Args>
+    friend T* engine::create(Args&&... args);
+
     void insertChild(Node* child, int z);
     void sortChildrenIfNeeded() const;
     void detachChild(size_t index, bool cleanup);
@@ -204,8 +208,13 @@ private:
     unsigned nextArrival_ = 0;
     bool inScene_ = false;
 
-    Scheduler* scheduler_ = nullptr;
-    ActionManager* actionManager_ = nullptr;
+    bool transitionFinished_ = false;  // onEnterTransitionDidFinish seen since onEnter
+
+    mutable Affine transform_;
+    mutable bool transformDirty_ = true;
+
+    Scheduler* scheduler_ = nullptr;        // retained
+    ActionManager* actionManager_ = nullptr;  // retained
     InputDispatcher* inputDispatcher_ = nullptr;
 };
 

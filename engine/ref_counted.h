@@ -5,6 +5,7 @@
 // on exactly when something keeps it.
 #pragma once
 
+#include <cstddef>
 #include <new>
 #include <utility>
 #include <vector>

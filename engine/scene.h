@@ -37,6 +37,9 @@ public:
     void finishNow();
     Scene* getInScene() const { return in_; }
     Scene* getOutScene() const { return out_; }
+    /// True once the middle has passed: the old scene has exited and the new
+    /// one has entered.
+    bool hasSwitched() const { return switched_; }
     float getDuration() const { return duration_; }
 
     void visit(Renderer& renderer, const Affine& parentToWorld, uint8_t parentOpacity, bool parentCascades) override;
