@@ -1,0 +1,142 @@
+// Start-up: the design resolution, the first scene, background and
+// foreground; and the executable itself run headless.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/LayerAll.h"
+#include "engine/audio.h"
+#include "game_fixture.h"
+#include "intro/Scene_Intro.h"
+#include "sound/SE_Manager.h"
+
+namespace {
+
+struct FrameCase {
+    float w, h;
+    float designWidth;
+};
+
+class ShellAppFit : public GameFixture, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(ShellAppFit, TheDesignHeightIsFixedAndTheWidthFollowsTheFrame) {
+    options().frameSize = engine::Size(GetParam().w, GetParam().h);
+    launchGame();
+    EXPECT_EQ(engine().getWinSize(), engine::Size(GetParam().designWidth, 1136));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ShellAppFit,
+                         ::testing::Values(FrameCase{640, 1136, 640}, FrameCase{480, 800, 682},
+                                           FrameCase{1080, 1920, 639}, FrameCase{1080, 2340, 525},
+                                           FrameCase{768, 1024, 852}));
+
+using ShellApp = GameFixture;
+
+TEST_F(ShellApp, LaunchRunsTheIntroAtOnce) {
+    launchGame();
+    EXPECT_STREQ(engine().view().getTitle(), "Tarvo Leap");
+    engine::ContextAttributes attributes;
+    attributes.depth = attributes.stencil = attributes.red = 0;
+    GameApplication().initContextAttributes(attributes);
+    EXPECT_EQ(attributes.red, 8);
+    EXPECT_EQ(attributes.alpha, 8);
+    EXPECT_EQ(attributes.depth, 24);
+    EXPECT_EQ(attributes.stencil, 8);
+
+    LayerAll* layer = runningLayerAll();
+    ASSERT_NE(dynamic_cast<Scene_Intro*>(layer), nullptr);
+    EXPECT_TRUE(layer->isRunning());
+    ASSERT_NE(layer->getBackGround(), nullptr);
+    EXPECT_EQ(layer->getBackGround()->getColor(), engine::Color3B(238, 243, 250));
+    ASSERT_FALSE(traceMatching(" scene ").empty());
+    EXPECT_EQ(traceMatching(" scene ")[0], "0 scene Scene_Intro");
+    step(10);
+    back();  // the intro ignores the back key
+    step(2);
+    EXPECT_EQ(runningLayerAll(), layer);
+}
+
+TEST_F(ShellApp, BackgroundStopsTheLoopAndPausesSoundTwiceWithoutHarm) {
+    launchGame();
+    SE_Manager::configureVollumn(true);
+    SE_Manager::play_BG_MainGame();
+    int track = id_BG_Music;
+    ASSERT_EQ(engine().audio()->getState(track), engine::AudioState::Playing);
+
+    GameApplication app;
+    app.applicationDidEnterBackground();
+    app.applicationDidEnterBackground();
+    EXPECT_TRUE(engine().isLoopStopped());
+    EXPECT_EQ(engine().audio()->getState(track), engine::AudioState::Paused);
+    uint64_t frame = engine().getFrameIndex();
+    step(3);  // a stopped loop advances no time
+
+    app.applicationWillEnterForeground();
+    app.applicationWillEnterForeground();
+    EXPECT_FALSE(engine().isLoopStopped());
+    EXPECT_EQ(engine().audio()->getState(track), engine::AudioState::Playing);
+    EXPECT_EQ(id_BG_Music, track);  // the same track goes on
+    step(3);
+    EXPECT_GT(engine().getFrameIndex(), frame);
+
+    // The runtime's own notifications reach the application the same way.
+    runtime().enterBackground();
+    EXPECT_TRUE(engine().isLoopStopped());
+    EXPECT_EQ(engine().audio()->getState(track), engine::AudioState::Paused);
+    runtime().enterForeground();
+    EXPECT_FALSE(engine().isLoopStopped());
+    EXPECT_EQ(engine().audio()->getState(track), engine::AudioState::Playing);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs `arguments` with standard error into `errPath`; returns the exit status.
+int run(const std::vector<std::string>& arguments, const std::string& errPath) {
+    pid_t child = fork();
+    if (child == 0) {
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int null = open("/dev/null", O_WRONLY);
+        if (err >= 0) dup2(err, 2);
+        if (null >= 0) dup2(null, 1);
+        std::vector<char*> argv;
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ShellApp, TheExecutableShowsTheIntroOnFrameZeroAndWritesTheMainLine) {
+    char self[4096] = {};
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    std::string dir(self, static_cast<size_t>(n));
+    dir.erase(dir.rfind('/'));
+    std::string exe = dir + "/tarvoleap";
+    if (access(exe.c_str(), X_OK) != 0) GTEST_SKIP() << "tarvoleap is not built beside the tests";
+
+    std::string trace = dataDir() + "/t.log";
+    std::string err = dataDir() + "/err.log";
+    int status = run({exe, "--headless", "--frames", "120", "--trace", trace, "--data-dir", dataDir() + "/data",
+                      "--assets", options().assetsDir, "--no-java"},
+                     err);
+    EXPECT_EQ(status, 0) << readFile(err);
+    std::string lines = readFile(trace);
+    EXPECT_NE(("\n" + lines).find("\n0 scene Scene_Intro\n"), std::string::npos) << lines;
+    EXPECT_NE(readFile(err).find("[main] "), std::string::npos);
+}
+
+}  // namespace
