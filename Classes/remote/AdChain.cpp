@@ -53,9 +53,17 @@ engine::SettingsStore* settings_Store() {
 
 }  // namespace
 
-std::string ad_Configure_Address() { return TARVO_AD_CONFIGURE_URL; }
+std::string ad_Configure_Address() {
+    const engine::Runtime* runtime = engine::Runtime::current();
+    if (runtime != nullptr && !runtime->options().adConfigureUrl.empty()) return runtime->options().adConfigureUrl;
+    return TARVO_AD_CONFIGURE_URL;
+}
 
-std::string ad_File_Address() { return TARVO_AD_URL; }
+std::string ad_File_Address() {
+    const engine::Runtime* runtime = engine::Runtime::current();
+    if (runtime != nullptr && !runtime->options().adUrl.empty()) return runtime->options().adUrl;
+    return TARVO_AD_URL;
+}
 
 void LayerAll::check_For_Ad_Configure() {
     if (g_is_Ad_Checked) return;
