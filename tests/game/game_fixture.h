@@ -133,6 +133,9 @@ private:
     };
 
     void launch(engine::Application& app) {
+        // One engine at a time: a second launch in a test is a later start
+        // of the app on the same data directory.
+        runtime_.reset();
         runtime_ = std::make_unique<engine::Runtime>(options_);
         engine().trace().captureInMemory(true);
         ASSERT_TRUE(runtime_->launch(app));
