@@ -64,6 +64,9 @@ public:
 
     Engine& engine();
     const RuntimeOptions& options() const;
+    /// The runtime of this process, or null when none exists (the game and
+    /// the Java bridge read the options through it).
+    static Runtime* current();
 
     /// Writes the --set-... values, asks the application for its context
     /// attributes and calls applicationDidFinishLaunching.
@@ -77,6 +80,11 @@ public:
     int run(Application& app);
     /// Draws the current scene now and saves it as PNG (frame-size pixels).
     bool screenshot(const std::string& pngPath);
+    /// Draws the current scene into the frame now, without saving it; returns
+    /// the number of draw calls it took (the draw benchmark times this).
+    int draw();
+    /// Draw calls of the last frame drawn.
+    int drawCallsLastFrame() const;
     /// Simulates the app leaving and re-entering the foreground.
     void enterBackground();
     void enterForeground();

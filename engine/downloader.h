@@ -29,6 +29,14 @@ public:
     using ErrorCallback = std::function<void(const DownloadTask&, int, int, const std::string&)>;
     using SuccessCallback = std::function<void(const DownloadTask&)>;
 
+    /// Error codes handed to onTaskError (the internal code is libcurl's
+    /// code, or the HTTP status for kErrorHttp).
+    static constexpr int kErrorNetwork = 1;   // connect, TLS, time-out, transfer
+    static constexpr int kErrorHttp = 2;      // the server answered 400 or above
+    static constexpr int kErrorFile = 3;      // the file cannot be written
+    static constexpr int kErrorTooLarge = 4;  // the body is over maxBodyBytes
+    static constexpr int kErrorAddress = 5;   // not an http or https address
+
     Downloader();
     explicit Downloader(const DownloaderOptions& options);
     ~Downloader();

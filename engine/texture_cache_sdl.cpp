@@ -1,0 +1,95 @@
+#include "engine/texture_cache_sdl.h"
+
+#include <memory>
+#include <thread>
+
+#include <SDL_image.h>
+
+#include "engine/log.h"
+#include "engine/media_backend.h"
+
+namespace engine {
+
+SdlTextureCache::~SdlTextureCache() { removeAll(); }
+
+void SdlTextureCache::removeAll() {
+    std::map<std::string, Texture*> old;
+    old.swap(textures_);
+    for (auto& entry : old) entry.second->release();
+}
+
+Texture* SdlTextureCache::getTextureForKey(const std::string& path) const {
+    auto it = textures_.find(path);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+Texture* SdlTextureCache::addImage(const std::string& path) {
+    if (Texture* known = getTextureForKey(path)) return known;
+    MediaBackend* backend = MediaBackend::current();
+    if (backend == nullptr || path.empty()) {
+        logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": no renderer or no name", path.c_str());
+        return nullptr;
+    }
+    std::string full = backend->resolve(path);
+    SurfacePtr surface(IMG_Load(full.c_str()));
+    if (!surface) {
+        logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": %s", full.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    Texture* texture = backend->createTexture(surface.get(), path);
+    if (texture == nullptr) return nullptr;
+    texture->retain();
+    textures_[path] = texture;
+    return texture;
+}
+
+void SdlTextureCache::addImageAsync(const std::string& path, std::function<void(Texture*)> done) {
+    if (Texture* known = getTextureForKey(path)) {
+        // Still answered on a later frame, as a decode would be.
+        RefPtr<Texture> keep(known);
+        uint64_t token = MainThreadLink::token();
+        if (!MainThreadLink::post(token, [keep, done]() { if (done) done(keep.get()); }) && done) done(known);
+        return;
+    }
+    MediaBackend* backend = MediaBackend::current();
+    uint64_t token = MainThreadLink::token();
+    if (backend == nullptr || token == 0) {
+        if (done) done(addImage(path));
+        return;
+    }
+    std::string full = backend->resolve(path);
+    std::thread([this, token, path, full, done]() {
+        std::shared_ptr<SDL_Surface> surface(IMG_Load(full.c_str()), SurfaceDeleter());
+        std::string error = surface ? std::string() : std::string(IMG_GetError());
+        // `this` is only touched on the main thread, and only while the
+        // engine that owns the cache is still live (the link checks).
+        MainThreadLink::post(token, [this, path, surface, error, done]() {
+            Texture* texture = getTextureForKey(path);
+            if (texture == nullptr && surface) {
+                MediaBackend* b = MediaBackend::current();
+                texture = b != nullptr ? b->createTexture(surface.get(), path) : nullptr;
+                if (texture != nullptr) {
+                    texture->retain();
+                    textures_[path] = texture;
+                }
+            } else if (texture == nullptr) {
+                logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": %s", path.c_str(),
+                        error.c_str());
+            }
+            if (done) done(texture);
+        });
+    }).detach();
+}
+
+void SdlTextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->referenceCount() == 1) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine
