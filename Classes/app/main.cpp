@@ -1,14 +1,49 @@
-// The desktop entry point: builds the engine from the command line and runs
-// the game in it.
+// The desktop entry point: starts the Java part (unless --no-java), then
+// builds the engine from the command line and runs the game in it.
+#include <unistd.h>
+
+#include <string>
+
 #include "app/GameApplication.h"
+#include "bridge/JavaBridge.h"
 #include "engine/application.h"
 #include "engine/log.h"
 
+namespace {
+
+// The game's jar: beside the executable when installed, else where the
+// build put it.
+std::string javaClassPath() {
+    char self[4096] = {};
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        std::string path(self, static_cast<size_t>(n));
+        path.erase(path.rfind('/') + 1);
+        path += "tarvoleap.jar";
+        if (access(path.c_str(), R_OK) == 0) return path;
+    }
+#ifdef TARVO_JAR_PATH
+    return TARVO_JAR_PATH;
+#else
+    return std::string();
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     engine::log(engine::LogLevel::Debug, "main", "Tarvo Leap starting");
+
+    // The command line is read again by runMain, which also reports a bad
+    // argument; the JVM is only started for a command line that is valid.
+    engine::RuntimeOptions options;
+    std::string error;
+    if (engine::parseCommandLine(argc, argv, options, error) && !options.noJava) {
+        std::string classPath = javaClassPath();
+        // Without a JVM the game runs on and every Java call is a no-op.
+        if (!classPath.empty()) startJavaBridge(classPath);
+    }
+
     GameApplication app;
-    // JVM START: the Java part is started here, before the engine runs,
-    // unless --no-java is given (wired up once the bridge offers its start
-    // function).
     return engine::runMain(argc, argv, app);
 }
