@@ -1,0 +1,1 @@
+"""Asset generator for Tarvo Leap: pictures, sprite sheet and sounds made from code."""
