@@ -1,0 +1,319 @@
+#include "game/Scene_MainGame.h"
+
+#include <cstdio>
+#include <string>
+
+#include "base/SettingsKeys.h"
+#include "bridge/AdRequests.h"
+#include "engine/actions.h"
+#include "engine/engine.h"
+#include "engine/settings_store.h"
+#include "engine/sprite_frame_cache.h"
+#include "game/Coin.h"
+#include "game/Hero.h"
+#include "game/Object_Pool.h"
+#include "game/Shuriken.h"
+#include "menu/Scene_MainMenu.h"
+#include "sound/SE_Manager.h"
+#include "ui/BuildHelpers.h"
+#include "ui/TextUtils.h"
+
+Scene_MainGame* Scene_MainGame::instance = nullptr;
+
+namespace {
+
+constexpr const char* kFont = "Fonts/ERASDEMI.ttf";
+constexpr float kBandHeight = 550.0f;
+constexpr int kCoverZ = 1000;
+constexpr int kHudZ = 1000;
+constexpr float kShurikenInterval = 0.6f;
+constexpr float kCoinInterval = 2.5f;
+constexpr float kGameOverDelay = 1.0f;
+constexpr float kBannerInterval = 2.0f;
+constexpr float kFadeTime = 0.5f;
+constexpr const char* kGameTitle = "Tarvo Leap";
+const engine::Color3B kBlack(0, 0, 0);
+
+engine::Label* addHudLabel(engine::Node* parent, const char* text, int size, engine::Vec2 position,
+                           engine::Vec2 anchor) {
+    return addALabelTTF(parent, kFont, text, size, position, kHudZ, anchor, engine::TextHAlignment::Center, 1.0f);
+}
+
+float boxHeight(const engine::Node* node) { return node != nullptr ? node->getBoundingBox().size.height : 0.0f; }
+
+// The character of the round. An index with no pictures in the sheet (a
+// stored value from elsewhere) plays the first hero instead of an invisible one.
+int characterForRound(engine::Engine& engine) {
+    int index = engine.settings().getInt(SettingsKey::Hero_Select);
+    engine::SpriteFrameCache* frames = engine.spriteFrames();
+    if (frames == nullptr) return index;
+    char name[48];
+    std::snprintf(name, sizeof name, "Char_%02d/Idle_000.png", index);
+    return frames->getSpriteFrameByName(name) != nullptr ? index : 0;
+}
+
+}  // namespace
+
+Scene_MainGame* Scene_MainGame::getInstance() {
+    if (instance == nullptr) instance = new (std::nothrow) Scene_MainGame();
+    return instance;
+}
+
+Scene_MainGame* Scene_MainGame::createWithInstance() {
+    Scene_MainGame* layer = getInstance();
+    if (layer == nullptr) return nullptr;
+    if (!layer->init()) {
+        // A layer that failed must not stay reachable.
+        instance = nullptr;
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+engine::Scene* Scene_MainGame::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (scene == nullptr) return nullptr;
+    instance = nullptr;
+    Scene_MainGame* layer = createWithInstance();
+    if (layer != nullptr) scene->addChild(layer);
+    return scene;
+}
+
+Scene_MainGame* Scene_MainGame::ownerOf(const engine::Node* object) {
+    if (object != nullptr) {
+        if (auto* layer = dynamic_cast<Scene_MainGame*>(object->getParent())) return layer;
+    }
+    return instance;
+}
+
+Scene_MainGame::~Scene_MainGame() {
+    // The instance never points at a layer that is gone.
+    if (instance == this) instance = nullptr;
+}
+
+void Scene_MainGame::getDefaultVariable() {
+    isGameOver = false;
+    isStarted = false;
+    score = 0;
+}
+
+void Scene_MainGame::initAllObject() {
+    engine::Engine& engine = *engine::Engine::instance();
+    const engine::Size win = engine.getWinSize();
+    const float w = win.width;
+    const float h = win.height;
+    const float bandBottom = (h - kBandHeight) / 2.0f;
+    const float bandTop = (h + kBandHeight) / 2.0f;
+    const float buttonRow = static_cast<float>(static_cast<int>((bandBottom - 100.0f) / 2.0f + 100.0f));
+    const engine::Vec2 middle(0.5f, 0.5f);
+
+    addASprite(this, "Background/mainmenu.png", engine::Vec2(w / 2.0f, h / 2.0f), -1, 0, middle, FIT_NONE);
+    // Black covers below and above the band: the background shows only in it.
+    addARectFrame(this, engine::Size(w, bandBottom), kBlack, engine::Vec2(0.0f, 0.0f), kCoverZ, 0,
+                  engine::Vec2(0.0f, 0.0f));
+    addARectFrame(this, engine::Size(w, bandBottom), kBlack, engine::Vec2(0.0f, bandTop), kCoverZ, 0,
+                  engine::Vec2(0.0f, 0.0f));
+
+    engine::Action* blink = nullptr;
+    {
+        engine::Delay* on = engine::Delay::create(0.75f);
+        engine::Hide* hide = engine::Hide::create();
+        engine::Delay* off = engine::Delay::create(0.5f);
+        engine::Show* show = engine::Show::create();
+        if (on != nullptr && hide != nullptr && off != nullptr && show != nullptr) {
+            if (engine::Sequence* cycle = engine::Sequence::create({on, hide, off, show})) {
+                blink = engine::RepeatForever::create(cycle);
+            }
+        }
+    }
+    lblDirection = addHudLabel(this, "Direction", 60, engine::Vec2(w / 2.0f - 160.0f, h / 2.0f), middle);
+    lblJump = addHudLabel(this, "Jump", 60, engine::Vec2(w / 2.0f + 160.0f, h / 2.0f), middle);
+    for (engine::Label* hint : {lblDirection, lblJump}) {
+        if (hint == nullptr) continue;
+        hint->setColor(kBlack);
+        if (blink != nullptr) {
+            // Each hint runs its own copy so the two blink together.
+            engine::Action* mine = hint == lblDirection ? blink : blink->clone();
+            if (mine != nullptr) hint->runAction(mine);
+        }
+    }
+
+    hero = Hero::create();
+    if (hero != nullptr) {
+        addChild(hero, 1);
+        hero->setup(characterForRound(engine), engine::Vec2(w / 2.0f, bandBottom));
+        hero->idle();
+    }
+
+    coin = Coin::create();
+    if (coin != nullptr) {
+        addChild(coin, 0);
+        coin->setVisible(false);
+    }
+
+    const float titleY = 1060.0f;
+    addHudLabel(this, "SCORE", 50, engine::Vec2(w / 2.0f, titleY), engine::Vec2(0.5f, 0.0f));
+    lblScore = addHudLabel(this, "0", 60, engine::Vec2(w / 2.0f, titleY), engine::Vec2(0.5f, 1.0f));
+    const float bestTitleY = titleY - boxHeight(lblScore);
+    engine::Label* bestTitle =
+        addHudLabel(this, "BEST", 50, engine::Vec2(w / 2.0f, bestTitleY), engine::Vec2(0.5f, 1.0f));
+    const std::string best = parseNumberToString(engine.settings().getInt(SettingsKey::Hi_Score_1));
+    lblBest = addHudLabel(this, best.c_str(), 60, engine::Vec2(w / 2.0f, bestTitleY - boxHeight(bestTitle)),
+                          engine::Vec2(0.5f, 1.0f));
+
+    struct ButtonSpec {
+        const char* picture;
+        engine::Vec2 position;
+        void (Scene_MainGame::*release)();
+        bool visible;
+    };
+    const ButtonSpec buttons[] = {
+        {"btn_home.png", engine::Vec2(w / 2.0f - 190.0f, buttonRow), &Scene_MainGame::onHome, true},
+        {"btn_retry.png", engine::Vec2(w / 2.0f, buttonRow), &Scene_MainGame::onRetry, false},
+        {"btn_share.png", engine::Vec2(w / 2.0f + 190.0f, buttonRow), &Scene_MainGame::onShare, true},
+        {"btn_movie.png", engine::Vec2(w / 2.0f, h / 2.0f), &Scene_MainGame::onMovie, false},
+    };
+    for (const ButtonSpec& spec : buttons) {
+        auto release = spec.release;
+        CustomButton* button = addACustomButton(this, buttonManager, spec.picture, "", "", "", spec.position, {}, {},
+                                                [this, release] { (this->*release)(); }, 1000, true);
+        if (button == nullptr) continue;
+        button->setVisible(spec.visible);
+        gameOverButtons.pushBack(button);
+    }
+}
+
+void Scene_MainGame::requestBanners() {
+    perform_Show_Banner(AD_ADMOB, BANNER_BOTTOM);
+    perform_Show_Banner(AD_APPODEAL, BANNER_BOTTOM);
+}
+
+void Scene_MainGame::customTransitionDidFinish() {
+    SE_Manager::play_BG_MainGame();
+    requestBanners();
+    schedule(
+        [this](float) {
+            requestBanners();
+            perform_Load_Interstitial(AD_SUPERSONIC);
+        },
+        kBannerInterval, "banner");
+}
+
+bool Scene_MainGame::doTouchBegan(engine::Vec2 location) {
+    if (isStarted) {
+        if (hero != nullptr) {
+            if (location.x < engine::Engine::instance()->getWinSize().width / 2.0f) {
+                hero->changeDirection();
+            } else {
+                hero->jump();
+            }
+        }
+        return true;
+    }
+
+    // The tap that starts the round: where it lands does not matter.
+    isStarted = true;
+    for (engine::Label* hint : {lblDirection, lblJump}) {
+        if (hint == nullptr) continue;
+        hint->stopAllActions();
+        hint->setVisible(false);
+    }
+    showGameOver(false);
+    if (hero != nullptr) hero->run();
+    schedule([this](float) { spawnShuriken(); }, kShurikenInterval, "shuriken");
+    schedule([this](float) { showCoin(); }, kCoinInterval, "coin");
+    return false;
+}
+
+void Scene_MainGame::spawnShuriken() {
+    Shuriken* shuriken = Object_Pool<Shuriken>::addAChildFromPool(this, 0);
+    if (shuriken == nullptr) return;
+    shurikens.pushBack(shuriken);
+    shuriken->setup();
+}
+
+void Scene_MainGame::showCoin() {
+    if (coin != nullptr && !coin->isVisible()) coin->setup();
+}
+
+void Scene_MainGame::releaseGame() {
+    // A layer on its way out spawns nothing more.
+    unschedule("shuriken");
+    while (!shurikens.empty()) {
+        Shuriken* last = shurikens.back();
+        last->pushBackToPool();
+        // Whatever happened inside, the list must shrink.
+        if (!shurikens.empty() && shurikens.back() == last) shurikens.popBack();
+    }
+}
+
+void Scene_MainGame::updateScore() {
+    SE_Manager::playSFX_Score();
+    ++score;
+    if (lblScore != nullptr) lblScore->setString(parseNumberToString(score));
+}
+
+void Scene_MainGame::gameOver() {
+    if (isGameOver) return;
+    isGameOver = true;
+    // Shurikens keep coming over the game-over screen; only the coin stops.
+    unschedule("coin");
+
+    engine::SettingsStore& settings = engine::Engine::instance()->settings();
+    if (score > settings.getInt(SettingsKey::Hi_Score_1)) settings.setInt(SettingsKey::Hi_Score_1, score);
+    settings.setInt(SettingsKey::Gun, settings.getInt(SettingsKey::Gun) + score);
+
+    enableTouch(false);
+    scheduleOnce([this](float) { showGameOver(true); }, kGameOverDelay, "gameover");
+}
+
+void Scene_MainGame::showGameOver(bool show) {
+    for (engine::Node* button : gameOverButtons) button->setVisible(show);
+    if (show) perform_Show_Interstitial(AD_SUPERSONIC);
+}
+
+void Scene_MainGame::leaveTo(engine::Scene* (*makeScene)()) {
+    if (isLeaving) return;
+    isLeaving = true;
+    // First: releaseGame pools this layer's shurikens while it is still the
+    // instance; the next layer is made only afterwards.
+    prepareForChangeScene();
+    engine::Scene* next = makeScene();
+    replaceScene_Fade(next, kBlack, kFadeTime);
+}
+
+void Scene_MainGame::onHome() {
+    SE_Manager::playSFX_Button();
+    SE_Manager::stopBackgroundMusic();
+    leaveTo(&Scene_MainMenu::createScene);
+}
+
+void Scene_MainGame::onRetry() {
+    SE_Manager::playSFX_Button();
+    SE_Manager::stopBackgroundMusic();
+    leaveTo(&Scene_MainGame::createScene);
+}
+
+void Scene_MainGame::onShare() {
+    SE_Manager::playSFX_Button();
+    char message[160];
+    std::snprintf(message, sizeof message, "I have just scored %d points in %s. Download and play with me!", score,
+                  kGameTitle);
+    perform_ShareFB(kGameTitle, message, "");
+}
+
+void Scene_MainGame::onMovie() {
+    SE_Manager::playSFX_Button();
+    perform_Show_AwardedVideo_Common();
+}
+
+void Scene_MainGame::resurrect() {
+    SE_Manager::stopBackgroundMusic();
+    leaveTo(&Scene_MainGame::createScene);
+}
+
+void Scene_MainGame::update_OfferWall_Reward(AD_TYPE, int) { resurrect(); }
+
+void Scene_MainGame::update_AwardedVideo_Reward(AD_TYPE, int) { resurrect(); }
