@@ -231,6 +231,15 @@ TEST_F(ShellButton, ReleasingInsideFlipsTheToggle) {
     EXPECT_TRUE(plain->getNormalImage()->isVisible());
 }
 
+TEST_F(ShellButton, AnEnabledButtonStillWaitsForItsLayerToBeLive) {
+    makeButton("a", 320);
+    layer->prepareForPushPopScene();
+    layer->getButtonManager()->setEnabled(true);  // enabled, but the layer is not live
+    tapAt(320, 568);
+    step(10);
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(ShellButton, ButtonsOfALayerThatIsNotLiveRefuseTouches) {
     ButtonLayer* next = ButtonLayer::create();
     engine::Scene* scene = engine::Scene::create();

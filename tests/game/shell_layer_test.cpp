@@ -54,6 +54,11 @@ public:
 
 class ShellLayer : public GameFixture {
 protected:
+    static void addACustomButtonProbe(LayerAll* layer) {
+        CustomButton* button = CustomButton::create();
+        button->setup(layer->getButtonManager(), "Texture/Dot.png", "", "", "");
+        layer->addChild(button);
+    }
     ProbeLayer* launchProbe() {
         ProbeLayer* layer = nullptr;
         launchWithScene([&layer] { return ProbeLayer::sceneWith(&layer); });
@@ -127,6 +132,26 @@ TEST_F(ShellLayer, LockedTouchStillLetsTheBackKeyThrough) {
     EXPECT_EQ(layer->count("ended"), 1u);
     EXPECT_EQ(layer->count("keyPressed"), 1u);
     EXPECT_EQ(layer->count("back"), 2u);
+}
+
+TEST_F(ShellLayer, PreparingToLeaveRemovesTheLayersOwnListeners) {
+    ProbeLayer* layer = launchProbe();
+    addACustomButtonProbe(layer);
+    size_t listeners = engine().input().listenerCount();
+    layer->prepareForPushPopScene();
+    EXPECT_EQ(engine().input().listenerCount(), listeners - 2);  // the button keeps its own
+    EXPECT_FALSE(layer->isRunning());
+    EXPECT_FALSE(layer->getCanTouch());
+    EXPECT_FALSE(layer->getMenu()->isEnabled());
+    EXPECT_FALSE(layer->getButtonManager()->getButtons()[0]->getEnabled());
+    // The back key is not gated by the touch lock; only the removed
+    // listener keeps it from the layer now.
+    back();
+    tapAt(320, 568);
+    step(3);
+    EXPECT_EQ(layer->count("back"), 0u);
+    EXPECT_EQ(layer->count("ended"), 0u);
+    EXPECT_EQ(layer->count("release"), 0u);  // only a change of scene releases
 }
 
 TEST_F(ShellLayer, ASceneChangeSilencesTheOldLayerAndTheNewOneWaitsForItsTransition) {
