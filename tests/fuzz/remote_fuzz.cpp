@@ -27,7 +27,7 @@ public:
     void BackButtonClick() override {}
 };
 
-const char* const kKeys[] = {"Ad_SuperSonic", "Ad_Native_X", "Ad_Appodeal", "Ad_Tapjoy", "Ad_Admob",   "Ad_Corvane",
+const char* const kKeys[] = {"Ad_SuperSonic", "Ad_Native_X", "Ad_Appodeal", "Ad_Tapjoy",   "Ad_Admob",   "Ad_Corvane",
                              "Ad_Quillet",    "Ad_Vungle",   "Ad_Url",      "Ad_WhiteCom", "Ad_TrialPay"};
 
 struct World {

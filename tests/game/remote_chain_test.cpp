@@ -45,10 +45,17 @@ TEST_F(RemoteChain, WholeChainStoresEveryIdAndStartsEachNetworkOnce) {
 
     EXPECT_TRUE(g_is_Ad_Configure_Checked);
     EXPECT_EQ(requests(), (std::vector<std::string>{"configure", "ad"}));
-    const std::map<std::string, std::string> expected = {
-        {"Ad_SuperSonic", "ss-1"}, {"Ad_Native_X", "nx-1"}, {"Ad_Appodeal", "ap-1"}, {"Ad_Tapjoy", "tj-1"},
-        {"Ad_Admob", "am-1"},      {"Ad_Corvane", "cv-1"},  {"Ad_Quillet", "ql-1"},  {"Ad_Vungle", "vg-1"},
-        {"Ad_WhiteCom", "wc-1"},   {"Ad_TrialPay", "tp-1"}, {"Ad_Url", "https://example.org/more"}};
+    const std::map<std::string, std::string> expected = {{"Ad_SuperSonic", "ss-1"},
+                                                         {"Ad_Native_X", "nx-1"},
+                                                         {"Ad_Appodeal", "ap-1"},
+                                                         {"Ad_Tapjoy", "tj-1"},
+                                                         {"Ad_Admob", "am-1"},
+                                                         {"Ad_Corvane", "cv-1"},
+                                                         {"Ad_Quillet", "ql-1"},
+                                                         {"Ad_Vungle", "vg-1"},
+                                                         {"Ad_WhiteCom", "wc-1"},
+                                                         {"Ad_TrialPay", "tp-1"},
+                                                         {"Ad_Url", "https://example.org/more"}};
     for (const auto& [key, value] : expected) {
         EXPECT_EQ(settings().getString(key), value) << key;
         if (key != "Ad_Url") EXPECT_EQ(javaCallsWith(value).size(), 1u) << "start of " << key;

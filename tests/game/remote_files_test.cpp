@@ -58,7 +58,9 @@ const FileCase kCases[] = {
     {"NotXml", [] { return std::string("SuperSonic=new\n\x01\x02\xff"); }, "keep"},
     {"OnlyADeclaration", [] { return std::string("<?xml version=\"1.0\"?>"); }, "keep"},
     {"UnknownEncoding",
-     [] { return std::string("<?xml version=\"1.0\" encoding=\"x-unknown-42\"?><Ads><SuperSonic>new</SuperSonic></Ads>"); },
+     [] {
+         return std::string("<?xml version=\"1.0\" encoding=\"x-unknown-42\"?><Ads><SuperSonic>new</SuperSonic></Ads>");
+     },
      "new"},
     {"Utf16WithBom", [] { return utf16le("<Ads><SuperSonic>new</SuperSonic></Ads>"); }, "new"},
     {"DeeplyNested", [] { return deeplyNested(100000); }, "new"},
@@ -74,8 +76,9 @@ const FileCase kCases[] = {
     {"EntityReferences", [] { return std::string("<Ads><SuperSonic>n&amp;e&#x77;&lt;</SuperSonic></Ads>"); }, "n&ew<"},
     {"DoctypeEntitiesNotExpanded",
      [] {
-         return std::string("<!DOCTYPE Ads [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
-                            "<Ads><SuperSonic>&b;</SuperSonic></Ads>");
+         return std::string(
+             "<!DOCTYPE Ads [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
+             "<Ads><SuperSonic>&b;</SuperSonic></Ads>");
      },
      "&b;"},
     {"FirstTextChildAfterAnElement", [] { return std::string("<Ads><SuperSonic><b>x</b>new</SuperSonic></Ads>"); },
@@ -157,8 +160,10 @@ TEST_F(RemoteLocalCopy, StrangeIdsSurviveARestartWithoutHarmingTheStore) {
     // not UTF-8 as ids: the store must keep them and the coin balance beside
     // them.
     serveConfigure("<Games/>");
-    serveAd("<Ads><SuperSonic>a&#9;b&#10;c\"d&#1;&#13;</SuperSonic><Tapjoy>&lt;/value&gt;]]&gt;</Tapjoy>"
-            "<Admob>\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80</Admob><Quillet>bad\xFF\xC3utf</Quillet><url> spaced </url></Ads>");
+    serveAd(
+        "<Ads><SuperSonic>a&#9;b&#10;c\"d&#1;&#13;</SuperSonic><Tapjoy>&lt;/value&gt;]]&gt;</Tapjoy>"
+        "<Admob>\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80</Admob><Quillet>bad\xFF\xC3utf</Quillet><url> spaced "
+        "</url></Ads>");
     options().setInts = {{"Gun", "1234"}};
     launchProbe();
     ASSERT_TRUE(waitForChain());

@@ -48,8 +48,8 @@ RemoteHttpsServer::RemoteHttpsServer() {
     std::filesystem::create_directories(root_);
     std::ofstream(log_).flush();
 
-    if (!run({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-              "-nodes", "-keyout", key_, "-out", cert_, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+    if (!run({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+              "-keyout", key_, "-out", cert_, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
               "subjectAltName=IP:127.0.0.1", "-batch"}))
         return;
 
@@ -59,9 +59,20 @@ RemoteHttpsServer::RemoteHttpsServer() {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {"/usr/bin/python3", fixtures_Dir() + "/remote/https_server.py",
-                                     "--root", root_, "--cert", cert_, "--key", key_, "--log", log_,
-                                     "--gate", gate_, "--parent", std::to_string(getpid())};
+    std::vector<std::string> args = {"/usr/bin/python3",
+                                     fixtures_Dir() + "/remote/https_server.py",
+                                     "--root",
+                                     root_,
+                                     "--cert",
+                                     cert_,
+                                     "--key",
+                                     key_,
+                                     "--log",
+                                     log_,
+                                     "--gate",
+                                     gate_,
+                                     "--parent",
+                                     std::to_string(getpid())};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -113,7 +124,9 @@ std::vector<std::string> RemoteHttpsServer::requests() const {
     return lines;
 }
 
-void RemoteHttpsServer::hold(const std::string& part) const { std::ofstream(gate_, std::ios::trunc) << part; }
+void RemoteHttpsServer::hold(const std::string& part) const {
+    std::ofstream(gate_, std::ios::trunc) << part;
+}
 
 void RemoteHttpsServer::release() const {
     std::error_code error;
