@@ -411,6 +411,7 @@ def t_sound_levels(A):
 
 def t_loops_seamless(A):
     """Decoded end to decoded start: no gap of silence and no click at the join."""
+    bad = []
     for n in TRACKS:
         x, rate = A.pcm("Sound/%s.mp3" % n)
         m = x.mean(axis=0)
@@ -419,11 +420,13 @@ def t_loops_seamless(A):
         w = 256
         near = joined[j - 8 * w: j + 8 * w].reshape(-1, w)
         floor_db = min(db(rms(r)) for r in near)
-        check(floor_db > db(rms(m)) - 30, "%s: the join drops to %.1f dBFS (a gap)" % (n, floor_db))
+        if floor_db < db(rms(m)) - 30:
+            bad.append("%s: the join drops to %.1f dBFS (a gap)" % (n, floor_db))
         step = abs(joined[j] - joined[j - 1])
         typical = np.percentile(np.abs(np.diff(m)), 99.9)
-        check(step <= typical, "%s: the join jumps by %.4f, more than the track ever does (%.4f)"
-              % (n, step, typical))
+        if step > typical:
+            bad.append("%s: the join jumps by %.4f, more than the track ever does (%.4f)" % (n, step, typical))
+    check(not bad, "; ".join(bad))
 
 
 CHECKS = [

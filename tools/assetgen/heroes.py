@@ -25,9 +25,9 @@ HEAD_R = 18.0
 HEROES = [
     {   # Char_00: the classic night-blue ninja with a long red headband
         "name": "Kuro",
-        "outline": rgb("#161622"), "cloth": rgb("#2d3352"), "hood": rgb("#262b45"),
+        "outline": rgb("#14141f"), "cloth": rgb("#3a4470"), "hood": rgb("#313a61"),
         "accent": rgb("#e8323c"), "skin": rgb("#f6cda6"), "boots": rgb("#1d2033"),
-        "hands": rgb("#1d2033"), "belt": rgb("#e8323c"), "style": "hood",
+        "hands": rgb("#252a44"), "belt": rgb("#e8323c"), "style": "hood",
     },
     {   # Char_01: a violet kunoichi with a black ponytail and a pink band
         "name": "Sakura",
@@ -481,7 +481,7 @@ def idle_pose(i):
     s = math.sin(2 * math.pi * t)
     breath = (1 - math.cos(2 * math.pi * t)) / 2     # 0 .. 1 .. 0
     hip = (-1.0, 39.0 - 2.2 * breath)
-    feet = [(-9.0, 6.0 + OUT + 0.5), (9.0, 6.0 + OUT + 0.5)]
+    feet = [(-13.0, 0.0), (11.0, 0.0)]
     far = leg_ik(hip, (feet[0][0], FOOT_W / 2 + OUT + 0.5))
     near = leg_ik(hip, (feet[1][0], FOOT_W / 2 + OUT + 0.5))
     p = Pose(hip=hip, lean=5 + 2.0 * breath, head_tilt=-1.5 * breath,
@@ -500,7 +500,8 @@ def run_pose(i):
         bend = 12 + 88 * swing ** 1.4
         legs.append((thigh, bend))
         feet.append(10 * max(0.0, -math.cos(ph)))
-    arms = [(-(-10 + 48 * math.sin(ph)), 85) for ph in (p + math.pi, p)]
+    # each arm swings against the leg on its side: back while that leg reaches forward
+    arms = [(-5 - 48 * math.sin(ph), 62 + 12 * math.sin(ph)) for ph in (p + math.pi, p)]
     pose = Pose(hip=(-2.0, 40.0), lean=17, head_tilt=-6, legs=legs, feet=feet, arms=arms,
                 tails=1.0, phase=i / 8.0)
     return settle(pose, 0.0)

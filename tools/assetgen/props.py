@@ -62,14 +62,15 @@ def shuriken(size, points, r_in_f, curve, base, edge, hole=True, rot=0.0, glint=
     return surf
 
 
-def make_shurikens():
+def make_shurikens(scale=1.0):
+    """The three stars; `scale` draws them larger (as vectors) for the title card."""
     return {
         # four hooked blades, cold steel with a red edge
-        "shuriken_00.png": shuriken(56, 4, 0.4, 0.1, rgb("#9aa6b8"), rgb("#e53946")),
+        "shuriken_00.png": shuriken(round(56 * scale), 4, 0.4, 0.1, rgb("#9aa6b8"), rgb("#e53946")),
         # six straight points, darker gunmetal with a gold edge
-        "shuriken_01.png": shuriken(58, 6, 0.45, 0.0, rgb("#7f8797"), rgb("#ffc53d")),
+        "shuriken_01.png": shuriken(round(58 * scale), 6, 0.45, 0.0, rgb("#7f8797"), rgb("#ffc53d")),
         # the menu's centre piece: a larger, brighter eight-point star
-        "shuriken.png": shuriken(62, 8, 0.5, 0.1, rgb("#c5cbd6"), rgb("#ff6a3d")),
+        "shuriken.png": shuriken(round(62 * scale), 8, 0.5, 0.1, rgb("#c5cbd6"), rgb("#ff6a3d")),
     }
 
 
@@ -179,26 +180,24 @@ def _glyph_home(ctx, r, col):
     set_col(ctx, col)
     ctx.set_line_join(cairo.LINE_JOIN_ROUND)
     ctx.new_path()
-    ctx.move_to(-30 * s, -2 * s)
-    ctx.line_to(0, -28 * s)
-    ctx.line_to(30 * s, -2 * s)
-    ctx.set_line_width(9 * s)
-    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-    ctx.stroke()
-    ctx.new_path()
-    ctx.move_to(-20 * s, -6 * s)
-    ctx.line_to(-20 * s, 24 * s)
-    ctx.line_to(-6 * s, 24 * s)
-    ctx.line_to(-6 * s, 8 * s)
-    ctx.line_to(6 * s, 8 * s)
-    ctx.line_to(6 * s, 24 * s)
-    ctx.line_to(20 * s, 24 * s)
-    ctx.line_to(20 * s, -6 * s)
-    ctx.line_to(0, -22 * s)
+    # roof with eaves, walls, and a door cut out
+    ctx.move_to(0, -29 * s)
+    ctx.line_to(31 * s, -2 * s)
+    ctx.line_to(21 * s, -2 * s)
+    ctx.line_to(21 * s, 25 * s)
+    ctx.line_to(6 * s, 25 * s)
+    ctx.line_to(6 * s, 9 * s)
+    ctx.line_to(-6 * s, 9 * s)
+    ctx.line_to(-6 * s, 25 * s)
+    ctx.line_to(-21 * s, 25 * s)
+    ctx.line_to(-21 * s, -2 * s)
+    ctx.line_to(-31 * s, -2 * s)
     ctx.close_path()
+    ctx.set_line_width(5 * s)
+    ctx.stroke_preserve()
     ctx.fill()
     # chimney
-    ctx.rectangle(12 * s, -24 * s, 7 * s, 12 * s)
+    ctx.rectangle(12 * s, -26 * s, 8 * s, 14 * s)
     ctx.fill()
 
 

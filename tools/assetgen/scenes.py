@@ -136,32 +136,27 @@ def mainmenu():
     for cx, cy, w, a in ((140, 140, 150, 0.9), (520, 90, 120, 0.85), (780, 220, 170, 0.8),
                          (300, 420, 110, 0.55), (720, 470, 90, 0.45), (90, 560, 80, 0.4)):
         _cloud(ctx, cx, cy, w, a)
-    # far mountains with a snowy peak
+    # far mountains with a snowy, gently concave peak
     far = _ridge(rng, W, 640, 26, 4)
-    peak_x = 330
+    peak_x, peak_y = 330, 468
     xs = np.arange(W + 1)
-    far = np.minimum(far, 470 + np.abs(xs - peak_x) * 0.62)
-    _fill_ridge(ctx, far, H, linear(0, 470, 0, 720, [(0, rgb("#8fa6cf")), (1, rgb("#b9c6e3"))]))
-    # snow cap
-    ctx.save()
+    dx = np.abs(xs - peak_x)
+    cone = peak_y + 8 * np.clip(1 - dx / 16.0, 0, 1) * 0 + 300 * (1 - np.exp(-np.maximum(dx - 12, 0) / 260.0))
+    far = np.minimum(far, cone)
+    _fill_ridge(ctx, far, H, linear(0, 460, 0, 720, [(0, rgb("#8ea5d0")), (1, rgb("#b9c6e3"))]))
+    # snow cap with a ragged lower edge
     ctx.new_path()
-    ctx.move_to(0, H)
-    for x, y in enumerate(far):
-        ctx.line_to(x, y)
-    ctx.line_to(W, H)
-    ctx.close_path()
-    ctx.clip()
-    ctx.new_path()
-    ctx.move_to(peak_x - 110, 470 + 70)
-    for k in range(9):
-        px = peak_x - 110 + k * 27.5
-        ctx.line_to(px, 470 + 70 - (14 if k % 2 else 0) + abs(px - peak_x) * 0.05)
-    ctx.line_to(peak_x + 120, 400)
-    ctx.line_to(peak_x - 120, 400)
+    half = 84
+    left = peak_x - half
+    ctx.move_to(left, far[left])
+    for x in range(left, peak_x + half + 1):
+        ctx.line_to(x, far[x])
+    for k, x in enumerate(range(peak_x + half, left - 1, -14)):
+        depth = 4 + (13 if k % 2 else 0) + 0.18 * (half - abs(x - peak_x))
+        ctx.line_to(x, far[min(max(x, 0), W)] + depth)
     ctx.close_path()
     set_col(ctx, rgb("#f4f7ff"))
     ctx.fill()
-    ctx.restore()
     # haze in front of the far range
     ctx.rectangle(0, 600, W, 160)
     ctx.set_source(linear(0, 600, 0, 760, [(0, (1, 0.95, 0.9, 0.0)), (1, (1, 0.95, 0.9, 0.55))]))
@@ -246,7 +241,8 @@ INTRO_W, INTRO_H = 620, 760
 LIGHT = (238 / 255.0, 243 / 255.0, 250 / 255.0, 1.0)
 
 
-def intro(hero_surface, star_surfaces):
+def intro(hero_index, star_surfaces):
+    star_surfaces = [star_surfaces[k] for k in ("shuriken_00.png", "shuriken_01.png", "shuriken.png")]
     """Title card: an emblem with the scene, a leaping hero, flying stars and the name."""
     surf, ctx = new_surface(INTRO_W, INTRO_H)
     cx, cy, R = INTRO_W / 2, 330, 250
@@ -295,8 +291,8 @@ def intro(hero_surface, star_surfaces):
             _leaf(ctx, x + d * w / 2, yy + k * 7, -0.2 * d, 44, rgb("#2f3d3a"))
     ctx.restore()
     # stars flying across
-    for (sx, sy, sc, rot), s in zip(((cx - 140, cy - 120, 1.5, 0.4), (cx + 150, cy - 40, 1.1, 1.1),
-                                      (cx + 40, cy - 185, 0.9, 0.2)), star_surfaces):
+    for (sx, sy, sc, rot), s in zip(((cx - 140, cy - 120, 1.0, 0.4), (cx + 150, cy - 40, 0.75, 1.1),
+                                      (cx + 40, cy - 185, 0.6, 0.2)), star_surfaces):
         ctx.save()
         ctx.translate(sx, sy)
         ctx.rotate(rot)
@@ -304,28 +300,26 @@ def intro(hero_surface, star_surfaces):
         ctx.set_source_surface(s, -s.get_width() / 2, -s.get_height() / 2)
         ctx.paint()
         ctx.restore()
-        # motion streaks
+        # motion streaks trailing behind each star (they fly towards the left)
         ctx.new_path()
         for k in range(3):
-            ctx.move_to(sx + 24 * sc + 6, sy - 10 + k * 10)
-            ctx.line_to(sx + 24 * sc + 40 + k * 8, sy - 14 + k * 10)
+            ctx.move_to(sx + 30 * sc + 4, sy - 10 + k * 10)
+            ctx.line_to(sx + 30 * sc + 30 + k * 10, sy - 10 + k * 10)
         ctx.set_line_width(3)
         ctx.set_line_cap(cairo.LINE_CAP_ROUND)
         set_col(ctx, (1, 1, 1, 0.7))
         ctx.stroke()
-    # the hero, leaping, larger than life
+    # the hero, leaping, larger than life, drawn as vectors so it stays crisp
+    from . import heroes
     ctx.save()
-    ctx.translate(cx - 10, cy + 70)
-    ctx.rotate(-0.12)
-    ctx.scale(2.3, 2.3)
-    hw, hh = hero_surface.get_width(), hero_surface.get_height()
-    ctx.set_source_surface(hero_surface, -hw / 2, -hh / 2 - 18)
-    ctx.get_source().set_filter(cairo.FILTER_BEST)
-    ctx.paint()
+    ctx.translate(cx - 10, cy + 150)
+    ctx.rotate(-0.1)
+    ctx.scale(2.4, -2.4)
+    heroes.draw_hero(ctx, heroes.HEROES[hero_index], heroes.run_pose(2))
     ctx.restore()
     # title
     ty = cy + R + 95
-    outlined_text(ctx, "Tarvo Leap", cx, ty + 6, 104, rgb("#1e2538"), rgb("#1e2538"), 9)
+    outlined_text(ctx, "Tarvo Leap", cx, ty + 6, 104, rgb("#1e2538"), rgb("#1e2538"), 9, fit=540)
     fill = linear(0, ty - 50, 0, ty + 45, [(0, rgb("#fff6c2")), (0.5, rgb("#ffc928")), (1, rgb("#ff8a1f"))])
-    outlined_text(ctx, "Tarvo Leap", cx, ty, 104, fill, rgb("#1e2538"), 8)
+    outlined_text(ctx, "Tarvo Leap", cx, ty, 104, fill, rgb("#1e2538"), 8, fit=540)
     return surf
