@@ -35,8 +35,10 @@ public:
 
 private:
     void flush();
+    bool drawTurnedCopy(SDL_Texture* texture, const SDL_Vertex* quad);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     SDL_Texture* white_ = nullptr;  // null textures draw with it
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;

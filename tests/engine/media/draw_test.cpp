@@ -1,0 +1,245 @@
+// Headless drawing checked by pixels: sizes, stretched pictures, sheet
+// frames under rotation, trimmed frames, opacity and batching.
+#include <gtest/gtest.h>
+
+#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/texture.h"
+#include "engine/view.h"
+#include "media_support.h"
+
+using namespace engine;
+using media_test::Picture;
+
+namespace {
+
+using Rgb = std::vector<int>;
+const Rgb kBlack{0, 0, 0};
+const Rgb kRed{255, 0, 0};
+const Rgb kGreen{0, 255, 0};
+const Rgb kBlue{0, 0, 255};
+const Rgb kYellow{255, 255, 0};
+const Rgb kCyan{0, 255, 255};
+const Rgb kMagenta{255, 0, 255};
+
+class DrawTest : public media_test::RuntimeTest {};
+
+TEST_F(DrawTest, FixedHeightSizesFollowTheFrame) {
+    struct Case {
+        float w, h, designWidth;
+    };
+    // 480x800; 9:16; 9:19.5; 3:4.
+    for (Case c : {Case{480, 800, 682}, Case{1080, 1920, 639}, Case{1080, 2340, 525}, Case{1536, 2048, 852},
+                   Case{640, 1136, 640}}) {
+        auto options = defaultOptions();
+        options.frameSize = Size(c.w, c.h);
+        boot(options);
+        EXPECT_EQ(engine().getWinSize(), Size(c.designWidth, 1136)) << c.w << "x" << c.h;
+        runtime_.reset();
+    }
+}
+
+TEST_F(DrawTest, ScreenshotHasTheFrameSize) {
+    for (Size frame : {Size(640, 1136), Size(480, 800)}) {
+        auto options = defaultOptions();
+        options.frameSize = frame;
+        boot(options);
+        Picture p = shot();
+        EXPECT_EQ(p.width, static_cast<int>(frame.width));
+        EXPECT_EQ(p.height, static_cast<int>(frame.height));
+        EXPECT_EQ(p.at(0, 0), kBlack);
+        runtime_.reset();
+    }
+}
+
+TEST_F(DrawTest, TintedStretchedPixelCoversExactlyItsRectangle) {
+    boot([] {
+        Scene* s = Scene::create();
+        Sprite* pixel = Sprite::create("pixel.png");
+        pixel->getTexture()->setNearestFilter(true);
+        pixel->setAnchorPoint(Vec2(0, 0));
+        pixel->setPosition(100, 200);
+        pixel->setScaleX(120);
+        pixel->setScaleY(50);
+        pixel->setColor(Color3B(255, 0, 0));
+        s->addChild(pixel);
+        return s;
+    });
+    Picture p = shot();
+    // Inside, at the corners and the middle.
+    for (auto xy : {std::pair<float, float>{100, 200}, {219, 200}, {100, 249}, {219, 249}, {160, 225}}) {
+        EXPECT_EQ(p.atDesign(xy.first, xy.second), kRed) << xy.first << "," << xy.second;
+    }
+    // One pixel outside each edge: untouched, so the edges are hard.
+    for (auto xy : {std::pair<float, float>{99, 225}, {220, 225}, {160, 199}, {160, 250}}) {
+        EXPECT_EQ(p.atDesign(xy.first, xy.second), kBlack) << xy.first << "," << xy.second;
+    }
+}
+
+// The sheet's rotated frame is 6x2 upright: top row blue then yellow, bottom
+// row cyan then magenta. Drawn 10 times larger around (320, 568).
+struct RotationCase {
+    const char* sheet;
+    float rotation;
+    // Where the four quarters land, in design units.
+    std::pair<float, float> blue, yellow, cyan, magenta;
+};
+
+TEST_F(DrawTest, SheetFramesDrawUprightAndTurnWithTheirNode) {
+    const std::pair<float, float> upTopLeft{300, 573}, upTopRight{340, 573}, upBottomLeft{300, 563},
+        upBottomRight{340, 563};
+    // Turned a quarter clockwise: the top edge goes to the right.
+    const std::pair<float, float> cwTopLeft{325, 583}, cwTopRight{325, 553}, cwBottomLeft{315, 583},
+        cwBottomRight{315, 553};
+    for (RotationCase c : {RotationCase{"sheet_format2.plist", 0, upTopLeft, upTopRight, upBottomLeft, upBottomRight},
+                           RotationCase{"sheet_format3.plist", 0, upTopLeft, upTopRight, upBottomLeft, upBottomRight},
+                           RotationCase{"sheet_format2.plist", 90, cwTopLeft, cwTopRight, cwBottomLeft, cwBottomRight},
+                           RotationCase{"sheet_format3.plist", 90, cwTopLeft, cwTopRight, cwBottomLeft,
+                                        cwBottomRight}}) {
+        SCOPED_TRACE(std::string(c.sheet) + " at " + std::to_string(c.rotation));
+        const float rotation = c.rotation;
+        const std::string sheet = c.sheet;
+        boot([sheet, rotation] {
+            EXPECT_TRUE(Engine::instance()->spriteFrames()->addSpriteFramesWithFile(sheet));
+            Scene* s = Scene::create();
+            Sprite* sprite = Sprite::createWithSpriteFrameName("rot.png");
+            EXPECT_NE(sprite, nullptr);
+            if (sprite == nullptr) return s;
+            EXPECT_EQ(sprite->getContentSize(), Size(6, 2));
+            sprite->getTexture()->setNearestFilter(true);
+            sprite->setPosition(320, 568);
+            sprite->setScale(10);
+            sprite->setRotation(rotation);
+            s->addChild(sprite);
+            return s;
+        });
+        Picture p = shot();
+        EXPECT_EQ(p.atDesign(c.blue.first, c.blue.second), kBlue);
+        EXPECT_EQ(p.atDesign(c.yellow.first, c.yellow.second), kYellow);
+        EXPECT_EQ(p.atDesign(c.cyan.first, c.cyan.second), kCyan);
+        EXPECT_EQ(p.atDesign(c.magenta.first, c.magenta.second), kMagenta);
+        runtime_.reset();
+    }
+}
+
+TEST_F(DrawTest, TrimmedFrameSitsAtItsOffsetInsideTheOriginal) {
+    boot([] {
+        EXPECT_TRUE(Engine::instance()->spriteFrames()->addSpriteFramesWithFile("sheet_format2.plist"));
+        Scene* s = Scene::create();
+        Sprite* sprite = Sprite::createWithSpriteFrameName("trim.png");
+        sprite->getTexture()->setNearestFilter(true);
+        EXPECT_EQ(sprite->getContentSize(), Size(8, 8));
+        sprite->setAnchorPoint(Vec2(0, 0));
+        sprite->setPosition(100, 100);
+        sprite->setScale(10);
+        s->addChild(sprite);
+        return s;
+    });
+    // 4x2 green, centred in 8x8 and moved by (1, -2): x 3..7, y 1..3 (x10).
+    Picture p = shot();
+    EXPECT_EQ(p.atDesign(131, 111), kGreen);
+    EXPECT_EQ(p.atDesign(168, 128), kGreen);
+    EXPECT_EQ(p.atDesign(128, 120), kBlack);
+    EXPECT_EQ(p.atDesign(171, 120), kBlack);
+    EXPECT_EQ(p.atDesign(150, 108), kBlack);
+    EXPECT_EQ(p.atDesign(150, 131), kBlack);
+}
+
+TEST_F(DrawTest, FlippedSpriteMirrorsItsPicture) {
+    boot([] {
+        Engine::instance()->spriteFrames()->addSpriteFramesWithFile("sheet_format2.plist");
+        Scene* s = Scene::create();
+        Sprite* sprite = Sprite::createWithSpriteFrameName("rot.png");
+        sprite->getTexture()->setNearestFilter(true);
+        sprite->setPosition(320, 568);
+        sprite->setScale(10);
+        sprite->setFlippedX(true);
+        s->addChild(sprite);
+        return s;
+    });
+    Picture p = shot();
+    EXPECT_EQ(p.atDesign(300, 573), kYellow);
+    EXPECT_EQ(p.atDesign(340, 573), kBlue);
+    EXPECT_EQ(p.atDesign(300, 563), kMagenta);
+}
+
+TEST_F(DrawTest, OpacityCascadesOnlyFromCascadingParents) {
+    // Column x: parent opacity, parent cascades, child opacity -> grey level.
+    struct Case {
+        float x;
+        uint8_t parentOpacity;
+        bool cascade;
+        uint8_t childOpacity;
+        int grey;
+    };
+    const std::vector<Case> cases = {{50, 128, true, 255, 128},
+                                     {150, 128, true, 128, 64},
+                                     {250, 128, false, 255, 255},
+                                     {350, 255, true, 255, 255},
+                                     {450, 0, true, 255, 0}};
+    boot([cases] {
+        Scene* s = Scene::create();
+        for (const Case& c : cases) {
+            Node* parent = Node::create();
+            parent->setOpacity(c.parentOpacity);
+            parent->setCascadeOpacityEnabled(c.cascade);
+            Sprite* child = Sprite::create("pixel.png");
+            child->setOpacity(c.childOpacity);
+            child->setAnchorPoint(Vec2(0, 0));
+            child->setPosition(c.x, 100);
+            child->setScale(40);
+            parent->addChild(child);
+            s->addChild(parent);
+        }
+        return s;
+    });
+    Picture p = shot();
+    for (const Case& c : cases) {
+        Rgb px = p.atDesign(c.x + 20, 120);
+        EXPECT_NEAR(px[0], c.grey, 2) << "column " << c.x;
+        EXPECT_EQ(px[0], px[1]);
+    }
+}
+
+TEST_F(DrawTest, QuadsSharingATextureGoOutInOneCall) {
+    boot([] {
+        Engine::instance()->spriteFrames()->addSpriteFramesWithFile("sheet_format2.plist");
+        Scene* s = Scene::create();
+        for (int i = 0; i < 12; ++i) {
+            Sprite* sprite = Sprite::createWithSpriteFrameName(i % 2 ? "red.png" : "rot.png");
+            sprite->setPosition(40.0f * i + 20, 500);
+            sprite->setRotation(10.0f + 15.0f * i);  // never a quarter turn
+            s->addChild(sprite);
+        }
+        return s;
+    });
+    EXPECT_EQ(runtime().draw(), 1);
+    // A picture of another texture in the middle of the order splits the
+    // batch in three.
+    std::vector<Node*> sheetSprites(scene()->getChildren().begin(), scene()->getChildren().end());
+    for (size_t i = 6; i < sheetSprites.size(); ++i) sheetSprites[i]->setLocalZOrder(1);
+    scene()->addChild(Sprite::create("pixel.png"), 0);
+    EXPECT_EQ(runtime().draw(), 3);
+}
+
+TEST_F(DrawTest, FadeDrawsItsColourOverTheScene) {
+    boot([] {
+        Scene* s = Scene::create();
+        Sprite* pixel = Sprite::create("pixel.png");
+        pixel->setAnchorPoint(Vec2(0, 0));
+        pixel->setScaleX(640);
+        pixel->setScaleY(1136);
+        s->addChild(pixel);
+        return s;
+    });
+    EXPECT_EQ(shot().atDesign(320, 568), (Rgb{255, 255, 255}));
+    engine().replaceSceneFade(Scene::create(), 1.0f, Color3B(0, 0, 255));
+    runtime().step(16);  // a quarter in: half-way to the colour over the white scene
+    Rgb quarter = shot().atDesign(320, 568);
+    EXPECT_EQ(quarter[2], 255);
+    EXPECT_NEAR(quarter[0], 128, 12);
+    runtime().step(14);  // the middle: all colour
+    EXPECT_EQ(shot().atDesign(320, 568), kBlue);
+}
+
+}  // namespace
