@@ -1,0 +1,121 @@
+// Steps a scene of 1,000 nodes that all have running actions, a per-frame
+// hook and keyed timers, the way a busy round of the game looks. Reports the
+// time per frame and the heap allocations per frame once warmed up (counted
+// by replacing the global operator new); the goal is zero.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/action_manager.h"
+#include "engine/actions.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/scheduler.h"
+
+namespace {
+
+std::atomic<uint64_t> g_allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size != 0 ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine;
+
+// A moving thing with its own time base, like the game's objects.
+class Mover : public Node {
+public:
+    bool init() override {
+        if (!Node::init()) return false;
+        own_ = Scheduler::create();
+        own_->retain();
+        actions_ = ActionManager::create();
+        actions_->retain();
+        Scheduler* own = own_;
+        ActionManager* actions = actions_;
+        Engine::instance()->getScheduler()->scheduleUpdate(own, 0, false, [own](float dt) { own->update(dt); });
+        own_->scheduleUpdate(actions, 0, false, [actions](float dt) { actions->update(dt); });
+        setActionManager(actions_);
+        return true;
+    }
+    ~Mover() override {
+        Engine::instance()->getScheduler()->unscheduleUpdate(own_);
+        own_->release();
+        actions_->release();
+    }
+    void setSpeed(float s) { own_->setTimeScale(s); }
+    void update(float dt) override { setPositionX(getPositionX() + dt); }
+    int ticks = 0;
+
+private:
+    Scheduler* own_ = nullptr;
+    ActionManager* actions_ = nullptr;
+};
+
+struct World {
+    Engine engine;
+    World() : engine(config()) {
+        Scene* scene = Scene::create();
+        engine.runWithScene(scene);
+        for (int i = 0; i < 1000; ++i) {
+            Mover* m = create<Mover>();
+            m->setSpeed(0.75f + 0.5f * static_cast<float>(i % 11) / 10.0f);
+            scene->addChild(m, i % 7);
+            m->runAction(RepeatForever::create(RotateBy::create(0.5f, 90.0f)));
+            m->runAction(RepeatForever::create(Sequence::create({
+                JumpBy::create(0.4f, Vec2(10.0f, 0.0f), 30.0f, 1),
+                CallBack::create([m] { ++m->ticks; }),
+                MoveBy::create(0.3f, Vec2(-10.0f, 0.0f)),
+                Delay::create(0.1f),
+            })));
+            m->scheduleUpdate();
+            m->schedule([m](float) { ++m->ticks; }, 0.6f, "spawn");
+            m->schedule([m](float) { ++m->ticks; }, 0.0f, "every");
+        }
+    }
+    static EngineConfig config() {
+        setLogThreshold(LogLevel::Warning);
+        return EngineConfig{};
+    }
+};
+
+void BM_CoreFrame1000Nodes(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < 240; ++i) world.engine.stepFrame();  // warm up: every path has run, every vector grown
+
+    uint64_t frames = 0;
+    const uint64_t before = g_allocations.load();
+    for (auto _ : state) {
+        world.engine.stepFrame();
+        ++frames;
+    }
+    const uint64_t allocations = g_allocations.load() - before;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["frames"] = static_cast<double>(frames);
+}
+BENCHMARK(BM_CoreFrame1000Nodes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
