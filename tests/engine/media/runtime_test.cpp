@@ -1,0 +1,220 @@
+// The whole program as the command line drives it: screenshots, frame
+// sizes, bad arguments, the trace, the settings dump and scripted input.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/downloader.h"
+#include "engine/input.h"
+#include "engine/settings_store.h"
+#include "media_support.h"
+
+using namespace engine;
+using media_test::Picture;
+using media_test::SceneApp;
+using media_test::TempDir;
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun runProgram(std::vector<std::string> args, Application& app) {
+    args.insert(args.begin(), "tarvoleap");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ProgramRun r;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    r.status = runMain(static_cast<int>(args.size()), argv.data(), app);
+    r.out = testing::internal::GetCapturedStdout();
+    r.err = testing::internal::GetCapturedStderr();
+    return r;
+}
+
+std::vector<std::string> readLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Records what reaches the scene as settings, so the trace shows the frame
+// of every event.
+Scene* recordingScene() {
+    Scene* s = Scene::create();
+    TouchListener* touch = TouchListener::create();
+    touch->onBegan = [](Touch& t) {
+        Engine::instance()->settings().setInt("began" + std::to_string(t.id), static_cast<int32_t>(t.location.x));
+        return true;
+    };
+    touch->onMoved = [](Touch& t) {
+        Engine::instance()->settings().setInt("moved" + std::to_string(t.id), static_cast<int32_t>(t.location.y));
+    };
+    touch->onEnded = [](Touch& t) {
+        Engine::instance()->settings().setInt("ended" + std::to_string(t.id), static_cast<int32_t>(t.location.x));
+    };
+    Engine::instance()->input().addTouchListener(touch, s);
+    KeyListener* keys = KeyListener::create();
+    keys->onPressed = [](KeyCode k) { if (k == KeyCode::Back) Engine::instance()->settings().setBool("back", true); };
+    keys->onReleased = [](KeyCode k) { if (k == KeyCode::Back) Engine::instance()->settings().setBool("back", false); };
+    Engine::instance()->input().addKeyListener(keys, s);
+    return s;
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { setLogThreshold(LogLevel::Error); }
+    std::vector<std::string> base() {
+        return {"--headless", "--data-dir", data_.path(), "--assets", media_test::fixtures(), "--no-java"};
+    }
+    std::vector<std::string> with(std::vector<std::string> more) {
+        std::vector<std::string> args = base();
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+    TempDir data_;
+    TempDir out_;
+    SceneApp app_;
+};
+
+TEST_F(ProgramTest, HeadlessScreenshotsHaveTheFrameSize) {
+    struct Case {
+        std::vector<std::string> extra;
+        int w, h;
+    };
+    for (const Case& c : {Case{{}, 640, 1136}, Case{{"--frame-size", "480x800"}, 480, 800}}) {
+        const std::string png = out_.file("out" + std::to_string(c.w) + ".png");
+        std::vector<std::string> args = with({"--frames", "60", "--screenshot", "59:" + png});
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        ProgramRun r = runProgram(args, app_);
+        EXPECT_EQ(r.status, 0) << r.err;
+        Picture p;
+        ASSERT_TRUE(p.load(png)) << png;
+        EXPECT_EQ(p.width, c.w);
+        EXPECT_EQ(p.height, c.h);
+    }
+}
+
+TEST_F(ProgramTest, BadArgumentsExitTwoNamingTheArgument) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "--bogus"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "ten"}, "--frames"},
+        {{"--seed", "4294967296"}, "--seed"},
+        {{"--frame-size", "640"}, "--frame-size"},
+        {{"--frame-size", "0x100"}, "--frame-size"},
+        {{"--screenshot", "59"}, "--screenshot"},
+        {{"--screenshot", "x:out.png"}, "--screenshot"},
+        {{"--set-int", "Gun=lots"}, "--set-int"},
+        {{"--set-int", "Gun=99999999999"}, "--set-int"},
+        {{"--set-bool", "Sound=yes"}, "--set-bool"},
+        {{"--set-string", "=text"}, "--set-string"},
+        {{"--data-dir"}, "--data-dir"},
+        {{"extra"}, "extra"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun r = runProgram(with(c.args), app_);
+        EXPECT_EQ(r.status, 2) << c.args[0];
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    // Nothing ran: no settings were written.
+    EXPECT_FALSE(std::filesystem::exists(data_.file("settings.xml")));
+}
+
+TEST_F(ProgramTest, TraceAndSettingsDumpSayExactlyWhatWasWritten) {
+    const std::string trace = out_.file("trace.txt");
+    ProgramRun r = runProgram(with({"--frames", "2", "--trace", trace, "--dump-settings", "--set-int", "Gun=120",
+                             "--set-bool", "Hero_Unlock_00=true", "--set-string", "Ad_Url=", "--set-string",
+                             "Note=a \"quoted\" = sign"}),
+                       app_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readLines(trace), (std::vector<std::string>{"0 set Gun 120", "0 set Hero_Unlock_00 true",
+                                                          "0 set Ad_Url \"\"",
+                                                          "0 set Note \"a \\\"quoted\\\" = sign\""}));
+    EXPECT_EQ(r.out, "{\"Ad_Url\":\"\",\"Gun\":120,\"Hero_Unlock_00\":true,\"Note\":\"a \\\"quoted\\\" = sign\"}\n");
+
+    // The values live in the data folder: the next run reads them back.
+    ProgramRun again = runProgram(with({"--frames", "1", "--dump-settings"}), app_);
+    EXPECT_EQ(again.out, r.out);
+}
+
+TEST_F(ProgramTest, ScriptedInputArrivesOnItsFrames) {
+    const std::string input = out_.file("input.txt");
+    std::ofstream(input) << "# taps, a drag and the back key\n"
+                            "3 tap 100 200\n"
+                            "\n"
+                            "5 back\n"
+                            "6 down 2 10 20\n"
+                            "7 move 2 30 40\n"
+                            "9 up 2 50 60\n";
+    const std::string trace = out_.file("trace.txt");
+    app_.makeScene = recordingScene;
+    ProgramRun r = runProgram(with({"--input", input, "--trace", trace}), app_);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readLines(trace), (std::vector<std::string>{"3 set began0 100", "4 set ended0 100", "5 set back true",
+                                                          "5 set back false", "6 set began2 10", "7 set moved2 40",
+                                                          "9 set ended2 50"}));
+}
+
+TEST_F(ProgramTest, BadInputFileExitsTwo) {
+    const std::string input = out_.file("input.txt");
+    for (const char* text : {"3 tap 100\n", "x tap 1 2\n", "3 jump 1 2\n", "3 down one 1 2\n"}) {
+        std::ofstream(input) << text;
+        ProgramRun r = runProgram(with({"--input", input}), app_);
+        EXPECT_EQ(r.status, 2) << text;
+        EXPECT_NE(r.err.find("input line 1"), std::string::npos) << r.err;
+    }
+    ProgramRun missing = runProgram(with({"--input", out_.file("none.txt")}), app_);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("--input"), std::string::npos);
+}
+
+class RuntimeOptionsTest : public media_test::RuntimeTest {};
+
+TEST_F(RuntimeOptionsTest, OptionsReachTheGameThroughTheCurrentRuntime) {
+    RuntimeOptions o;
+    std::string error;
+    std::vector<std::string> args = {"tarvoleap", "--ad-configure-url", "https://127.0.0.1:1/a.xml", "--ad-url",
+                                     "https://127.0.0.1:1/b.xml", "--ca-bundle", "/tmp/ca.pem", "--seed", "99",
+                                     "--no-java"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    ASSERT_TRUE(parseCommandLine(static_cast<int>(argv.size()), argv.data(), o, error)) << error;
+    EXPECT_EQ(o.adConfigureUrl, "https://127.0.0.1:1/a.xml");
+    EXPECT_EQ(o.adUrl, "https://127.0.0.1:1/b.xml");
+    EXPECT_EQ(o.seed, 99u);
+    EXPECT_TRUE(o.noJava);
+    o.headless = true;
+    o.dataDir = data_.path();
+    o.assetsDir = media_test::fixtures();
+    boot(o);
+    ASSERT_EQ(Runtime::current(), &runtime());
+    EXPECT_EQ(Runtime::current()->options().caBundle, "/tmp/ca.pem");
+    EXPECT_EQ(Downloader::defaultOptions().caBundle, "/tmp/ca.pem");
+    runtime_.reset();
+    EXPECT_EQ(Runtime::current(), nullptr);
+    Downloader::setDefaultOptions(DownloaderOptions());
+}
+
+TEST_F(RuntimeOptionsTest, BackgroundAndForegroundReachTheApplication) {
+    boot();
+    runtime().enterBackground();
+    runtime().enterBackground();
+    runtime().enterForeground();
+    EXPECT_EQ(app_.background, 2);
+    EXPECT_EQ(app_.foreground, 1);
+}
+
+}  // namespace
