@@ -49,13 +49,16 @@ void LayerAll::onEnter() { engine::Layer::onEnter(); }
 
 void LayerAll::registerListeners() {
     engine::InputDispatcher& input = engine::Engine::instance()->input();
-    // A layer that becomes live again without having left keeps one pair.
-    input.removeListenersForNode(this);
+    // A layer that becomes live again without having left keeps one pair;
+    // listeners a subclass registered itself stay.
+    if (keyListenerId != 0) input.removeListener(keyListenerId);
+    if (touchListenerId != 0) input.removeListener(touchListenerId);
+    keyListenerId = touchListenerId = 0;
 
     if (engine::KeyListener* keys = engine::KeyListener::create()) {
         keys->onPressed = [this](engine::KeyCode key) { onKeyPressed(key); };
         keys->onReleased = [this](engine::KeyCode key) { onKeyReleased(key); };
-        input.addKeyListener(keys, this);
+        keyListenerId = input.addKeyListener(keys, this);
     }
     if (engine::TouchListener* touches = engine::TouchListener::create()) {
         touches->setSwallowTouches(true);
@@ -63,7 +66,7 @@ void LayerAll::registerListeners() {
         touches->onMoved = [this](engine::Touch& touch) { onTouchMoved(touch); };
         touches->onEnded = [this](engine::Touch& touch) { onTouchEnded(touch); };
         touches->onCancelled = [this](engine::Touch& touch) { onTouchCancelled(touch); };
-        input.addTouchListener(touches, this);
+        touchListenerId = input.addTouchListener(touches, this);
     }
 }
 
@@ -121,6 +124,7 @@ void LayerAll::prepareForPushPopScene() {
     if (buttonManager != nullptr) buttonManager->setEnabled(false);
     engine::Engine* engine = engine::Engine::instance();
     engine->input().removeListenersForNode(this);
+    keyListenerId = touchListenerId = 0;
     // The old downloader goes with its download: its callbacks never run.
     adDownloader = std::make_unique<engine::Downloader>();
     if (engine->textures() != nullptr) engine->textures()->removeUnusedTextures();

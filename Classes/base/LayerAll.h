@@ -121,6 +121,9 @@ protected:
 
 private:
     void registerListeners();
+
+    engine::ListenerId keyListenerId = 0;    // 0: none registered
+    engine::ListenerId touchListenerId = 0;
 };
 
 /// The running layer (the running scene's child tagged 9999), or null.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/LayerAll.h"
+#include "base/SettingsKeys.h"
 #include "engine/audio.h"
 #include "game_fixture.h"
 #include "intro/Scene_Intro.h"
@@ -91,6 +92,16 @@ TEST_F(ShellApp, BackgroundStopsTheLoopAndPausesSoundTwiceWithoutHarm) {
     runtime().enterForeground();
     EXPECT_FALSE(engine().isLoopStopped());
     EXPECT_EQ(engine().audio()->getState(track), engine::AudioState::Playing);
+}
+
+TEST_F(ShellApp, EverySettingsWriteIsTraced) {
+    launchWithScene(nullptr);
+    step(2);
+    settings().setInt(SettingsKey::Gun, 120);
+    settings().setString(SettingsKey::Ad_Url, "");
+    settings().setBool(SettingsKey::heroUnlock(1), true);
+    EXPECT_EQ(traceMatching(" set "),
+              (std::vector<std::string>{"2 set Gun 120", "2 set Ad_Url \"\"", "2 set Hero_Unlock_01 true"}));
 }
 
 std::string readFile(const std::string& path) {
