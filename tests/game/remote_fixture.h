@@ -60,7 +60,7 @@ protected:
         GameFixture::TearDown();
         // A run given a CA bundle leaves it as the process's default.
         engine::Downloader::setDefaultOptions(downloaderDefaults_);
-        server_->release();
+        if (server_ != nullptr) server_->release();
         g_is_Ad_Configure_Checked = false;
         g_is_Ad_Checked = false;
         g_video_type.clear();
