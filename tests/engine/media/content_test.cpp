@@ -1,0 +1,244 @@
+// Sheets, textures, sprites, labels and frame animation on real files,
+// including files that are missing or broken.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/animation.h"
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/texture.h"
+#include "media_support.h"
+
+using namespace engine;
+
+namespace {
+
+class ContentTest : public media_test::RuntimeTest {
+protected:
+    SpriteFrameCache& frames() { return *engine().spriteFrames(); }
+    TextureCache& textures() { return *engine().textures(); }
+    std::string write(const std::string& name, const std::string& text) {
+        std::string path = out_.file(name);
+        std::ofstream(path) << text;
+        return path;
+    }
+};
+
+TEST_F(ContentTest, SheetsOfBothFormatsGiveTheSameFrames) {
+    boot();
+    for (const char* sheet : {"sheet_format2.plist", "sheet_format3.plist"}) {
+        SCOPED_TRACE(sheet);
+        frames().removeAll();
+        ASSERT_TRUE(frames().addSpriteFramesWithFile(sheet));
+        EXPECT_EQ(frames().size(), 3u);
+        SpriteFrame* red = frames().getSpriteFrameByName("red.png");
+        SpriteFrame* trim = frames().getSpriteFrameByName("trim.png");
+        SpriteFrame* rot = frames().getSpriteFrameByName("rot.png");
+        ASSERT_TRUE(red && trim && rot);
+        EXPECT_EQ(red->getRect(), Rect(0, 0, 4, 4));
+        EXPECT_FALSE(red->isRotated());
+        EXPECT_EQ(trim->getOffset(), Vec2(1, -2));
+        EXPECT_EQ(trim->getOriginalSize(), Size(8, 8));
+        EXPECT_EQ(rot->getRect(), Rect(0, 8, 6, 2));
+        EXPECT_TRUE(rot->isRotated());
+        EXPECT_EQ(red->getTexture(), textures().getTextureForKey("sheet.png"));
+        EXPECT_EQ(frames().getSpriteFrameByName("RED.PNG"), nullptr);
+    }
+}
+
+TEST_F(ContentTest, BrokenOrMissingSheetsLeaveTheCacheAsItWas) {
+    boot();
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("sheet_format2.plist"));
+    SpriteFrame* before = frames().getSpriteFrameByName("red.png");
+    const std::string png = media_test::fixtures() + "/sheet.png";
+    auto sheet = [&](const std::string& frameBody, const std::string& texture) {
+        return "<plist><dict><key>frames</key><dict><key>red.png</key><dict>" + frameBody +
+               "</dict><key>new.png</key><dict><key>frame</key><string>{{0,0},{1,1}}</string></dict></dict>"
+               "<key>metadata</key><dict><key>textureFileName</key><string>" +
+               texture + "</string></dict></dict></plist>";
+    };
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"missing file", out_.file("nothing.plist")},
+        {"empty file", write("empty.plist", "")},
+        {"not XML", write("text.plist", "frames: red.png")},
+        {"cut short", write("cut.plist", sheet("<key>frame</key><string>{{0,0},{4,4}}</string>", png).substr(0, 90))},
+        {"no frames", write("noframes.plist", "<plist><dict><key>metadata</key><dict/></dict></plist>")},
+        {"bad rectangle", write("badrect.plist", sheet("<key>frame</key><string>{{0,0},{four,4}}</string>", png))},
+        {"negative size", write("negative.plist", sheet("<key>frame</key><string>{{0,0},{-4,4}}</string>", png))},
+        {"no rectangle", write("norect.plist", sheet("<key>rotated</key><true/>", png))},
+        {"bad rotation", write("badrot.plist",
+                               sheet("<key>frame</key><string>{{0,0},{4,4}}</string><key>rotated</key><string>yes</string>", png))},
+        {"outside picture", write("outside.plist", sheet("<key>frame</key><string>{{10,10},{8,8}}</string>", png))},
+        {"rotated outside", write("rotout.plist",
+                                  sheet("<key>frame</key><string>{{0,8},{9,2}}</string><key>rotated</key><true/>", png))},
+        {"missing picture", write("nopic.plist", sheet("<key>frame</key><string>{{0,0},{4,4}}</string>", "/no/such.png"))},
+        {"picture not an image",
+         write("notimage.plist", sheet("<key>frame</key><string>{{0,0},{4,4}}</string>",
+                                       media_test::fixtures() + "/not_an_image.png"))},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(frames().addSpriteFramesWithFile(c.second)) << c.first;
+        EXPECT_EQ(frames().size(), 3u) << c.first;
+        EXPECT_EQ(frames().getSpriteFrameByName("red.png"), before) << c.first;
+        EXPECT_EQ(frames().getSpriteFrameByName("new.png"), nullptr) << c.first;
+    }
+    // The well-formed version of the same sheet is taken, replacing red.png.
+    EXPECT_TRUE(frames().addSpriteFramesWithFile(
+        write("good.plist", sheet("<key>frame</key><string>{{0,0},{4,4}}</string>", png))));
+    EXPECT_EQ(frames().size(), 4u);
+    EXPECT_NE(frames().getSpriteFrameByName("red.png"), before);
+}
+
+TEST_F(ContentTest, MissingPicturesAndFramesGiveNoSpriteAndNoCrash) {
+    boot();
+    EXPECT_EQ(Sprite::create("no/such.png"), nullptr);
+    EXPECT_EQ(Sprite::create("not_an_image.png"), nullptr);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
+    Sprite* sprite = Sprite::create("pixel.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->setSpriteFrame("nothing.png");  // unknown name: unchanged
+    EXPECT_EQ(sprite->getContentSize(), Size(1, 1));
+    Sprite* empty = Sprite::create();
+    scene()->addChild(empty);
+    runtime().draw();  // an empty sprite draws nothing
+}
+
+TEST_F(ContentTest, TexturesLoadOnceAndUnusedOnesAreDropped) {
+    boot();
+    Texture* pixel = textures().addImage("pixel.png");
+    ASSERT_NE(pixel, nullptr);
+    EXPECT_EQ(pixel->getPixelSize(), Size(1, 1));
+    EXPECT_EQ(textures().addImage("pixel.png"), pixel);
+    Sprite* user = Sprite::create("sheet.png");
+    scene()->addChild(user);
+    runtime().step();  // the frame's autorelease pool lets go of the new objects
+    const size_t loaded = textures().textureCount();
+    textures().removeUnusedTextures();
+    EXPECT_EQ(textures().textureCount(), loaded - 1);
+    EXPECT_EQ(textures().getTextureForKey("pixel.png"), nullptr);
+    EXPECT_NE(textures().getTextureForKey("sheet.png"), nullptr);
+}
+
+TEST_F(ContentTest, AsyncLoadAnswersOnTheMainThreadOnALaterFrame) {
+    boot();
+    std::vector<std::pair<std::string, Texture*>> answers;
+    for (const char* name : {"sheet.png", "missing.png", "sheet.png"}) {
+        textures().addImageAsync(name, [&answers, name](Texture* t) { answers.emplace_back(name, t); });
+    }
+    EXPECT_TRUE(answers.empty());  // never inside the call
+    for (int i = 0; i < 200 && answers.size() < 3; ++i) {
+        runtime().step();
+        SDL_Delay(5);
+    }
+    ASSERT_EQ(answers.size(), 3u);
+    Texture* sheet = textures().getTextureForKey("sheet.png");
+    ASSERT_NE(sheet, nullptr);
+    for (const auto& a : answers) EXPECT_EQ(a.second, a.first == "sheet.png" ? sheet : nullptr) << a.first;
+}
+
+TEST_F(ContentTest, OutlinedLabelCountsEveryLineEmptyOnesToo) {
+    boot();
+    const std::string font = media_test::testFont();
+    FontDefinition d;
+    d.fontFile = font;
+    d.fontSize = 40;
+    d.outline = true;
+    d.outlineWidth = 3;
+    d.outlineColor = Color3B::black();
+    Label* three = Label::createWithDefinition("\n abc \n", d);
+    Label* one = Label::createWithDefinition(" abc ", d);
+    Label* lettersOnThree = Label::createWithDefinition("a\nb\nc", d);
+    ASSERT_TRUE(three && one && lettersOnThree);
+    EXPECT_EQ(three->getLineCount(), 3);
+    EXPECT_EQ(one->getLineCount(), 1);
+    const float lineHeight = one->getContentSize().height;
+    EXPECT_GT(lineHeight, 40.0f);
+    EXPECT_EQ(three->getContentSize().height, lettersOnThree->getContentSize().height);
+    EXPECT_GT(three->getContentSize().height, 2.5f * lineHeight);
+    EXPECT_LT(three->getContentSize().height, 3.5f * lineHeight);
+    EXPECT_EQ(three->getContentSize().width, one->getContentSize().width);
+
+    // The ink sits on the middle line only.
+    three->setAnchorPoint(Vec2(0, 0));
+    three->setPosition(100, 300);
+    three->setTextColor(Color3B(255, 255, 255));
+    scene()->addChild(three);
+    media_test::Picture p = shot();
+    const float h = three->getContentSize().height;
+    auto rowHasInk = [&](float y) {
+        for (float x = 100; x < 100 + three->getContentSize().width; x += 1) {
+            if (p.atDesign(x, y)[0] > 128) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(rowHasInk(300 + h * 0.5f));
+    EXPECT_FALSE(rowHasInk(300 + h * 0.9f));
+    EXPECT_FALSE(rowHasInk(300 + h * 0.1f));
+}
+
+TEST_F(ContentTest, LabelSizeIsRightAtOnceAfterEachChange) {
+    boot();
+    Label* label = Label::createWithTTF("12", media_test::testFont(), 30);
+    ASSERT_NE(label, nullptr);
+    const Size two = label->getContentSize();
+    label->setString("12345678");
+    EXPECT_GT(label->getContentSize().width, 3 * two.width);
+    EXPECT_EQ(label->getContentSize().height, two.height);
+    label->setString("");
+    EXPECT_EQ(label->getContentSize().width, 0);
+    label->setString("one two three four five six");
+    label->setLineWidth(120);
+    EXPECT_GT(label->getLineCount(), 2);
+    EXPECT_EQ(label->getContentSize().width, 120);
+    label->enableOutline(Color3B::black(), 2);
+    EXPECT_TRUE(label->getDefinition().outline);
+
+    // A fixed box keeps its size; text aligns inside it.
+    Label* boxed = Label::createWithTTF("x", media_test::testFont(), 30, Size(200, 100), TextHAlignment::Right);
+    EXPECT_EQ(boxed->getContentSize(), Size(200, 100));
+}
+
+TEST_F(ContentTest, LabelWithoutItsFontHasNoSizeAndDrawsNothing) {
+    boot();
+    Label* label = Label::createWithTTF("hello", "Fonts/none.ttf", 30);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getContentSize(), Size());
+    label->setString("again");
+    EXPECT_EQ(label->getContentSize(), Size());
+    scene()->addChild(label);
+    EXPECT_EQ(runtime().draw(), 0);
+    // A file that is not a font at all behaves the same.
+    EXPECT_EQ(Label::createWithTTF("x", "not_an_image.png", 30)->getContentSize(), Size());
+}
+
+TEST_F(ContentTest, FrameAnimationShowsEachFrameForItsDelayAndRestores) {
+    boot();
+    ASSERT_TRUE(frames().addSpriteFramesWithFile("sheet_format2.plist"));
+    SpriteFrame* red = frames().getSpriteFrameByName("red.png");
+    SpriteFrame* trim = frames().getSpriteFrameByName("trim.png");
+    SpriteFrame* rot = frames().getSpriteFrameByName("rot.png");
+    Sprite* sprite = Sprite::createWithSpriteFrame(red);
+    scene()->addChild(sprite);
+    for (bool restore : {true, false}) {
+        sprite->setSpriteFrame(red);
+        Animation* animation = Animation::create();
+        animation->addSpriteFrame(trim);
+        animation->addSpriteFrame(rot);
+        animation->setDelayPerUnit(0.1f);  // six frames each
+        animation->setRestoreOriginalFrame(restore);
+        sprite->runAction(Animate::create(animation));
+        std::vector<SpriteFrame*> seen;
+        for (int i = 0; i < 13; ++i) {
+            runtime().step();
+            seen.push_back(sprite->getSpriteFrame());
+        }
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], trim) << i;
+        for (int i = 6; i < 11; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], rot) << i;
+        EXPECT_EQ(seen[12], restore ? red : rot);
+        EXPECT_EQ(sprite->getContentSize(), restore ? Size(4, 4) : Size(6, 2));
+    }
+}
+
+}  // namespace
