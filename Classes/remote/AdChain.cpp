@@ -24,11 +24,12 @@ std::string writable_Path(const char* file) {
 }
 
 // The layer's downloader is replaced by a new one fetching `url` into the
-// local copy `file`. Both callbacks end in update_Download. They hold the
-// layer without a reference: the layer owns the downloader, and a destroyed
-// downloader never calls back, so the layer outlives every call. During the
-// call the layer is retained, since the chain may replace the downloader
-// (and so the callback) it is running in.
+// local copy `file`; the old one's download is abandoned. Both callbacks end
+// in update_Download. They hold the layer without a reference: the layer owns
+// the downloader and a destroyed downloader never calls back, so the layer
+// outlives every call, while a reference would keep the layer alive through
+// its own downloader. For the length of a call the layer is retained, as the
+// handler starts networks and replaces the very downloader calling it.
 void start_Download(LayerAll* layer, std::unique_ptr<engine::Downloader>& downloader, const std::string& url,
                     const char* file) {
     const std::string path = writable_Path(file);
