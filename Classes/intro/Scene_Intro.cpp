@@ -37,7 +37,9 @@ engine::Scene* Scene_Intro::createScene() {
     return scene;
 }
 
-void Scene_Intro::getDefaultVariable() { loadingDoneCount = 0; }
+void Scene_Intro::getDefaultVariable() {
+    loadingDoneCount = 0;
+}
 
 void Scene_Intro::initAllObject() {
     setBackGroundColor(engine::Color3B(238, 243, 250));
@@ -71,7 +73,8 @@ void Scene_Intro::loadingStep() {
 void Scene_Intro::resourceStep() {
     SE_Manager::preloadAllSound();
     engine::Engine* engine = engine::Engine::instance();
-    if (engine->spriteFrames() != nullptr) engine->spriteFrames()->addSpriteFramesWithFile("SpriteBatch/SpriteBatch.plist");
+    if (engine->spriteFrames() != nullptr)
+        engine->spriteFrames()->addSpriteFramesWithFile("SpriteBatch/SpriteBatch.plist");
     ++loadingDoneCount;
 }
 

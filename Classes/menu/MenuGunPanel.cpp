@@ -30,7 +30,8 @@ struct OfferRow {
 };
 
 const OfferRow kRows[Scene_MainMenu::kRowCount] = {
-    {"logo_supersonic.png", "Supersonic is ready", "Supersonic is loading...", &g_is_offer_wall_SuperSonic_init_success},
+    {"logo_supersonic.png", "Supersonic is ready", "Supersonic is loading...",
+     &g_is_offer_wall_SuperSonic_init_success},
     {"logo_nativeX.png", "NativeX is ready", "NativeX is loading...", &g_is_offer_wall_NativeX_init_success},
     {"logo_tapjoy.png", "Tapjoy is ready", "Tapjoy is loading...", &g_is_offer_wall_Tapjoy_init_success},
     {"logo_video.png", "Video is ready", "Video is loading...", nullptr},
@@ -65,8 +66,8 @@ void Scene_MainMenu::buildGunPanel() {
     menu::keep(gunNodes, backdrop);
     gunDialogFrame = addARectFrame(this, engine::Size(500.0f, 1030.0f), black, f, z, 0, bottomLeft);
     menu::keep(gunNodes, gunDialogFrame);
-    menu::keep(gunNodes, addARectFrame(this, engine::Size(480.0f, 1010.0f), white, f + Vec2(10.0f, 10.0f), z, 0,
-                                       bottomLeft));
+    menu::keep(gunNodes,
+               addARectFrame(this, engine::Size(480.0f, 1010.0f), white, f + Vec2(10.0f, 10.0f), z, 0, bottomLeft));
     menu::keep(gunNodes,
                addARectFrame(this, engine::Size(500.0f, 10.0f), black, f + Vec2(0.0f, 940.0f), z, 0, bottomLeft));
     engine::Label* title = addALabelTTF(this, menu::kFont, "More Coins +", 50, f + Vec2(250.0f, 985.0f), z, middle,
@@ -111,16 +112,35 @@ bool Scene_MainMenu::doTouchGunRows(Vec2 point) {
 
 void Scene_MainMenu::requestRowOffer(int row) {
     switch (row) {
-        case 0: perform_Show_OfferWall(AD_SUPERSONIC); break;
-        case 1: perform_Show_OfferWall(AD_NATIVEX); break;
-        case 2: perform_Show_OfferWall(AD_TAPJOY); break;
-        case 3: perform_Show_AwardedVideo_Common(); break;
-        case 4: perform_Show_AwardedVideo(AD_QUILLET); break;
-        case 5: perform_Show_AwardedVideo(AD_VUNGLE); break;
-        case 6: perform_Show_OfferWall(AD_WHITECOM); break;
-        case 7: perform_Show_OfferWall(AD_TRIALPAY); break;
-        case 8: perform_Show_Interstitial(AD_SUPERSONIC); break;
-        default: break;
+        case 0:
+            perform_Show_OfferWall(AD_SUPERSONIC);
+            break;
+        case 1:
+            perform_Show_OfferWall(AD_NATIVEX);
+            break;
+        case 2:
+            perform_Show_OfferWall(AD_TAPJOY);
+            break;
+        case 3:
+            perform_Show_AwardedVideo_Common();
+            break;
+        case 4:
+            perform_Show_AwardedVideo(AD_QUILLET);
+            break;
+        case 5:
+            perform_Show_AwardedVideo(AD_VUNGLE);
+            break;
+        case 6:
+            perform_Show_OfferWall(AD_WHITECOM);
+            break;
+        case 7:
+            perform_Show_OfferWall(AD_TRIALPAY);
+            break;
+        case 8:
+            perform_Show_Interstitial(AD_SUPERSONIC);
+            break;
+        default:
+            break;
     }
 }
 

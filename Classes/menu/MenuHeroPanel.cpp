@@ -27,7 +27,9 @@ std::string heroBase(int hero) {
     return name;
 }
 
-bool isUnlocked(int hero) { return engine::Engine::instance()->settings().getBool(SettingsKey::heroUnlock(hero)); }
+bool isUnlocked(int hero) {
+    return engine::Engine::instance()->settings().getBool(SettingsKey::heroUnlock(hero));
+}
 
 }  // namespace
 
@@ -44,12 +46,12 @@ void Scene_MainMenu::buildHeroPanel() {
         engine::Sprite* sprite = addASprite(this, heroBase(hero) + "/Idle_000.png", at, 0, 0, middle, FIT_NONE);
         heroSprites[hero] = sprite;
         menu::keep(heroNodes, sprite);
-        doAnimation3(sprite, menu::kPreviewTag, heroBase(hero) + "/Idle", menu::kPreviewFrames, 0,
-                     menu::kPreviewDelay, true);
+        doAnimation3(sprite, menu::kPreviewTag, heroBase(hero) + "/Idle", menu::kPreviewFrames, 0, menu::kPreviewDelay,
+                     true);
     };
     auto addPrice = [&](int index, Vec2 at) {
-        engine::Label* label = addALabelTTF(this, menu::kFont, parseNumberToString(heroPrices.at(index + 1)), 40, at,
-                                            0, middle, centred, 1.0f);
+        engine::Label* label = addALabelTTF(this, menu::kFont, parseNumberToString(heroPrices.at(index + 1)), 40, at, 0,
+                                            middle, centred, 1.0f);
         if (label != nullptr) label->setColor(gold);
         priceLabels[index] = label;
         menu::keep(heroNodes, label);
@@ -63,8 +65,8 @@ void Scene_MainMenu::buildHeroPanel() {
     addPrice(0, c + Vec2(-140.0f, -30.0f));
 
     addTile(menu::kAxisDown, warm, inner, heroNodes);
-    heroMoreGoldLabel = addALabelTTF(this, menu::kFont, "More\nGold+", 45, c + Vec2(0.0f, -140.0f), 0, middle,
-                                     centred, 1.0f);
+    heroMoreGoldLabel =
+        addALabelTTF(this, menu::kFont, "More\nGold+", 45, c + Vec2(0.0f, -140.0f), 0, middle, centred, 1.0f);
     if (heroMoreGoldLabel != nullptr) heroMoreGoldLabel->setColor(Color3B(240, 20, 39));
     menu::keep(heroNodes, heroMoreGoldLabel);
 

@@ -27,7 +27,9 @@ engine::Scene* Scene_MainMenu::createScene() {
     return scene;
 }
 
-Scene_MainMenu* Scene_MainMenu::createWithInstance() { return getInstance(); }
+Scene_MainMenu* Scene_MainMenu::createWithInstance() {
+    return getInstance();
+}
 
 Scene_MainMenu* Scene_MainMenu::getInstance() {
     if (instance != nullptr) return instance;
@@ -66,18 +68,18 @@ void Scene_MainMenu::initAllObject() {
     const Vec2 middle(0.5f, 0.5f);
 
     addASprite(this, "Background/mainmenu.png", Vec2(win.width / 2.0f, win.height / 2.0f), -1, 0, middle, FIT_NONE);
-    titleLabel = addALabelTTF_Stroke(this, menu::kFont, "Tarvo Leap", 100, 5, Vec2(win.width / 2.0f, 900.0f), 0,
-                                     middle, black, white, engine::TextHAlignment::Center, 1.0f);
-    coinLabel = addALabelTTF_Stroke(this, menu::kFont, "", 50, 3, Vec2(win.width - 20.0f, 1080.0f), 0,
-                                    Vec2(1.0f, 0.5f), black, white, engine::TextHAlignment::Center, 1.0f);
+    titleLabel = addALabelTTF_Stroke(this, menu::kFont, "Tarvo Leap", 100, 5, Vec2(win.width / 2.0f, 900.0f), 0, middle,
+                                     black, white, engine::TextHAlignment::Center, 1.0f);
+    coinLabel = addALabelTTF_Stroke(this, menu::kFont, "", 50, 3, Vec2(win.width - 20.0f, 1080.0f), 0, Vec2(1.0f, 0.5f),
+                                    black, white, engine::TextHAlignment::Center, 1.0f);
     // The icon's x follows the balance's width (refreshUIAfterShowAd).
     coinIcon = addASprite(this, "coin.png", Vec2(win.width - 20.0f, 1080.0f), 0, 0, Vec2(1.0f, 0.5f), FIT_NONE);
     if (coinIcon != nullptr) coinIcon->setScale(0.75f);
     refreshUIAfterShowAd();
 
     addASprite(this, "shuriken.png", tileCentre(), 1000, 0, middle, FIT_NONE);
-    moreGameLabel = addALabelTTF_Stroke(this, menu::kFont, "", 70, 3, Vec2(win.width / 2.0f, 150.0f), 0, middle,
-                                        black, white, engine::TextHAlignment::Center, 1.0f);
+    moreGameLabel = addALabelTTF_Stroke(this, menu::kFont, "", 70, 3, Vec2(win.width / 2.0f, 150.0f), 0, middle, black,
+                                        white, engine::TextHAlignment::Center, 1.0f);
     // One line with a blank at each end, not the helper's framed form.
     if (moreGameLabel != nullptr) moreGameLabel->setString(" Play More Game ");
 
@@ -118,8 +120,8 @@ void Scene_MainMenu::buildMainPanel() {
 
     addTile(menu::kAxisUp, Color3B(63, 72, 204), Color3B(255, 242, 0), mainNodes);
     // The blanks and blank lines make the touch area larger than the word.
-    playLabel = addALabelTTF(this, menu::kFont, "    \nPlay\n    ", 45, c + menu::kAxisUp * offset, 0, middle,
-                             centred, 1.0f);
+    playLabel =
+        addALabelTTF(this, menu::kFont, "    \nPlay\n    ", 45, c + menu::kAxisUp * offset, 0, middle, centred, 1.0f);
     if (playLabel != nullptr) playLabel->setColor(Color3B(237, 28, 36));
     menu::keep(mainNodes, playLabel);
 

@@ -70,10 +70,14 @@ TEST_F(Intro, TheNineNetworksStartInOrderWithTheirStoredIds) {
         const char* id;
     };
     const std::vector<Start> expected = {
-        {"module/SuperSonicAd", "init", "ss"}, {"module/NativeX", "init", ""},
-        {"module/AdmobModule", "initBanner", "ca-app-pub-1"}, {"module/Appodeal_Ad", "init", ""},
-        {"module/TapjoyAd", "init", ""},       {"module/Quillet", "init", ""},
-        {"module/VungleAd", "init", ""},       {"module/WhiteComAd", "init", ""},
+        {"module/SuperSonicAd", "init", "ss"},
+        {"module/NativeX", "init", ""},
+        {"module/AdmobModule", "initBanner", "ca-app-pub-1"},
+        {"module/Appodeal_Ad", "init", ""},
+        {"module/TapjoyAd", "init", ""},
+        {"module/Quillet", "init", ""},
+        {"module/VungleAd", "init", ""},
+        {"module/WhiteComAd", "init", ""},
         {"module/TrialPayAd", "init", "tp"},
     };
     std::vector<std::string> starts;

@@ -160,8 +160,9 @@ TEST_F(MenuLayout, MoreGamesWithoutANetworkShowsTheErrorBoxAndOpensNothing) {
     std::vector<std::string> boxes = traceMatching(" message ");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("\"Error\""), std::string::npos) << boxes[0];
-    EXPECT_NE(boxes[0].find(engine::Trace::quote("No Internet access!\nPlease check your network connection and try again.")),
-              std::string::npos)
+    EXPECT_NE(
+        boxes[0].find(engine::Trace::quote("No Internet access!\nPlease check your network connection and try again.")),
+        std::string::npos)
         << boxes[0];
     EXPECT_EQ(countMatching(" url "), 0u);
     EXPECT_TRUE(m->isMainPanelShown());

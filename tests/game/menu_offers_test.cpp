@@ -19,9 +19,8 @@ const char* const kLoading[9] = {
     "WhiteMobi is loading...",  "TrialPay is loading...", "Interstitial is loading...",
 };
 const char* const kReady[9] = {
-    "Supersonic is ready", "NativeX is ready",  "Tapjoy is ready",
-    "Video is ready",      "Quillet is ready",  "Vungle is ready",
-    "WhiteMobi is ready",  "TrialPay is ready", "Interstitial is ready",
+    "Supersonic is ready", "NativeX is ready",   "Tapjoy is ready",   "Video is ready",        "Quillet is ready",
+    "Vungle is ready",     "WhiteMobi is ready", "TrialPay is ready", "Interstitial is ready",
 };
 
 /// The centre of row `i`'s frame.

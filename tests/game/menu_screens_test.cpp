@@ -28,9 +28,8 @@ protected:
         std::abs(c.b - want.b) <= tolerance) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "got (" << int(c.r) << ", " << int(c.g) << ", " << int(c.b)
-                                         << ") want (" << int(want.r) << ", " << int(want.g) << ", "
-                                         << int(want.b) << ")";
+    return ::testing::AssertionFailure() << "got (" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ") want ("
+                                         << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
 }
 
 TEST_F(MenuScreens, EachPanelDrawsItsTilesAndTheDialogItsRows) {
@@ -39,10 +38,10 @@ TEST_F(MenuScreens, EachPanelDrawsItsTilesAndTheDialogItsRows) {
 
     const std::string menuShot = shot("menu");
     // Inner squares of the main panel's tiles, beside their texts.
-    EXPECT_TRUE(near(pixel(menuShot, {250.0f, 690.0f}), {255, 242, 0}));     // Play
-    EXPECT_TRUE(near(pixel(menuShot, {183.0f, 490.0f}), {255, 127, 39}));    // Store
-    EXPECT_TRUE(near(pixel(menuShot, {460.0f, 470.0f}), {153, 217, 234}));   // More Gold+
-    EXPECT_TRUE(near(pixel(menuShot, {250.0f, 410.0f}), {181, 230, 29}));    // hero
+    EXPECT_TRUE(near(pixel(menuShot, {250.0f, 690.0f}), {255, 242, 0}));    // Play
+    EXPECT_TRUE(near(pixel(menuShot, {183.0f, 490.0f}), {255, 127, 39}));   // Store
+    EXPECT_TRUE(near(pixel(menuShot, {460.0f, 470.0f}), {153, 217, 234}));  // More Gold+
+    EXPECT_TRUE(near(pixel(menuShot, {250.0f, 410.0f}), {181, 230, 29}));   // hero
     // The outer rim of the Play tile, just outside its inner square.
     EXPECT_TRUE(near(pixel(menuShot, {320.0f, 812.0f}), {63, 72, 204}));
 
@@ -64,8 +63,9 @@ TEST_F(MenuScreens, EachPanelDrawsItsTilesAndTheDialogItsRows) {
     // 105/255 of itself.
     SDL_Color before = pixel(menuShot, {30.0f, 600.0f});
     SDL_Color after = pixel(offersShot, {30.0f, 600.0f});
-    EXPECT_TRUE(near(after, {static_cast<uint8_t>(before.r * 105 / 255), static_cast<uint8_t>(before.g * 105 / 255),
-                             static_cast<uint8_t>(before.b * 105 / 255)},
+    EXPECT_TRUE(near(after,
+                     {static_cast<uint8_t>(before.r * 105 / 255), static_cast<uint8_t>(before.g * 105 / 255),
+                      static_cast<uint8_t>(before.b * 105 / 255)},
                      4));
 }
 
