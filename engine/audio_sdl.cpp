@@ -165,6 +165,21 @@ const SdlAudio::Voice* SdlAudio::live(int id) const {
     return (channelOwner_[static_cast<size_t>(v.channel)] == id && Mix_Playing(v.channel) != 0) ? &v : nullptr;
 }
 
+SdlAudio::Voice* SdlAudio::live(int id) {
+    return const_cast<Voice*>(static_cast<const SdlAudio*>(this)->live(id));
+}
+
+// The mixer marks a channel paused with the tick count, which is 0 in the
+// first millisecond after SDL starts and then reads as not paused; a second
+// try a millisecond later makes the pause stick.
+void SdlAudio::pauseChannel(int channel) {
+    Mix_Pause(channel);
+    if (Mix_Paused(channel) == 0 && Mix_Playing(channel) != 0) {
+        SDL_Delay(1);
+        Mix_Pause(channel);
+    }
+}
+
 void SdlAudio::forgetFinished() {
     for (auto it = voices_.begin(); it != voices_.end();) {
         if (live(it->first) == nullptr) {
@@ -203,18 +218,20 @@ void SdlAudio::stopAll() {
 }
 
 void SdlAudio::pause(int id) {
-    const Voice* v = live(id);
+    Voice* v = live(id);
     if (v == nullptr) return;
+    v->paused = true;
     if (v->channel < 0) {
         Mix_PauseMusic();
     } else {
-        Mix_Pause(v->channel);
+        pauseChannel(v->channel);
     }
 }
 
 void SdlAudio::resume(int id) {
-    const Voice* v = live(id);
+    Voice* v = live(id);
     if (v == nullptr) return;
+    v->paused = false;
     if (v->channel < 0) {
         Mix_ResumeMusic();
     } else {
@@ -224,12 +241,17 @@ void SdlAudio::resume(int id) {
 
 void SdlAudio::pauseAll() {
     if (!open_) return;
-    Mix_Pause(-1);
+    forgetFinished();
+    for (auto& entry : voices_) {
+        entry.second.paused = true;
+        if (entry.second.channel >= 0) pauseChannel(entry.second.channel);
+    }
     Mix_PauseMusic();
 }
 
 void SdlAudio::resumeAll() {
     if (!open_) return;
+    for (auto& entry : voices_) entry.second.paused = false;
     Mix_Resume(-1);
     Mix_ResumeMusic();
 }
@@ -254,8 +276,7 @@ float SdlAudio::getVolume(int id) const {
 AudioState SdlAudio::getState(int id) const {
     const Voice* v = live(id);
     if (v == nullptr) return AudioState::Unknown;
-    const bool paused = v->channel < 0 ? Mix_PausedMusic() != 0 : Mix_Paused(v->channel) != 0;
-    return paused ? AudioState::Paused : AudioState::Playing;
+    return v->paused ? AudioState::Paused : AudioState::Playing;
 }
 
 }  // namespace engine

@@ -24,8 +24,8 @@ public:
 
     /// Opens the mixer. `dummyOnly` (headless runs) goes straight to SDL's
     /// dummy driver; otherwise the default device is tried first and the
-    /// dummy driver taken when it fails to open. `resolve` maps a content
-    /// path to a file path.
+    /// dummy driver taken when it fails to open. Relative paths are read
+    /// from `contentRoot` (ending with "/").
     SdlAudio(bool dummyOnly, std::string contentRoot);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
@@ -58,12 +58,15 @@ private:
     struct Voice {
         int channel = -1;  // -1: the music stream
         float volume = 1.0f;
+        bool paused = false;
     };
 
     std::string fullPath(const std::string& path) const;
     Sound* load(const std::string& path);
     /// The voice of `id` while it still plays or is paused, else null.
     const Voice* live(int id) const;
+    Voice* live(int id);
+    void pauseChannel(int channel);
     void forgetFinished();
 
     bool open_ = false;
