@@ -365,7 +365,6 @@ def _draw_head(ctx, sk, hero, pose, behind):
     else:
         # conical straw hat
         rim_l, rim_r, apex = hp(-27, 7), hp(27, 7), hp(1, 25)
-        dent = hp(0, 9.5)
         ctx.new_path()
         ctx.move_to(*rim_l)
         ctx.curve_to(*hp(-14, 16), *hp(-5, 24), *apex)
@@ -392,7 +391,6 @@ def _draw_head(ctx, sk, hero, pose, behind):
         ctx.set_line_width(3.0)
         set_col(ctx, hero["accent"])
         ctx.stroke()
-        del dent
 
 
 def _draw_torso(ctx, sk, hero):
@@ -534,7 +532,6 @@ def die_pose(i):
         return p
     # falling backwards: rotation grows, then the body lands, bounces once and lies flat
     falls = {2: 18, 3: 36, 4: 55, 5: 72, 6: 86, 7: 92, 8: 90, 9: 90}
-    lifts = {2: 5, 3: 7, 4: 7, 5: 5, 6: 2, 7: 0, 8: 3, 9: 0}
     u = min(1.0, (i - 1) / 6.0)
     legs_up = {2: 25, 3: 30, 4: 32, 5: 30, 6: 26, 7: 18, 8: 22, 9: 8}[i]
     far_arm = {2: 165, 3: 172, 4: 176, 5: 172, 6: 165, 7: 160, 8: 158, 9: 150}[i]
@@ -544,7 +541,6 @@ def die_pose(i):
              arms=[(far_arm, 20), (near_arm, 25)], eyes=eyes, tails=0.6 + 0.4 * u, phase=0.2 * i)
     p.pivot = (0.0, 0.0)
     p.rotation = float(falls[i])
-    del lifts
     return p
 
 

@@ -69,7 +69,6 @@ def bg_bamboo():
     """Bamboo grove: koto plucks, a breathy flute, woodblock and soft taiko. 105 bpm."""
     rng = np.random.default_rng(101)
     L = S.Loop(105, 64)
-    scale = {2, 4, 5, 9, 10}           # D "miyako-bushi"-like pentatonic colour: D E F A Bb
     scale = {2, 5, 7, 9, 0}            # D minor pentatonic: D F G A C
     prog = [(50, "m"), (53, ""), (48, ""), (50, "m")] * 2 + [(55, "m"), (53, ""), (48, ""), (57, "m")] + \
            [(50, "m"), (53, ""), (48, ""), (50, "m")]

@@ -141,7 +141,7 @@ def mainmenu():
     peak_x, peak_y = 330, 468
     xs = np.arange(W + 1)
     dx = np.abs(xs - peak_x)
-    cone = peak_y + 8 * np.clip(1 - dx / 16.0, 0, 1) * 0 + 300 * (1 - np.exp(-np.maximum(dx - 12, 0) / 260.0))
+    cone = peak_y + 300 * (1 - np.exp(-np.maximum(dx - 12, 0) / 260.0))
     far = np.minimum(far, cone)
     _fill_ridge(ctx, far, H, linear(0, 460, 0, 720, [(0, rgb("#8ea5d0")), (1, rgb("#b9c6e3"))]))
     # snow cap with a ragged lower edge
