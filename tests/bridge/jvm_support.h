@@ -1,0 +1,85 @@
+// What the bridge tests share: one Java VM per test process (started before
+// the first test, never destroyed), what the VM printed, the Java test
+// doubles' recorder, and a scene whose layer records every hook call.
+#pragma once
+
+#include <jni.h>
+
+#include <string>
+#include <vector>
+
+#include "base/LayerAll.h"
+#include "game/game_fixture.h"
+
+namespace bridge_test {
+
+/// Starts the VM with -Xcheck:jni and the print hook, binds the game's
+/// natives, then runs the tests. `classPath` holds the jar under test.
+int runTestsWithJvm(int argc, char** argv, const std::string& classPath, const std::vector<std::string>& options);
+
+/// What the VM printed since the last call (checked-JNI warnings among it).
+std::string takeJvmOutput();
+
+JNIEnv* env();
+
+/// Calls a static method of a test class; a Java exception fails the test.
+void callVoid(const char* cls, const char* method, const char* sig, ...);
+bool callBool(const char* cls, const char* method, const char* sig, ...);
+jint callInt(const char* cls, const char* method, const char* sig, ...);
+jlong callLong(const char* cls, const char* method, const char* sig, ...);
+std::string callString(const char* cls, const char* method, const char* sig, ...);
+
+/// The test doubles' recorder: recorded calls ("class|method|sig|args"),
+/// the answers of bool methods, count-only runs.
+std::vector<std::string> takeCalls();
+void resetRecorder();
+void setAnswer(const std::string& classAndMethod, bool value);
+void setCountOnly(bool value);
+long long recordedCount();
+
+/// Invokes the native callback `name` from Java (module/Fire).
+void fire(const char* name, int a = 0, int b = 0, bool flag = false);
+
+/// JNI global references alive in the VM (counted through JVMTI roots).
+int countGlobalRefs();
+
+/// A scene layer that writes every advertising and share hook it receives.
+class RecordingLayer : public LayerAll {
+public:
+    static RecordingLayer* create(std::vector<std::string>* hooks);
+    bool init(std::vector<std::string>* hooks);
+
+    void BackButtonClick() override {}
+    void update_FB() override;
+    void update_OfferWall_Init_Success(AD_TYPE type) override;
+    void update_AwardedVideo_Init_Status(AD_TYPE type, bool available) override;
+    void update_Interstitial_Init_Status(AD_TYPE type, bool available) override;
+    void update_OfferWall_Reward(AD_TYPE type, int amount) override;
+    void update_AwardedVideo_Reward(AD_TYPE type, int amount) override;
+    void update_Interstitial_Reward(AD_TYPE type) override;
+
+private:
+    std::vector<std::string>* hooks_ = nullptr;
+};
+
+/// A headless run whose first scene holds a RecordingLayer, with the
+/// recorder, the readiness flags and g_video_type reset, and a check after
+/// every test that the VM printed no warning.
+class BridgeFixture : public GameFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Hook calls since the last take, e.g. "OfferWall_Reward 0 50".
+    std::vector<std::string> takeHooks();
+    int gun();
+    /// Ends the run (engine and all) before the test does.
+    void endRuntime() { GameFixture::TearDown(); }
+
+    std::vector<std::string> hooks_;
+};
+
+/// Clears the nine readiness flags (they live for the process).
+void resetAdFlags();
+
+}  // namespace bridge_test
