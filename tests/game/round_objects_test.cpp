@@ -60,6 +60,26 @@ TEST_F(RoundFixture, RetiringAnObjectWithoutParentResetsButDoesNotPool) {
     EXPECT_EQ(poolSize(), 1u);
 }
 
+TEST_F(RoundFixture, IdleShurikensOfAnEngineThatIsGoneAreNotHandedOut) {
+    launchRound();
+    Shuriken* old = placeShuriken(layer(), Vec2(100.0f, 600.0f));
+    old->pushBackToPool();
+    ASSERT_EQ(poolSize(), 1u);
+
+    launchRound();  // the app starts again: a new engine
+    Shuriken* fresh = Object_Pool<Shuriken>::addAChildFromPool(layer(), 0);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(poolSize(), 0u);
+    EXPECT_TRUE(fresh->isBoundToRunningEngine());
+    layer()->shurikens.pushBack(fresh);
+    fresh->setup();
+    const Vec2 start = fresh->getPosition();
+    const float turn = fresh->getRotation();
+    step(3);
+    EXPECT_NE(fresh->getPosition(), start) << "driven by the running engine";
+    EXPECT_NE(fresh->getRotation(), turn);
+}
+
 TEST_F(RoundFixture, ChangeToDefaultResetsEveryVisualProperty) {
     launchRound();
     struct Case {
