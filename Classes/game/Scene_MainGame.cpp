@@ -163,24 +163,24 @@ void Scene_MainGame::initAllObject() {
     lblBest = addHudLabel(this, best.c_str(), 60, engine::Vec2(w / 2.0f, bestTitleY - boxHeight(bestTitle)),
                           engine::Vec2(0.5f, 1.0f));
 
-    struct ButtonSpec {
+    struct ButtonPlace {
         const char* picture;
         engine::Vec2 position;
         void (Scene_MainGame::*release)();
         bool visible;
     };
-    const ButtonSpec buttons[] = {
+    const ButtonPlace buttons[] = {
         {"btn_home.png", engine::Vec2(w / 2.0f - 190.0f, buttonRow), &Scene_MainGame::onHome, true},
         {"btn_retry.png", engine::Vec2(w / 2.0f, buttonRow), &Scene_MainGame::onRetry, false},
         {"btn_share.png", engine::Vec2(w / 2.0f + 190.0f, buttonRow), &Scene_MainGame::onShare, true},
         {"btn_movie.png", engine::Vec2(w / 2.0f, h / 2.0f), &Scene_MainGame::onMovie, false},
     };
-    for (const ButtonSpec& spec : buttons) {
-        auto release = spec.release;
-        CustomButton* button = addACustomButton(this, buttonManager, spec.picture, "", "", "", spec.position, {}, {},
+    for (const ButtonPlace& place : buttons) {
+        auto release = place.release;
+        CustomButton* button = addACustomButton(this, buttonManager, place.picture, "", "", "", place.position, {}, {},
                                                 [this, release] { (this->*release)(); }, 1000, true);
         if (button == nullptr) continue;
-        button->setVisible(spec.visible);
+        button->setVisible(place.visible);
         gameOverButtons.pushBack(button);
     }
 }
