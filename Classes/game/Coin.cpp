@@ -22,8 +22,8 @@ void Coin::setup() {
     const engine::Size win = engine->getWinSize();
     const int width = static_cast<int>(win.width);
     // A window too narrow for the margins (never a phone) gets the middle.
-    const int x = width - kEdgeMargin >= kEdgeMargin ? engine->random().nextInt(kEdgeMargin, width - kEdgeMargin)
-                                                     : width / 2;
+    const int x =
+        width - kEdgeMargin >= kEdgeMargin ? engine->random().nextInt(kEdgeMargin, width - kEdgeMargin) : width / 2;
     setPosition(static_cast<float>(x), win.height / 2.0f);
 }
 

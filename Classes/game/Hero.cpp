@@ -56,13 +56,14 @@ engine::Rect Hero::getBodyBox() const {
     return engine::Rect(p.x - bodySize.width / 2.0f, p.y - bodySize.height / 2.0f, bodySize.width, bodySize.height);
 }
 
-void Hero::idle() { doAnimation3(this, kTagIdle, idleName, idleFrames, 0, kFrameDelay, true); }
+void Hero::idle() {
+    doAnimation3(this, kTagIdle, idleName, idleFrames, 0, kFrameDelay, true);
+}
 
 void Hero::run() {
     customStopActionByTag(this, kTagIdle);
     doAnimation3(this, kTagRun, runName, runFrames, 0, kFrameDelay, true);
-    schedule(
-        [this](float) { setPositionX(getPositionX() + (isFlippedX() ? -kRunStep : kRunStep)); }, 0.0f, "run");
+    schedule([this](float) { setPositionX(getPositionX() + (isFlippedX() ? -kRunStep : kRunStep)); }, 0.0f, "run");
 }
 
 void Hero::jump() {
@@ -121,7 +122,9 @@ void Hero::playDeathAnimation() {
     if (die != nullptr) runAction(die);
 }
 
-void Hero::changeDirection() { setFlippedX(!isFlippedX()); }
+void Hero::changeDirection() {
+    setFlippedX(!isFlippedX());
+}
 
 void Hero::update(float) {
     float width = engine::Engine::instance()->getWinSize().width;

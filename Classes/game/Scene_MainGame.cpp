@@ -39,7 +39,9 @@ engine::Label* addHudLabel(engine::Node* parent, const char* text, int size, eng
     return addALabelTTF(parent, kFont, text, size, position, kHudZ, anchor, engine::TextHAlignment::Center, 1.0f);
 }
 
-float boxHeight(const engine::Node* node) { return node != nullptr ? node->getBoundingBox().size.height : 0.0f; }
+float boxHeight(const engine::Node* node) {
+    return node != nullptr ? node->getBoundingBox().size.height : 0.0f;
+}
 
 // The character of the round. An index with no pictures in the sheet (a
 // stored value from elsewhere) plays the first hero instead of an invisible one.
@@ -177,8 +179,9 @@ void Scene_MainGame::initAllObject() {
     };
     for (const ButtonPlace& place : buttons) {
         auto release = place.release;
-        CustomButton* button = addACustomButton(this, buttonManager, place.picture, "", "", "", place.position, {}, {},
-                                                [this, release] { (this->*release)(); }, 1000, true);
+        CustomButton* button = addACustomButton(
+            this, buttonManager, place.picture, "", "", "", place.position, {}, {},
+            [this, release] { (this->*release)(); }, 1000, true);
         if (button == nullptr) continue;
         button->setVisible(place.visible);
         gameOverButtons.pushBack(button);
@@ -314,6 +317,10 @@ void Scene_MainGame::resurrect() {
     leaveTo(&Scene_MainGame::createScene);
 }
 
-void Scene_MainGame::update_OfferWall_Reward(AD_TYPE, int) { resurrect(); }
+void Scene_MainGame::update_OfferWall_Reward(AD_TYPE, int) {
+    resurrect();
+}
 
-void Scene_MainGame::update_AwardedVideo_Reward(AD_TYPE, int) { resurrect(); }
+void Scene_MainGame::update_AwardedVideo_Reward(AD_TYPE, int) {
+    resurrect();
+}

@@ -223,7 +223,7 @@ TEST_F(RoundFixture, ShurikenSetupStaysInsideItsRanges) {
         EXPECT_GE(std::fabs(v.x), 3.0f);
         EXPECT_LE(std::fabs(v.x), 6.0f);
         // Towards the middle: leftward exactly when right of it.
-        EXPECT_EQ(v.x < 0.0f, p.x > W() / 2.0f);
+        EXPECT_EQ(v.x<0.0f, p.x> W() / 2.0f);
         s->pushBackToPool();
     }
 }

@@ -134,8 +134,8 @@ TEST_F(RoundFixture, BoxesThatOnlyTouchKill) {
         bool kills;
     };
     const Case cases[] = {
-        {"right edge", {41.0f, 0.0f}, true},  {"left edge", {-41.0f, 0.0f}, true},
-        {"top edge", {0.0f, 75.0f}, true},    {"corner", {41.0f, 75.0f}, true},
+        {"right edge", {41.0f, 0.0f}, true},         {"left edge", {-41.0f, 0.0f}, true},
+        {"top edge", {0.0f, 75.0f}, true},           {"corner", {41.0f, 75.0f}, true},
         {"half a unit apart", {41.5f, 0.0f}, false},
     };
     for (const Case& c : cases) {

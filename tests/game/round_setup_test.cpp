@@ -45,8 +45,8 @@ TEST_F(RoundFixture, ReadyScreenFollowsWindowWidthStoredBestAndChosenHero) {
         EXPECT_EQ(game->hero->getPositionX(), static_cast<float>(static_cast<int>(w / 2.0f)));
         EXPECT_EQ(game->lblDirection->getPosition(), Vec2(w / 2.0f - 160.0f, H() / 2.0f));
         EXPECT_EQ(game->lblJump->getPosition(), Vec2(w / 2.0f + 160.0f, H() / 2.0f));
-        const Vec2 expected[] = {{w / 2.0f - 190.0f, 196.0f}, {w / 2.0f, 196.0f}, {w / 2.0f + 190.0f, 196.0f},
-                                 {w / 2.0f, H() / 2.0f}};
+        const Vec2 expected[] = {
+            {w / 2.0f - 190.0f, 196.0f}, {w / 2.0f, 196.0f}, {w / 2.0f + 190.0f, 196.0f}, {w / 2.0f, H() / 2.0f}};
         for (size_t i = 0; i < 4; ++i) EXPECT_EQ(game->gameOverButtons[i]->getPosition(), expected[i]) << i;
         // Score, best title and best hang one under the other from y = 1060.
         EXPECT_EQ(game->lblScore->getPositionY(), 1060.0f);
