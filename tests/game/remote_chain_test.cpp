@@ -58,7 +58,9 @@ TEST_F(RemoteChain, WholeChainStoresEveryIdAndStartsEachNetworkOnce) {
                                                          {"Ad_Url", "https://example.org/more"}};
     for (const auto& [key, value] : expected) {
         EXPECT_EQ(settings().getString(key), value) << key;
-        if (key != "Ad_Url") EXPECT_EQ(javaCallsWith(value).size(), 1u) << "start of " << key;
+        if (key != "Ad_Url") {
+            EXPECT_EQ(javaCallsWith(value).size(), 1u) << "start of " << key;
+        }
     }
     EXPECT_TRUE(javaCallsWith("https://example.org/more").empty()) << "the link starts nothing";
     EXPECT_TRUE(javaCallsWith("xx-1").empty());
