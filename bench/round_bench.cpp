@@ -29,6 +29,10 @@ thread_local bool tCounting = false;
 size_t gAllocations = 0;
 }  // namespace
 
+// These replace the global allocation functions as a set, so malloc and free
+// pair up; GCC cannot see that across the replacement and warns.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 [[gnu::noinline]] void* operator new(std::size_t size) {
     if (tCounting) ++gAllocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -62,6 +66,7 @@ size_t gAllocations = 0;
 [[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 
 namespace {
 
