@@ -70,8 +70,8 @@ TEST_F(BridgeCallbacks, TheBalanceStopsAtTheIntLimitsInsteadOfWrapping) {
     EXPECT_EQ(gun(), INT_MAX);
     fire("JNISuperSonicOnOfferwallAdCredited", INT_MAX, 0, true);  // ten times the credits overflows an int
     EXPECT_EQ(gun(), INT_MAX);
-    EXPECT_EQ(takeHooks(), (std::vector<std::string>{"AwardedVideo_Reward 5 100", "OfferWall_Reward 0 " +
-                                                                                      std::to_string(INT_MAX)}));
+    EXPECT_EQ(takeHooks(),
+              (std::vector<std::string>{"AwardedVideo_Reward 5 100", "OfferWall_Reward 0 " + std::to_string(INT_MAX)}));
     settings().setInt("Gun", INT_MIN + 5);
     fire("JNIWhiteComOnOfferwallAdCredited", -100);
     EXPECT_EQ(gun(), INT_MIN);
@@ -79,7 +79,7 @@ TEST_F(BridgeCallbacks, TheBalanceStopsAtTheIntLimitsInsteadOfWrapping) {
 
 TEST_F(BridgeCallbacks, VideoFlagsFollowAvailabilityAndOfferWallFlagsNeverClear) {
     struct Flags {
-        const char* init;          // offer-wall init callback, or null
+        const char* init;  // offer-wall init callback, or null
         bool* offerWall;
         const char* availability;  // video availability callback, or null
         bool* video;

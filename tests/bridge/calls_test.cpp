@@ -77,11 +77,9 @@ TEST_F(BridgeCalls, EveryModuleFunctionReachesItsJavaMethodWithItsArgumentsInOrd
         {"vungle_Show_AwardedVideo", [] { Module::vungle_Show_AwardedVideo(); },
          "module/VungleAd|showAwardedVideo|()V"},
         {"whitecom_Init", [] { Module::whitecom_Init("wc-1"); }, "module/WhiteComAd|init|" + kS + "|wc-1"},
-        {"whitecom_Show_OfferWall", [] { Module::whitecom_Show_OfferWall(); },
-         "module/WhiteComAd|showOfferWall|()V"},
+        {"whitecom_Show_OfferWall", [] { Module::whitecom_Show_OfferWall(); }, "module/WhiteComAd|showOfferWall|()V"},
         {"trialpay_Init", [] { Module::trialpay_Init("tp-1"); }, "module/TrialPayAd|init|" + kS + "|tp-1"},
-        {"trialpay_Show_OfferWall", [] { Module::trialpay_Show_OfferWall(); },
-         "module/TrialPayAd|showOfferWall|()V"},
+        {"trialpay_Show_OfferWall", [] { Module::trialpay_Show_OfferWall(); }, "module/TrialPayAd|showOfferWall|()V"},
     };
     for (const ModuleCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,8 +122,10 @@ TEST_F(BridgeCalls, TextsArriveExactlyAsGiven) {
     };
     const std::vector<TextCase> cases = {
         {"empty id", "", ""},
-        {"emoji outside the BMP", "Tarvo \xF0\x9F\x8E\x89 Leap \xF0\x9D\x84\x9E", "Tarvo \xF0\x9F\x8E\x89 Leap \xF0\x9D\x84\x9E"},
-        {"accents and symbols", "Sk\xC3\xB3r: 12 \xE2\x9C\x93 \xE2\x82\xAC", "Sk\xC3\xB3r: 12 \xE2\x9C\x93 \xE2\x82\xAC"},
+        {"emoji outside the BMP", "Tarvo \xF0\x9F\x8E\x89 Leap \xF0\x9D\x84\x9E",
+         "Tarvo \xF0\x9F\x8E\x89 Leap \xF0\x9D\x84\x9E"},
+        {"accents and symbols", "Sk\xC3\xB3r: 12 \xE2\x9C\x93 \xE2\x82\xAC",
+         "Sk\xC3\xB3r: 12 \xE2\x9C\x93 \xE2\x82\xAC"},
         {"truncated sequence", "a\xF0\x9F", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"stray continuation byte", "\x80z", "\xEF\xBF\xBDz"},
         {"overlong slash", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
@@ -137,7 +137,8 @@ TEST_F(BridgeCalls, TextsArriveExactlyAsGiven) {
         EXPECT_EQ(takeCalls(), std::vector<std::string>{"module/SuperSonicAd|init|" + kS + "|" + c.java});
     }
     Module::FB_Share("\xF0\x9F\x8F\x86", "", "x");
-    EXPECT_EQ(takeCalls(), std::vector<std::string>{"module/Module|shareFacebook_Link|" + k3S + "|\xF0\x9F\x8F\x86||x"});
+    EXPECT_EQ(takeCalls(),
+              std::vector<std::string>{"module/Module|shareFacebook_Link|" + k3S + "|\xF0\x9F\x8F\x86||x"});
     common_void_1_string_call("module/SuperSonicAd", "init", nullptr);
     EXPECT_EQ(takeCalls(), std::vector<std::string>{"module/SuperSonicAd|init|" + kS + "|"});
 }

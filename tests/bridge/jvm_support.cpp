@@ -185,8 +185,8 @@ long long recordedCount() {
 
 void fire(const char* name, int a, int b, bool flag) {
     engine::LocalRef<jstring> text(env(), engine::Jni::newString(env(), name));
-    callVoid("module/Fire", "fire", "(Ljava/lang/String;IIZ)V", text.get(), static_cast<jint>(a),
-             static_cast<jint>(b), flag ? JNI_TRUE : JNI_FALSE);
+    callVoid("module/Fire", "fire", "(Ljava/lang/String;IIZ)V", text.get(), static_cast<jint>(a), static_cast<jint>(b),
+             flag ? JNI_TRUE : JNI_FALSE);
 }
 
 int countGlobalRefs() {
@@ -201,8 +201,8 @@ int countGlobalRefs() {
     }();
     if (jvmti == nullptr) return -1;
     jvmtiHeapCallbacks callbacks{};
-    callbacks.heap_reference_callback = [](jvmtiHeapReferenceKind kind, const jvmtiHeapReferenceInfo*, jlong, jlong, jlong,
-                                           jlong*, jlong*, jint, void* user) -> jint {
+    callbacks.heap_reference_callback = [](jvmtiHeapReferenceKind kind, const jvmtiHeapReferenceInfo*, jlong, jlong,
+                                           jlong, jlong*, jlong*, jint, void* user) -> jint {
         if (kind == JVMTI_HEAP_REFERENCE_JNI_GLOBAL) ++*static_cast<int*>(user);
         return 0;  // roots only: do not follow what they reference
     };
@@ -255,7 +255,7 @@ void resetAdFlags() {
         *flag = false;
 }
 
-void BridgeFixture::SetUp() {
+void LayerFixture::SetUp() {
     GameFixture::SetUp();
     // Nothing of the remote chain may leave this machine.
     options().adConfigureUrl = "http://127.0.0.1:9/Ad_Configure_Android.xml";
@@ -265,25 +265,29 @@ void BridgeFixture::SetUp() {
         scene->addChild(RecordingLayer::create(&hooks_));
         return scene;
     });
-    resetRecorder();
     resetAdFlags();
     g_video_type.clear();
     hooks_.clear();
     takeJvmOutput();
 }
 
-void BridgeFixture::TearDown() {
+void BridgeFixture::SetUp() {
+    LayerFixture::SetUp();
+    resetRecorder();
+}
+
+void LayerFixture::TearDown() {
     EXPECT_EQ(takeJvmOutput(), "") << "the Java VM printed warnings";
     GameFixture::TearDown();
 }
 
-std::vector<std::string> BridgeFixture::takeHooks() {
+std::vector<std::string> LayerFixture::takeHooks() {
     std::vector<std::string> taken;
     taken.swap(hooks_);
     return taken;
 }
 
-int BridgeFixture::gun() {
+int LayerFixture::gun() {
     return settings().getInt("Gun", 0);
 }
 

@@ -63,9 +63,9 @@ private:
 };
 
 /// A headless run whose first scene holds a RecordingLayer, with the
-/// recorder, the readiness flags and g_video_type reset, and a check after
-/// every test that the VM printed no warning.
-class BridgeFixture : public GameFixture {
+/// readiness flags and g_video_type reset, and a check after every test that
+/// the VM printed no warning.
+class LayerFixture : public GameFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -77,6 +77,12 @@ protected:
     void endRuntime() { GameFixture::TearDown(); }
 
     std::vector<std::string> hooks_;
+};
+
+/// LayerFixture with the test doubles' recorder reset.
+class BridgeFixture : public LayerFixture {
+protected:
+    void SetUp() override;
 };
 
 /// Clears the nine readiness flags (they live for the process).

@@ -23,7 +23,8 @@ struct Kind {
 
 std::vector<Kind> kinds() {
     return {
-        {"perform_Generate_Ad", [](AD_TYPE t) { perform_Generate_Ad(t, "id-7"); },
+        {"perform_Generate_Ad",
+         [](AD_TYPE t) { perform_Generate_Ad(t, "id-7"); },
          {{0, "module/SuperSonicAd|init|" + kS + "|id-7"},
           {1, "module/NativeX|init|" + kS + "|id-7"},
           {2, "module/Appodeal_Ad|init|" + kS + "|id-7"},
@@ -33,34 +34,43 @@ std::vector<Kind> kinds() {
           {6, "module/VungleAd|init|" + kS + "|id-7"},
           {7, "module/WhiteComAd|init|" + kS + "|id-7"},
           {8, "module/TrialPayAd|init|" + kS + "|id-7"}}},
-        {"perform_Show_OfferWall", [](AD_TYPE t) { perform_Show_OfferWall(t); },
+        {"perform_Show_OfferWall",
+         [](AD_TYPE t) { perform_Show_OfferWall(t); },
          {{0, "module/SuperSonicAd|showOfferWall|()V"},
           {1, "module/NativeX|showOfferWall|()V"},
           {3, "module/TapjoyAd|showOfferWall|()V"},
           {7, "module/WhiteComAd|showOfferWall|()V"},
           {8, "module/TrialPayAd|showOfferWall|()V"}}},
-        {"perform_Show_AwardedVideo", [](AD_TYPE t) { perform_Show_AwardedVideo(t); },
+        {"perform_Show_AwardedVideo",
+         [](AD_TYPE t) { perform_Show_AwardedVideo(t); },
          {{0, "module/SuperSonicAd|showAwardedVideo|()V"},
           {1, "module/NativeX|showAwardedVideo|()V"},
           {3, "module/TapjoyAd|showAwardedVideo|()V"},
           {5, "module/Quillet|showAwardedVideo|()V"},
           {6, "module/VungleAd|showAwardedVideo|()V"}}},
-        {"perform_Show_Interstitial", [](AD_TYPE t) { perform_Show_Interstitial(t); },
+        {"perform_Show_Interstitial",
+         [](AD_TYPE t) { perform_Show_Interstitial(t); },
          {{0, "module/SuperSonicAd|showInterstitial|()V"},
           {1, "module/NativeX|showInterstitial|()V"},
           {3, "module/TapjoyAd|showInterstitial|()V"},
           {4, "module/AdmobModule|showInterstitial|()V"}}},
-        {"perform_Load_Interstitial", [](AD_TYPE t) { perform_Load_Interstitial(t); },
+        {"perform_Load_Interstitial",
+         [](AD_TYPE t) { perform_Load_Interstitial(t); },
          {{0, "module/SuperSonicAd|loadInterstitial|()V"}}},
-        {"perform_Is_Interstitial_Available", [](AD_TYPE t) { perform_Is_Interstitial_Available(t); },
+        {"perform_Is_Interstitial_Available",
+         [](AD_TYPE t) { perform_Is_Interstitial_Available(t); },
          {{0, "module/SuperSonicAd|isInterstitialAvailable|()Z"}}},
-        {"perform_Show_Banner top", [](AD_TYPE t) { perform_Show_Banner(t, BANNER_TOP); },
+        {"perform_Show_Banner top",
+         [](AD_TYPE t) { perform_Show_Banner(t, BANNER_TOP); },
          {{2, "module/Appodeal_Ad|showBanner_Top|()V"}, {4, "module/AdmobModule|setBannerVisible|(Z)V|true"}}},
-        {"perform_Show_Banner bottom", [](AD_TYPE t) { perform_Show_Banner(t, BANNER_BOTTOM); },
+        {"perform_Show_Banner bottom",
+         [](AD_TYPE t) { perform_Show_Banner(t, BANNER_BOTTOM); },
          {{2, "module/Appodeal_Ad|showBanner_Bottom|()V"}, {4, "module/AdmobModule|setBannerVisible|(Z)V|true"}}},
-        {"perform_Show_Banner position 2", [](AD_TYPE t) { perform_Show_Banner(t, static_cast<BANNER_POSITION>(2)); },
+        {"perform_Show_Banner position 2",
+         [](AD_TYPE t) { perform_Show_Banner(t, static_cast<BANNER_POSITION>(2)); },
          {{4, "module/AdmobModule|setBannerVisible|(Z)V|true"}}},
-        {"perform_Show_Banner position -1", [](AD_TYPE t) { perform_Show_Banner(t, static_cast<BANNER_POSITION>(-1)); },
+        {"perform_Show_Banner position -1",
+         [](AD_TYPE t) { perform_Show_Banner(t, static_cast<BANNER_POSITION>(-1)); },
          {{4, "module/AdmobModule|setBannerVisible|(Z)V|true"}}},
     };
 }
@@ -120,7 +130,8 @@ TEST_F(BridgeRequests, NetworkCheckTellsThePlayerOnlyWhenOffline) {
     EXPECT_TRUE(engine().platform()->isMessageBoxShown());
     const std::vector<std::string> messages = traceMatching(" message ");
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find(R"(message "Error" "No Internet access!\nPlease check your network connection and try again.")"),
+    EXPECT_NE(messages[0].find(
+                  R"(message "Error" "No Internet access!\nPlease check your network connection and try again.")"),
               std::string::npos)
         << messages[0];
     EXPECT_EQ(takeCalls(), (std::vector<std::string>{kNetwork, kNetwork}));
@@ -132,13 +143,14 @@ TEST_F(BridgeRequests, SharingFillsTheDefaultsAndTellsTheLayer) {
     EXPECT_EQ(default_Share_Link(), storeLink);
 
     perform_ShareFB("", "I scored 12 in Tarvo Leap!", "");
-    EXPECT_EQ(takeCalls(), (std::vector<std::string>{kNetwork, "module/Module|shareFacebook_Link|" + k3S +
-                                                                   "|Tarvo Leap|I scored 12 in Tarvo Leap!|" + storeLink}));
+    EXPECT_EQ(takeCalls(),
+              (std::vector<std::string>{kNetwork, "module/Module|shareFacebook_Link|" + k3S +
+                                                      "|Tarvo Leap|I scored 12 in Tarvo Leap!|" + storeLink}));
     EXPECT_EQ(takeHooks(), std::vector<std::string>{"FB"});
 
     perform_ShareFB("Mine", "", "https://example.test/page");
-    EXPECT_EQ(takeCalls(),
-              (std::vector<std::string>{kNetwork, "module/Module|shareFacebook_Link|" + k3S + "|Mine||https://example.test/page"}));
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{kNetwork, "module/Module|shareFacebook_Link|" + k3S +
+                                                                   "|Mine||https://example.test/page"}));
     EXPECT_EQ(takeHooks(), std::vector<std::string>{"FB"});
     EXPECT_FALSE(engine().platform()->isMessageBoxShown());
 }
