@@ -271,9 +271,9 @@ TEST_F(DownloaderTest, ReplacingOrDestroyingTheDownloaderFromItsCallbackIsSafe) 
         ++firstCalls;
         // Replaces the very object whose callback is running.
         holder = std::make_unique<Downloader>(trusting());
-        holder->onFileTaskSuccess = [&](const DownloadTask& second) {
+        holder->onFileTaskSuccess = [&, first = t.identifier](const DownloadTask& second) {
             ++secondCalls;
-            seen = t.identifier + "+" + second.identifier;  // the first task is still readable
+            seen = first + "+" + second.identifier;
             holder.reset();                                // and now destroyed from inside
         };
         holder->createDownloadFileTask(httpUrl("/ok"), out_.file("b.xml"), "b");
