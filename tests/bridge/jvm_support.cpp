@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <sstream>
 
@@ -75,7 +76,13 @@ int runTestsWithJvm(int argc, char** argv, const std::string& classPath, const s
         std::fprintf(stderr, "bridge tests: the natives could not be bound\n");
         return 1;
     }
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // Leave without running static destructors: the VM's threads live on
+    // until the process ends, and its signal check (-Xcheck:jni) would
+    // otherwise race the C++ teardown and warn about handlers it sees go.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
 
 std::string takeJvmOutput() {
