@@ -1,5 +1,3 @@
 # The engine core's frame loop under load.
-add_executable(core_bench ${CMAKE_SOURCE_DIR}/bench/core_bench.cpp)
+add_executable(core_bench ${CMAKE_SOURCE_DIR}/bench/core_bench.cpp ${CMAKE_SOURCE_DIR}/bench/alloc_counter.cpp)
 target_link_libraries(core_bench PRIVATE engine_core benchmark::benchmark)
-# The replaced operator new/delete pair malloc and free, which GCC flags once inlined.
-target_compile_options(core_bench PRIVATE -Wno-mismatched-new-delete)

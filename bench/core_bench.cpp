@@ -4,40 +4,14 @@
 // by replacing the global operator new); the goal is zero.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "alloc_counter.h"
 #include "engine/action_manager.h"
 #include "engine/actions.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
-
-namespace {
-
-std::atomic<uint64_t> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size != 0 ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -105,12 +79,12 @@ void BM_CoreFrame1000Nodes(benchmark::State& state) {
     for (int i = 0; i < 240; ++i) world.engine.stepFrame();  // warm up: every path has run, every vector grown
 
     uint64_t frames = 0;
-    const uint64_t before = g_allocations.load();
+    bench::startCountingAllocations();
     for (auto _ : state) {
         world.engine.stepFrame();
         ++frames;
     }
-    const uint64_t allocations = g_allocations.load() - before;
+    const size_t allocations = bench::stopCountingAllocations();
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["frames"] = static_cast<double>(frames);
 }

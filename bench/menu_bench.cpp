@@ -13,55 +13,13 @@
 #include <string>
 
 #include "bridge/AdCallbacks.h"
+#include "alloc_counter.h"
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/view.h"
 #include "menu/Scene_MainMenu.h"
-
-// --- allocation count ---------------------------------------------------------
-// Only allocations made on the thread that runs the frames count.
-namespace {
-thread_local bool tCounting = false;
-size_t gAllocations = 0;
-}  // namespace
-
-// Kept out of line: inlined into the library's allocators, the malloc/free
-// pairs would look mismatched to the compiler's new/delete checks.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (tCounting) ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (tCounting) ++gAllocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -125,8 +83,7 @@ void measure(benchmark::State& state, bool flipFlag) {
         return;
     }
     bool flag = false;
-    gAllocations = 0;
-    tCounting = true;
+    bench::startCountingAllocations();
     for (auto _ : state) {
         if (flipFlag) {
             flag = !flag;
@@ -134,11 +91,11 @@ void measure(benchmark::State& state, bool flipFlag) {
         }
         dialog.frame();
     }
-    tCounting = false;
+    const size_t allocations = bench::stopCountingAllocations();
     g_is_offer_wall_Tapjoy_init_success = false;
     const double frames = static_cast<double>(state.iterations());
     state.counters["sim_fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
 
 void BM_OfferDialogFrame_Steady(benchmark::State& state) {

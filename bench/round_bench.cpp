@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 
+#include "alloc_counter.h"
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -20,53 +21,6 @@
 #include "game/Object_Pool.h"
 #include "game/Scene_MainGame.h"
 #include "game/Shuriken.h"
-
-// --- allocation count ---------------------------------------------------------
-// Only allocations made on the thread that runs the frames count (download
-// workers may run beside it).
-namespace {
-thread_local bool tCounting = false;
-size_t gAllocations = 0;
-}  // namespace
-
-// These replace the global allocation functions as a set, so malloc and free
-// pair up; GCC cannot see that across the replacement and warns.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (tCounting) ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (tCounting) ++gAllocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -155,16 +109,15 @@ void BM_BusyRoundFrame(benchmark::State& state) {
         return;
     }
     size_t activeSum = 0;
-    gAllocations = 0;
-    tCounting = true;
+    bench::startCountingAllocations();
     for (auto _ : state) {
         round.frame();
         activeSum += round.active();
     }
-    tCounting = false;
+    const size_t allocations = bench::stopCountingAllocations();
     const double frames = static_cast<double>(state.iterations());
     state.counters["sim_fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    state.counters["allocs_per_frame"] = static_cast<double>(gAllocations) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["active_shurikens"] = static_cast<double>(activeSum) / frames;
     if (!round.ok()) state.SkipWithError("the round ended during the run");
 }
