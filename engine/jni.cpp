@@ -5,8 +5,8 @@
 #include <atomic>
 #include <memory>
 
-#include "engine.h"
 #include "log.h"
+#include "media_backend.h"
 
 namespace engine {
 
@@ -134,17 +134,16 @@ bool Jni::registerNatives(const char* classPath, const JNINativeMethod* methods,
 
 void Jni::postRunnable(JNIEnv* env, jobject runnable) {
     if (env == nullptr || runnable == nullptr) return;
-    Engine* engine = Engine::instance();
-    if (engine == nullptr) {
-        logOnce("jni:post-without-engine", LogLevel::Warning, "jni", "a Java task arrived with no engine; dropped");
-        return;
-    }
     auto ref = std::make_shared<GlobalRef>(env, runnable);
     if (ref->get() == nullptr) {
         clearException(env, "NewGlobalRef");
         return;
     }
-    engine->postToMainThread([ref] { runRunnable(ref->get()); });
+    // Handed over under the link's lock, so an engine that is shutting down
+    // is never touched; dropped work releases its reference right here.
+    if (!MainThreadLink::post(MainThreadLink::token(), [ref] { runRunnable(ref->get()); }))
+        logOnce("jni:post-without-engine", LogLevel::Warning, "jni",
+                "a Java task arrived with no engine running; dropped");
 }
 
 }  // namespace engine

@@ -118,7 +118,8 @@ public:
     /// Runs `runnable` (a java.lang.Runnable) on the engine thread at the
     /// start of the next frame. Thread-safe: Java threads call it through a
     /// native method. The runnable is held by a global reference until it
-    /// has run (or the engine drops it at shutdown).
+    /// has run, or until the engine drops it at shutdown; with no engine
+    /// running it is dropped at once (logged once).
     static void postRunnable(JNIEnv* env, jobject runnable);
 
     /// A Java string with exactly the characters of `utf8` (built from

@@ -25,7 +25,7 @@ TEST_F(BridgeThreads, RunnablesFromAJavaThreadRunOnTheEngineThreadAndReleaseThei
     EXPECT_EQ(countGlobalRefs(), before);
 }
 
-TEST_F(BridgeThreads, TasksLeftWhenTheEngineEndsAreReleasedToo) {
+TEST_F(BridgeThreads, TasksLeftWhenTheEngineEndsOrArrivingWithoutOneAreReleased) {
     callVoid("module/Poster", "rememberEngineThread", "()V");
     const int before = countGlobalRefs();
     callVoid("module/Poster", "postFromThread", "(I)V", static_cast<jint>(10));
@@ -33,4 +33,8 @@ TEST_F(BridgeThreads, TasksLeftWhenTheEngineEndsAreReleasedToo) {
     endRuntime();
     EXPECT_EQ(countGlobalRefs(), before);
     EXPECT_EQ(callString("module/Poster", "ranOnEngineThread", "()Ljava/lang/String;"), "");
+
+    // With no engine at all, tasks are dropped as they arrive.
+    callVoid("module/Poster", "postFromThread", "(I)V", static_cast<jint>(5));
+    EXPECT_EQ(countGlobalRefs(), before);
 }
