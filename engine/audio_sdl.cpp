@@ -112,7 +112,12 @@ SdlAudio::Sound* SdlAudio::load(const std::string& path) {
         }
         Mix_FreeMusic(music);
     }
-    sound.chunk = Mix_LoadWAV(full.c_str());
+    // The file is opened and closed here: the mixer's own opening leaks its
+    // handle when the data turns out not to be a sound.
+    if (SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb")) {
+        sound.chunk = Mix_LoadWAV_RW(rw, 0);
+        SDL_RWclose(rw);
+    }
     if (sound.chunk == nullptr) {
         sound.failed = true;
         logOnce("sound:" + path, LogLevel::Error, "audio", "cannot load \"%s\": %s", full.c_str(), Mix_GetError());

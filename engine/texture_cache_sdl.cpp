@@ -1,7 +1,6 @@
 #include "engine/texture_cache_sdl.h"
 
 #include <memory>
-#include <thread>
 
 #include <SDL_image.h>
 
@@ -57,10 +56,13 @@ void SdlTextureCache::addImageAsync(const std::string& path, std::function<void(
         if (done) done(addImage(path));
         return;
     }
-    std::string full = backend->resolve(path);
-    std::thread([this, token, path, full, done]() {
-        std::shared_ptr<SDL_Surface> surface(IMG_Load(full.c_str()), SurfaceDeleter());
-        std::string error = surface ? std::string() : std::string(IMG_GetError());
+    struct Job {
+        std::string full;
+        std::function<void(std::shared_ptr<SDL_Surface>, std::string)> finish;
+    };
+    auto job = std::make_unique<Job>();
+    job->full = backend->resolve(path);
+    job->finish = [this, token, path, done](std::shared_ptr<SDL_Surface> surface, std::string error) {
         // `this` is only touched on the main thread, and only while the
         // engine that owns the cache is still live (the link checks).
         MainThreadLink::post(token, [this, path, surface, error, done]() {
@@ -78,7 +80,21 @@ void SdlTextureCache::addImageAsync(const std::string& path, std::function<void(
             }
             if (done) done(texture);
         });
-    }).detach();
+    };
+    // An SDL thread, so that SDL frees the error text it keeps per thread.
+    auto decode = [](void* data) -> int {
+        std::unique_ptr<Job> j(static_cast<Job*>(data));
+        std::shared_ptr<SDL_Surface> surface(IMG_Load(j->full.c_str()), SurfaceDeleter());
+        j->finish(surface, surface ? std::string() : std::string(IMG_GetError()));
+        return 0;
+    };
+    SDL_Thread* thread = SDL_CreateThread(decode, "image-decode", job.get());
+    if (thread == nullptr) {
+        decode(job.release());  // no thread to be had: decode here, answer later all the same
+        return;
+    }
+    job.release();
+    SDL_DetachThread(thread);
 }
 
 void SdlTextureCache::removeUnusedTextures() {
