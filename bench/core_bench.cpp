@@ -4,7 +4,6 @@
 // by replacing the global operator new); the goal is zero.
 #include <benchmark/benchmark.h>
 
-
 #include "alloc_counter.h"
 #include "engine/action_manager.h"
 #include "engine/actions.h"

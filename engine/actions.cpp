@@ -21,9 +21,13 @@ T* withTag(T* copy, int tag) {
 
 // --- Action ---------------------------------------------------------------------
 
-void Action::startWithTarget(Node* target) { target_ = target; }
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+}
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 // --- IntervalAction ---------------------------------------------------------------
 
@@ -56,7 +60,9 @@ float IntervalAction::step(float dt) {
     return 0.0f;
 }
 
-bool IntervalAction::isDone() const { return done_; }
+bool IntervalAction::isDone() const {
+    return done_;
+}
 
 // --- MoveBy / MoveTo -----------------------------------------------------------------
 
@@ -79,7 +85,9 @@ void MoveBy::update(float t) {
     applied_ = now;
 }
 
-Action* MoveBy::clone() const { return withTag(MoveBy::create(duration_, delta_), tag_); }
+Action* MoveBy::clone() const {
+    return withTag(MoveBy::create(duration_, delta_), tag_);
+}
 
 bool MoveTo::init(float duration, Vec2 to) {
     to_ = to;
@@ -96,7 +104,9 @@ void MoveTo::update(float t) {
     target_->setPosition(t >= 1.0f ? to_ : from_ + (to_ - from_) * t);
 }
 
-Action* MoveTo::clone() const { return withTag(MoveTo::create(duration_, to_), tag_); }
+Action* MoveTo::clone() const {
+    return withTag(MoveTo::create(duration_, to_), tag_);
+}
 
 // --- ScaleTo / RotateBy ----------------------------------------------------------------
 
@@ -123,7 +133,9 @@ void ScaleTo::update(float t) {
     target_->setScaleY(startY_ + (endY_ - startY_) * t);
 }
 
-Action* ScaleTo::clone() const { return withTag(ScaleTo::create(duration_, endX_, endY_), tag_); }
+Action* ScaleTo::clone() const {
+    return withTag(ScaleTo::create(duration_, endX_, endY_), tag_);
+}
 
 bool RotateBy::init(float duration, float degrees) {
     degrees_ = degrees;
@@ -142,7 +154,9 @@ void RotateBy::update(float t) {
     applied_ = now;
 }
 
-Action* RotateBy::clone() const { return withTag(RotateBy::create(duration_, degrees_), tag_); }
+Action* RotateBy::clone() const {
+    return withTag(RotateBy::create(duration_, degrees_), tag_);
+}
 
 // --- JumpBy ------------------------------------------------------------------------------
 
@@ -168,7 +182,9 @@ void JumpBy::update(float t) {
     applied_ = now;
 }
 
-Action* JumpBy::clone() const { return withTag(JumpBy::create(duration_, delta_, height_, jumps_), tag_); }
+Action* JumpBy::clone() const {
+    return withTag(JumpBy::create(duration_, delta_, height_, jumps_), tag_);
+}
 
 // --- EaseIn / Delay ---------------------------------------------------------------------
 
@@ -189,7 +205,9 @@ void EaseIn::startWithTarget(Node* target) {
     inner_->startWithTarget(target);
 }
 
-void EaseIn::update(float t) { inner_->update(t >= 1.0f ? 1.0f : std::pow(t, rate_)); }
+void EaseIn::update(float t) {
+    inner_->update(t >= 1.0f ? 1.0f : std::pow(t, rate_));
+}
 
 void EaseIn::stop() {
     inner_->stop();
@@ -201,7 +219,9 @@ Action* EaseIn::clone() const {
     return withTag(EaseIn::create(inner, rate_), tag_);
 }
 
-Action* Delay::clone() const { return withTag(Delay::create(duration_), tag_); }
+Action* Delay::clone() const {
+    return withTag(Delay::create(duration_), tag_);
+}
 
 // --- Sequence -------------------------------------------------------------------------------
 
@@ -247,7 +267,9 @@ float Sequence::step(float dt) {
     return left;
 }
 
-bool Sequence::isDone() const { return index_ >= actions_.size(); }
+bool Sequence::isDone() const {
+    return index_ >= actions_.size();
+}
 
 void Sequence::stop() {
     if (index_ < actions_.size() && currentStarted_) {
@@ -314,7 +336,9 @@ void RepeatForever::stop() {
     Action::stop();
 }
 
-Action* RepeatForever::clone() const { return withTag(RepeatForever::create(inner_->clone()), tag_); }
+Action* RepeatForever::clone() const {
+    return withTag(RepeatForever::create(inner_->clone()), tag_);
+}
 
 // --- instant actions ---------------------------------------------------------------------------
 
@@ -335,18 +359,24 @@ void Show::execute() {
     if (target_ != nullptr) target_->setVisible(true);
 }
 
-Action* Show::clone() const { return withTag(Show::create(), tag_); }
+Action* Show::clone() const {
+    return withTag(Show::create(), tag_);
+}
 
 void Hide::execute() {
     if (target_ != nullptr) target_->setVisible(false);
 }
 
-Action* Hide::clone() const { return withTag(Hide::create(), tag_); }
+Action* Hide::clone() const {
+    return withTag(Hide::create(), tag_);
+}
 
 void CallBack::execute() {
     if (fn_) fn_();
 }
 
-Action* CallBack::clone() const { return withTag(CallBack::create(fn_), tag_); }
+Action* CallBack::clone() const {
+    return withTag(CallBack::create(fn_), tag_);
+}
 
 }  // namespace engine

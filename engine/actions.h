@@ -67,6 +67,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;
+
 private:
     Vec2 delta_;
     Vec2 applied_;
@@ -79,6 +80,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;
+
 private:
     Vec2 to_;
     Vec2 from_;
@@ -92,6 +94,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;
+
 private:
     float endX_ = 1.0f, endY_ = 1.0f, startX_ = 1.0f, startY_ = 1.0f;
 };
@@ -104,6 +107,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;
+
 private:
     float degrees_ = 0.0f;
     float applied_ = 0.0f;
@@ -120,6 +124,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;
+
 private:
     Vec2 delta_;
     float height_ = 0.0f;
@@ -137,6 +142,7 @@ public:
     void stop() override;
     Action* clone() const override;
     ~EaseIn() override;
+
 private:
     IntervalAction* inner_ = nullptr;
     float rate_ = 1.0f;
@@ -163,6 +169,7 @@ public:
     Action* clone() const override;
     float getDuration() const override;
     ~Sequence() override;
+
 private:
     std::vector<Action*> actions_;
     size_t index_ = 0;
@@ -182,6 +189,7 @@ public:
     float getDuration() const override { return -1.0f; }
     Action* getInner() const { return inner_; }
     ~RepeatForever() override;
+
 private:
     Action* inner_ = nullptr;
 };
@@ -194,6 +202,7 @@ public:
     bool isDone() const override { return done_; }
     float getDuration() const override { return 0.0f; }
     virtual void execute() = 0;
+
 protected:
     bool done_ = false;
 };
@@ -219,9 +228,13 @@ public:
 class CallBack : public InstantAction {
 public:
     static CallBack* create(std::function<void()> fn) { return engine::create<CallBack>(std::move(fn)); }
-    bool init(std::function<void()> fn) { fn_ = std::move(fn); return true; }
+    bool init(std::function<void()> fn) {
+        fn_ = std::move(fn);
+        return true;
+    }
     void execute() override;
     Action* clone() const override;
+
 private:
     std::function<void()> fn_;
 };

@@ -45,7 +45,9 @@ Engine::~Engine() {
     if (g_engine == this) g_engine = nullptr;
 }
 
-Engine* Engine::instance() { return g_engine; }
+Engine* Engine::instance() {
+    return g_engine;
+}
 
 // --- scenes ---------------------------------------------------------------------
 
@@ -70,7 +72,9 @@ void Engine::runWithScene(Scene* scene) {
     scene->onEnterTransitionDidFinish();
 }
 
-void Engine::replaceScene(Scene* scene) { replaceSceneFade(scene, -1.0f, Color3B::black()); }
+void Engine::replaceScene(Scene* scene) {
+    replaceSceneFade(scene, -1.0f, Color3B::black());
+}
 
 void Engine::replaceSceneFade(Scene* scene, float duration, Color3B colour) {
     if (scene == nullptr) {

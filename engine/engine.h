@@ -135,9 +135,9 @@ private:
     bool loopStopped_ = false;
     bool drawEveryFrame_ = false;
 
-    Scene* running_ = nullptr;        // retained
-    Scene* pending_ = nullptr;        // retained
-    float pendingFade_ = -1.0f;       // < 0: plain replacement
+    Scene* running_ = nullptr;   // retained
+    Scene* pending_ = nullptr;   // retained
+    float pendingFade_ = -1.0f;  // < 0: plain replacement
     Color3B pendingColour_;
     FadeTransition* transition_ = nullptr;  // == running_ while a fade runs
 

@@ -234,9 +234,13 @@ void InputDispatcher::touchMoved(int id, Vec2 location) {
     purge();
 }
 
-void InputDispatcher::touchEnded(int id, Vec2 location) { finishTouch(id, location, false); }
+void InputDispatcher::touchEnded(int id, Vec2 location) {
+    finishTouch(id, location, false);
+}
 
-void InputDispatcher::touchCancelled(int id, Vec2 location) { finishTouch(id, location, true); }
+void InputDispatcher::touchCancelled(int id, Vec2 location) {
+    finishTouch(id, location, true);
+}
 
 void InputDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
     ActiveTouch* at = active(id);
@@ -310,12 +314,24 @@ void InputDispatcher::deliverQueued() {
     deliveringScratch_.swap(queued_);
     for (const Queued& q : deliveringScratch_) {
         switch (q.kind) {
-            case EventKind::Began: touchBegan(q.id, q.location); break;
-            case EventKind::Moved: touchMoved(q.id, q.location); break;
-            case EventKind::Ended: touchEnded(q.id, q.location); break;
-            case EventKind::Cancelled: touchCancelled(q.id, q.location); break;
-            case EventKind::KeyPressed: keyPressed(q.key); break;
-            case EventKind::KeyReleased: keyReleased(q.key); break;
+            case EventKind::Began:
+                touchBegan(q.id, q.location);
+                break;
+            case EventKind::Moved:
+                touchMoved(q.id, q.location);
+                break;
+            case EventKind::Ended:
+                touchEnded(q.id, q.location);
+                break;
+            case EventKind::Cancelled:
+                touchCancelled(q.id, q.location);
+                break;
+            case EventKind::KeyPressed:
+                keyPressed(q.key);
+                break;
+            case EventKind::KeyReleased:
+                keyReleased(q.key);
+                break;
         }
     }
     deliveringScratch_.clear();

@@ -68,6 +68,8 @@ std::string format(const char* format, ...) {
     return out;
 }
 
-void setLogThreshold(LogLevel level) { threshold().store(static_cast<int>(level)); }
+void setLogThreshold(LogLevel level) {
+    threshold().store(static_cast<int>(level));
+}
 
 }  // namespace engine

@@ -120,9 +120,13 @@ Rect Node::getBoundingBox() const {
     return nodeToParentTransform().applyToRect(Rect(0.0f, 0.0f, contentSize_.width, contentSize_.height));
 }
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return nodeToWorldTransform().inverse().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return nodeToWorldTransform().inverse().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
 
 uint8_t Node::getDisplayedOpacity() const {
     if (parent_ == nullptr || !parent_->cascadeOpacity_) return opacity_;
@@ -131,9 +135,13 @@ uint8_t Node::getDisplayedOpacity() const {
 
 // --- children ------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child != nullptr ? child->zOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child != nullptr ? child->zOrder_ : 0);
+}
 
-void Node::addChild(Node* child, int localZOrder) { insertChild(child, localZOrder); }
+void Node::addChild(Node* child, int localZOrder) {
+    insertChild(child, localZOrder);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (child != nullptr) child->tag_ = tag;
@@ -319,7 +327,8 @@ void Node::cleanup() {
 Action* Node::runAction(Action* action) {
     if (action == nullptr) return nullptr;
     if (actionManager_ == nullptr) {
-        logOnce("node-no-action-manager", LogLevel::Warning, "node", "runAction on a node with no action manager ignored");
+        logOnce("node-no-action-manager", LogLevel::Warning, "node",
+                "runAction on a node with no action manager ignored");
         return action;
     }
     actionManager_->addAction(action, this, !inScene_);
@@ -421,9 +430,8 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld, uint8_t parent
     if (!visible_) return;
     sortChildrenIfNeeded();
     const Affine toWorld = parentToWorld * nodeToParentTransform();
-    const uint8_t displayed = parentCascades
-                                  ? static_cast<uint8_t>(static_cast<unsigned>(opacity_) * parentOpacity / 255u)
-                                  : opacity_;
+    const uint8_t displayed =
+        parentCascades ? static_cast<uint8_t>(static_cast<unsigned>(opacity_) * parentOpacity / 255u) : opacity_;
     size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
         children_[i]->visit(renderer, toWorld, displayed, cascadeOpacity_);

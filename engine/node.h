@@ -40,7 +40,10 @@ public:
     void setAnchorPoint(Vec2 a);
     Vec2 getAnchorPoint() const { return anchor_; }
 
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
     void setScaleX(float s);
     void setScaleY(float s);
     float getScaleX() const { return scaleX_; }
@@ -213,7 +216,7 @@ private:
     mutable Affine transform_;
     mutable bool transformDirty_ = true;
 
-    Scheduler* scheduler_ = nullptr;        // retained
+    Scheduler* scheduler_ = nullptr;          // retained
     ActionManager* actionManager_ = nullptr;  // retained
     InputDispatcher* inputDispatcher_ = nullptr;
 };

@@ -39,6 +39,8 @@ void AutoreleasePool::drain() {
     objects.clear();
 }
 
-size_t AutoreleasePool::pending() { return poolObjects().size(); }
+size_t AutoreleasePool::pending() {
+    return poolObjects().size();
+}
 
 }  // namespace engine

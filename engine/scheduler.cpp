@@ -76,8 +76,17 @@ void Scheduler::schedule(std::function<void(float)> callback, const void* target
         log(LogLevel::Warning, "scheduler", "schedule of \"%s\" without a callback ignored", key.c_str());
         return;
     }
-    Timer timer{target, key, std::move(callback), safeInterval, safeDelay, 0.0, repeat, 0u,
-                paused || isTargetPaused(target), false, safeDelay <= 0.0};
+    Timer timer{target,
+                key,
+                std::move(callback),
+                safeInterval,
+                safeDelay,
+                0.0,
+                repeat,
+                0u,
+                paused || isTargetPaused(target),
+                false,
+                safeDelay <= 0.0};
     (updating_ ? pendingTimers_ : timers_).push_back(std::move(timer));
 }
 
@@ -162,7 +171,8 @@ bool Scheduler::isTargetPaused(const void* target) const {
 
 void Scheduler::update(float dt) {
     if (updating_) {
-        logOnce("scheduler-reentry", LogLevel::Error, "scheduler", "update() called from inside its own update; ignored");
+        logOnce("scheduler-reentry", LogLevel::Error, "scheduler",
+                "update() called from inside its own update; ignored");
         return;
     }
     // A callback may drop the last reference to this scheduler (a node's

@@ -1,13 +1,13 @@
 #include "settings_store.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <pugixml.hpp>
 
 #include "files.h"
@@ -163,9 +163,15 @@ void SettingsStore::set(const std::string& key, Value value) {
     if (observer_) observer_(key, values_[key]);
 }
 
-void SettingsStore::setBool(const std::string& key, bool value) { set(key, Value(value)); }
-void SettingsStore::setInt(const std::string& key, int32_t value) { set(key, Value(value)); }
-void SettingsStore::setString(const std::string& key, const std::string& value) { set(key, Value(value)); }
+void SettingsStore::setBool(const std::string& key, bool value) {
+    set(key, Value(value));
+}
+void SettingsStore::setInt(const std::string& key, int32_t value) {
+    set(key, Value(value));
+}
+void SettingsStore::setString(const std::string& key, const std::string& value) {
+    set(key, Value(value));
+}
 
 bool SettingsStore::getBool(const std::string& key, bool fallback) const {
     const auto it = values_.find(key);
@@ -188,6 +194,8 @@ std::string SettingsStore::getString(const std::string& key, const std::string& 
     return fallback;
 }
 
-bool SettingsStore::contains(const std::string& key) const { return values_.count(key) != 0; }
+bool SettingsStore::contains(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 }  // namespace engine

@@ -1,12 +1,13 @@
 // Actions stepped by the engine's frames: exact ends, peaks, order and the
 // safety of stopping things from inside a call-back.
+#include "engine/actions.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "core_support.h"
 #include "engine/action_manager.h"
-#include "engine/actions.h"
 #include "engine/node.h"
 #include "engine/scheduler.h"
 
@@ -79,8 +80,10 @@ TEST_F(Actions, SequenceRunsEachCallBackRightAfterThePartBeforeIt) {
     std::vector<std::string> events;
     node->runAction(Sequence::create({
         MoveBy::create(0.5f, Vec2(10.0f, 0.0f)),
-        CallBack::create([&] { events.push_back("first@" + std::to_string(frame()) + " x=" +
-                                                std::to_string(static_cast<int>(std::lround(node->getPositionX())))); }),
+        CallBack::create([&] {
+            events.push_back("first@" + std::to_string(frame()) +
+                             " x=" + std::to_string(static_cast<int>(std::lround(node->getPositionX()))));
+        }),
         Hide::create(),
         Delay::create(0.5f),
         Show::create(),
@@ -132,9 +135,8 @@ TEST_F(Actions, RepeatForeverCarriesTimeAndRunsInstantPartsOncePerStep) {
     Node* node = addNode();
     std::vector<int64_t> beats;
     int instant = 0;
-    node->runAction(RepeatForever::create(Sequence::create({Delay::create(0.25f), CallBack::create([&] {
-                                                                 beats.push_back(frame());
-                                                             })})));
+    node->runAction(RepeatForever::create(
+        Sequence::create({Delay::create(0.25f), CallBack::create([&] { beats.push_back(frame()); })})));
     node->runAction(RepeatForever::create(CallBack::create([&] { ++instant; })));
     const int64_t start = frame();
     step(60);
@@ -192,8 +194,8 @@ TEST_F(Actions, CallBackMayDestroyItsOwnTarget) {
     Node* witness = addNode();
     step();  // the frame's pool lets go: now only the scene holds them
     bool after = false;
-    node->runAction(Sequence::create({CallBack::create([node] { node->removeFromParent(); }),
-                                      CallBack::create([&after] { after = true; })}));
+    node->runAction(Sequence::create(
+        {CallBack::create([node] { node->removeFromParent(); }), CallBack::create([&after] { after = true; })}));
     witness->runAction(MoveBy::create(1.0f / 60.0f, Vec2(1.0f, 0.0f)));
     step(2);
     EXPECT_FALSE(after) << "the rest of the dead node's sequence is dropped";

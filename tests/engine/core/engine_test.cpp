@@ -5,9 +5,9 @@
 
 #include "core_support.h"
 #include "engine/actions.h"
+#include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
-#include "engine/renderer.h"
 #include "engine/settings_store.h"
 
 using namespace engine;
@@ -118,10 +118,10 @@ TEST_F(Scenes, FadeSwitchesAtTheMiddleAndFinishesAfterHalfASecond) {
     EXPECT_EQ(finished, requested + 29);
     EXPECT_TRUE(runningWasTransition);
     EXPECT_TRUE(layerHiddenDuringFade) << "the transition has no layer of its own";
-    EXPECT_EQ(events, (std::vector<std::string>{"old:exitStart@" + std::to_string(requested),
-                                                "old:exit@" + std::to_string(requested + 14),
-                                                "new:enter@" + std::to_string(requested + 14),
-                                                "new:entered@" + std::to_string(requested + 29)}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{
+                  "old:exitStart@" + std::to_string(requested), "old:exit@" + std::to_string(requested + 14),
+                  "new:enter@" + std::to_string(requested + 14), "new:entered@" + std::to_string(requested + 29)}));
     EXPECT_EQ(engine_.getRunningScene(), newScene);
     EXPECT_NE(engine_.getRunningScene()->getChildByTag(kLayerTag), nullptr);
     EXPECT_TRUE(oldGone);

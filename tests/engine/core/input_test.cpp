@@ -1,9 +1,10 @@
 // Touch and key routing through the running scene.
+#include "engine/input.h"
+
 #include <string>
 #include <vector>
 
 #include "core_support.h"
-#include "engine/input.h"
 #include "engine/node.h"
 
 using namespace engine;
@@ -61,9 +62,9 @@ TEST_F(Input, NonSwallowingClaimersShareAndDeclinersGetNothingMore) {
     listen(middle, "middle", false, false);
     listen(front, "front", true, false);
     tap();
-    EXPECT_EQ(events, (std::vector<std::string>{"front:began1", "middle:began1", "back:began1",
-                                                "front:moved(20 from 10)", "back:moved(20 from 10)", "front:ended",
-                                                "back:ended"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"front:began1", "middle:began1", "back:began1", "front:moved(20 from 10)",
+                                        "back:moved(20 from 10)", "front:ended", "back:ended"}));
 }
 
 TEST_F(Input, OrderFollowsDrawingOrderThroughTheTree) {

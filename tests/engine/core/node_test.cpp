@@ -1,12 +1,13 @@
 // The scene-graph node: transform, bounding box, children, opacity, life-cycle
 // and reference counting.
+#include "engine/node.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "core_support.h"
 #include "engine/actions.h"
-#include "engine/node.h"
 
 using namespace engine;
 using core_test::EngineTest;
@@ -44,7 +45,11 @@ TEST(NodeTransform, BoundingBoxFollowsPositionAnchorScaleAndClockwiseRotation) {
         {"mirrored by negative scale", {0.0f, 0.0f}, -1.0f, 1.0f, 0.0f, Rect(80, 100, 20, 10)},
         // Clockwise on screen (y up): the +x edge swings down to -y.
         {"90 degrees clockwise", {0.0f, 0.0f}, 1.0f, 1.0f, 90.0f, Rect(100, 80, 10, 20)},
-        {"45 degrees about the centre", {0.5f, 0.5f}, 1.0f, 1.0f, 45.0f,
+        {"45 degrees about the centre",
+         {0.5f, 0.5f},
+         1.0f,
+         1.0f,
+         45.0f,
          Rect(100 - 10.6066f, 100 - 10.6066f, 21.2132f, 21.2132f)},
     };
     for (const Case& c : cases) {

@@ -1,10 +1,11 @@
 // Timers and per-frame callbacks: which frame each one fires on.
+#include "engine/scheduler.h"
+
 #include <string>
 #include <vector>
 
 #include "core_support.h"
 #include "engine/node.h"
-#include "engine/scheduler.h"
 
 using namespace engine;
 using core_test::EngineTest;
@@ -75,8 +76,8 @@ TEST(Scheduler, ChangesMadeInsideCallbacksAreSafe) {
     scheduler.schedule(
         [&](float) {
             ++selfCalls;
-            scheduler.unschedule("self", &self);        // removes itself
-            scheduler.unschedule("other", &other);      // and one not yet reached
+            scheduler.unschedule("self", &self);    // removes itself
+            scheduler.unschedule("other", &other);  // and one not yet reached
             scheduler.schedule([&](float) { ++addedCalls; }, &added, 0.0f, Scheduler::kRepeatForever, 0.0f, false,
                                "added");
             scheduler.scheduleUpdate(&added, 0, false, [&](float) { ++addedCalls; });

@@ -1,10 +1,11 @@
 // The settings store on real files: round trips, damage and crashes.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "core_support.h"
 #include "engine/settings_store.h"
@@ -26,7 +27,9 @@ void spit(const std::string& path, const std::string& text) {
     out << text;
 }
 
-bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+bool exists(const std::string& path) {
+    return ::access(path.c_str(), F_OK) == 0;
+}
 
 class Settings : public ::testing::Test {
 protected:

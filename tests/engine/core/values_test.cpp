@@ -18,7 +18,7 @@ TEST(View, FixedHeightKeeps1136AndFollowsTheFrameAspect) {
         float width;
     };
     const Case cases[] = {
-        {{480, 800}, 682},  {{640, 1136}, 640}, {{1080, 1920}, 639},
+        {{480, 800}, 682},   {{640, 1136}, 640},  {{1080, 1920}, 639},
         {{1080, 2340}, 525}, {{1536, 2048}, 852}, {{720, 1280}, 639},
     };
     for (const Case& c : cases) {
@@ -102,7 +102,7 @@ TEST(Geometry, RectangleAndCircleTestsCountTouchingAsHits) {
     EXPECT_TRUE(r.containsPoint(Vec2(10, 10)));
     EXPECT_TRUE(r.intersectsRect(Rect(10, 0, 5, 5)));
     EXPECT_FALSE(r.intersectsRect(Rect(10.1f, 0, 5, 5)));
-    EXPECT_TRUE(r.intersectsCircle(Vec2(13, 14), 5));   // corner at distance 5
+    EXPECT_TRUE(r.intersectsCircle(Vec2(13, 14), 5));  // corner at distance 5
     EXPECT_FALSE(r.intersectsCircle(Vec2(13, 14), 4.9f));
     EXPECT_TRUE(r.intersectsCircle(Vec2(5, 5), 0.1f));  // centre inside
 }
