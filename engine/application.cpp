@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -266,7 +268,18 @@ bool Runtime::launch(Application& app) {
     Impl& m = *impl_;
     m.app = &app;
     SettingsStore& settings = m.engine->settings();
-    for (const auto& kv : m.options.setInts) settings.setInt(kv.first, static_cast<int32_t>(std::stol(kv.second)));
+    for (const auto& kv : m.options.setInts) {
+        // The command line checked these; options made in code may not be.
+        char* end = nullptr;
+        errno = 0;
+        const long long v = std::strtoll(kv.second.c_str(), &end, 10);
+        if (kv.second.empty() || *end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX) {
+            log(LogLevel::Error, "runtime", "--set-int %s=%s is not a 32-bit whole number; skipped", kv.first.c_str(),
+                kv.second.c_str());
+            continue;
+        }
+        settings.setInt(kv.first, static_cast<int32_t>(v));
+    }
     for (const auto& kv : m.options.setBools) settings.setBool(kv.first, kv.second == "true");
     for (const auto& kv : m.options.setStrings) settings.setString(kv.first, kv.second);
 

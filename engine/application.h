@@ -36,7 +36,8 @@ struct RuntimeOptions {
     std::string dataDir;    // empty: $XDG_DATA_HOME/tarvoleap or ~/.local/share/tarvoleap
     std::string assetsDir;  // empty: found beside the executable or in the source tree
     uint32_t seed = 5489u;
-    int64_t frames = -1;    // < 0: run until the window closes (headless: until input ends... see README)
+    int64_t frames = -1;    // < 0: a window runs until closed; headless runs until the last input
+                            // event and screenshot are done (at least one frame)
     Size frameSize;         // (0, 0): 640x1136 headless, 360x640 in a window
     std::string inputFile;
     std::vector<std::pair<int64_t, std::string>> screenshots;  // frame, PNG path
