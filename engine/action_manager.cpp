@@ -33,8 +33,12 @@ void ActionManager::markRemoved(Entry& e) {
     e.removed = true;
     needsCompaction_ = true;
     Action* action = e.action;
+    // stop() and the release may end objects that remove their own actions:
+    // entries stay where they are until the outermost removal is done.
+    ++removing_;
     action->stop();
     action->release();
+    --removing_;
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -83,14 +87,17 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 
 void ActionManager::forgetTarget(Node* target) {
     for (auto* list : {&entries_, &pending_}) {
-        for (Entry& e : *list) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            Entry& e = (*list)[i];
             if (e.removed || e.target != target) continue;
             // The target is being destroyed: stop() must not touch it, but an
             // action being stepped right now has to see that it is over.
             e.removed = true;
             needsCompaction_ = true;
             e.action->target_ = nullptr;
+            ++removing_;
             e.action->release();
+            --removing_;
         }
     }
     pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target), pausedTargets_.end());
@@ -166,7 +173,7 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-    if (updating_) return;  // entries are addressed by index during an update
+    if (updating_ || removing_ > 0) return;  // entries are addressed by index meanwhile
     if (needsCompaction_) {
         entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.removed; }),
                        entries_.end());

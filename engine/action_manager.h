@@ -54,6 +54,7 @@ private:
     std::vector<Entry> pending_;
     std::vector<Node*> pausedTargets_;
     bool updating_ = false;
+    int removing_ = 0;  // inside an action's stop() or release()
     bool needsCompaction_ = false;
 };
 

@@ -18,12 +18,18 @@ bool isDescendantOf(const Node* node, const Node* ancestor) {
 }  // namespace
 
 InputDispatcher::~InputDispatcher() {
+    // Nodes that outlive the dispatcher must not call back into it, also
+    // those that a listener's release below destroys.
     for (Entry& e : entries_) {
+        if (!e.removed && e.node->getInputDispatcher() == this) e.node->setInputDispatcher(nullptr);
+    }
+    ++dispatching_;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
         if (e.removed) continue;
-        // Nodes that outlive the dispatcher must not call back into it.
-        if (e.node->getInputDispatcher() == this) e.node->setInputDispatcher(nullptr);
-        if (e.touch != nullptr) e.touch->release();
-        if (e.key != nullptr) e.key->release();
+        e.removed = true;
+        RefCounted* listener = e.touch != nullptr ? static_cast<RefCounted*>(e.touch) : e.key;
+        listener->release();
     }
 }
 
@@ -62,19 +68,22 @@ void InputDispatcher::removeEntry(Entry& e) {
     if (e.removed) return;
     e.removed = true;
     needsPurge_ = true;
-    // A listener being called right now is held by the caller, so this
-    // release cannot delete it under its own feet.
-    if (e.touch != nullptr) e.touch->release();
-    if (e.key != nullptr) e.key->release();
+    RefCounted* listener = e.touch != nullptr ? static_cast<RefCounted*>(e.touch) : e.key;
     e.touch = nullptr;
     e.key = nullptr;
-    Node* node = e.node;
+    Node* node = e.node;  // `e` may move once the listener is released
     bool nodeHasMore = false;
     for (const Entry& other : entries_) {
         if (!other.removed && other.node == node) nodeHasMore = true;
     }
     if (!nodeHasMore && node->getInputDispatcher() == this) node->setInputDispatcher(nullptr);
-    if (dispatching_ == 0) purge();
+    // A listener being called right now is held by the caller, so this
+    // release cannot delete it under its own feet. The release may end
+    // nodes that remove their own listeners: no purge until it returns.
+    ++dispatching_;
+    listener->release();
+    --dispatching_;
+    purge();
 }
 
 void InputDispatcher::purge() {
@@ -91,7 +100,8 @@ void InputDispatcher::removeListener(ListenerId id) {
 void InputDispatcher::removeListenersForNode(Node* node, bool recursive) {
     if (node == nullptr) return;
     ++dispatching_;  // defer the purge: entries_ is being walked
-    for (Entry& e : entries_) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
         if (!e.removed && (e.node == node || (recursive && isDescendantOf(e.node, node)))) removeEntry(e);
     }
     --dispatching_;
@@ -100,7 +110,7 @@ void InputDispatcher::removeListenersForNode(Node* node, bool recursive) {
 
 void InputDispatcher::removeAllListeners() {
     ++dispatching_;
-    for (Entry& e : entries_) removeEntry(e);
+    for (size_t i = 0; i < entries_.size(); ++i) removeEntry(entries_[i]);
     --dispatching_;
     purge();
 }

@@ -39,13 +39,10 @@ void Scheduler::unscheduleUpdate(const void* target) {
         for (size_t i = 0; i < list->size(); ++i) {
             UpdateEntry& e = (*list)[i];
             if (e.target != target || e.removed) continue;
-            if (updating_) {
-                // The entry may be running right now; drop it after the update.
-                e.removed = true;
-                needsCompaction_ = true;
-            } else {
-                list->erase(list->begin() + static_cast<long>(i));
-            }
+            // The entry may be running right now: it goes after the update.
+            e.removed = true;
+            needsCompaction_ = true;
+            compact();
             return;
         }
     }
@@ -95,12 +92,9 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
         for (size_t i = 0; i < list->size(); ++i) {
             Timer& t = (*list)[i];
             if (t.removed || t.target != target || t.key != key) continue;
-            if (updating_) {
-                t.removed = true;
-                needsCompaction_ = true;
-            } else {
-                list->erase(list->begin() + static_cast<long>(i));
-            }
+            t.removed = true;
+            needsCompaction_ = true;
+            compact();
             return;
         }
     }
@@ -123,7 +117,7 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
         }
     }
     needsCompaction_ = true;
-    if (!updating_) compact();
+    compact();
 }
 
 void Scheduler::unscheduleAll() {
@@ -134,7 +128,7 @@ void Scheduler::unscheduleAll() {
         for (Timer& t : *list) t.removed = true;
     }
     needsCompaction_ = true;
-    if (!updating_) compact();
+    compact();
 }
 
 void Scheduler::pauseTarget(const void* target) {
@@ -213,16 +207,36 @@ void Scheduler::update(float dt) {
     release();
 }
 
+namespace {
+
+// Moves the removed entries of `list` to `grave`, keeping the others in order.
+template <class T>
+void sweep(std::vector<T>& list, std::vector<T>& grave) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].removed) continue;
+        if (kept != i) std::swap(list[kept], list[i]);
+        ++kept;
+    }
+    for (size_t i = kept; i < list.size(); ++i) grave.push_back(std::move(list[i]));
+    list.erase(list.begin() + static_cast<long>(kept), list.end());
+}
+
+}  // namespace
+
 void Scheduler::compact() {
+    if (updating_ || compacting_) return;
+    compacting_ = true;
     if (needsCompaction_) {
-        updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.removed; }),
-                       updates_.end());
-        timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.removed; }),
-                      timers_.end());
+        sweep(updates_, buriedUpdates_);
+        sweep(timers_, buriedTimers_);
         needsCompaction_ = false;
     }
     for (UpdateEntry& entry : pendingUpdates_) {
-        if (entry.removed) continue;
+        if (entry.removed) {
+            buriedUpdates_.push_back(std::move(entry));
+            continue;
+        }
         auto at = std::find_if(updates_.begin(), updates_.end(), [&](const UpdateEntry& e) {
             return updateBefore(entry.priority, entry.order, e.priority, e.order);
         });
@@ -230,9 +244,24 @@ void Scheduler::compact() {
     }
     pendingUpdates_.clear();
     for (Timer& timer : pendingTimers_) {
-        if (!timer.removed) timers_.push_back(std::move(timer));
+        (timer.removed ? buriedTimers_ : timers_).push_back(std::move(timer));
     }
     pendingTimers_.clear();
+    compacting_ = false;
+    buryRemoved();
+}
+
+void Scheduler::buryRemoved() {
+    // One at a time off the back: a destructor that schedules or unschedules
+    // finds every list in order, and whatever it removes joins the queue.
+    while (!buriedUpdates_.empty()) {
+        UpdateEntry dead = std::move(buriedUpdates_.back());
+        buriedUpdates_.pop_back();
+    }
+    while (!buriedTimers_.empty()) {
+        Timer dead = std::move(buriedTimers_.back());
+        buriedTimers_.pop_back();
+    }
 }
 
 }  // namespace engine

@@ -35,8 +35,8 @@ public:
     /// 1 + `repeat` times (kRepeatForever: until removed). An interval of 0
     /// means every frame. Re-scheduling an existing key only changes its
     /// timing. Keyed callbacks run after every per-frame callback.
-    void schedule(std::function<void(float)> callback, const void* target, float interval, unsigned repeat,
-                  float delay, bool paused, const std::string& key);
+    void schedule(std::function<void(float)> callback, const void* target, float interval, unsigned repeat, float delay,
+                  bool paused, const std::string& key);
     void unschedule(const std::string& key, const void* target);
     bool isScheduled(const std::string& key, const void* target) const;
     /// Removes the per-frame callback and every keyed callback of `target`.
@@ -73,7 +73,7 @@ private:
         double interval;
         double delay;
         double elapsed;
-        unsigned repeat;      // further calls after the first
+        unsigned repeat;  // further calls after the first
         unsigned timesCalled;
         bool paused;
         bool removed;
@@ -81,6 +81,9 @@ private:
     };
 
     void compact();
+    /// Destroys removed callbacks only after the lists are consistent again:
+    /// a callback's captures may end objects that unschedule themselves.
+    void buryRemoved();
 
     std::vector<UpdateEntry> updates_;
     std::vector<UpdateEntry> pendingUpdates_;
@@ -88,7 +91,10 @@ private:
     std::vector<Timer> pendingTimers_;
     std::vector<const void*> pausedTargets_;
     float timeScale_ = 1.0f;
+    std::vector<UpdateEntry> buriedUpdates_;
+    std::vector<Timer> buriedTimers_;
     bool updating_ = false;
+    bool compacting_ = false;
     bool needsCompaction_ = false;
     uint64_t nextOrder_ = 0;
 };
