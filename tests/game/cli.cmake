@@ -9,5 +9,5 @@ if(TARGET tarvoleap)
       "-DARGS=--set-int;Gun=20000"
       "-DEXPECT=Gun=10000;Hero_Unlock_01=ON;Hero_Select=1"
       -P ${CMAKE_SOURCE_DIR}/tests/fixtures/menu/check_dump.cmake)
-  set_tests_properties(menu_cli_shop PROPERTIES TIMEOUT 120)
+  set_tests_properties(menu_cli_shop PROPERTIES TIMEOUT 120 ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
 endif()
