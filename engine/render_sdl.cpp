@@ -74,10 +74,10 @@ void SdlRenderer::drawQuad(const Texture* texture, const QuadVertex (&vertices)[
 
 // SDL's software renderer draws two triangles that form an upright
 // rectangle as a plain copy of the texture's region, and gets it wrong when
-// the texture runs turned a quarter against the screen (a sheet frame stored
-// rotated, drawn at a multiple of 90 degrees); its triangle path would also
-// shrink the region by a texel. Such a quad goes out as a copy turned and
-// flipped to match, which the software renderer does pixel-exactly.
+// the picture is turned or mirrored on the way (a sheet frame stored turned,
+// a node at a multiple of 90 degrees); its triangle path would also shrink
+// the region by a texel. Such a quad goes out as a copy turned and flipped
+// to match, which the software renderer does pixel-exactly.
 bool SdlRenderer::drawTurnedCopy(SDL_Texture* texture, const SDL_Vertex* q) {
     constexpr float kEps = 1e-3f;
     float minX = q[0].position.x, maxX = minX, minY = q[0].position.y, maxY = minY;
@@ -98,9 +98,7 @@ bool SdlRenderer::drawTurnedCopy(SDL_Texture* texture, const SDL_Vertex* q) {
         if (!(near(q[i].position.x, minX) || near(q[i].position.x, maxX))) return false;
         if (!(near(q[i].position.y, minY) || near(q[i].position.y, maxY))) return false;
     }
-    const float dxU = std::fabs(q[1].tex_coord.x - q[0].tex_coord.x) + std::fabs(q[3].tex_coord.x - q[2].tex_coord.x);
-    const float dyU = std::fabs(q[2].tex_coord.x - q[0].tex_coord.x) + std::fabs(q[3].tex_coord.x - q[1].tex_coord.x);
-    if (!(dyU > dxU) || maxX - minX < kEps || maxY - minY < kEps) return false;
+    if (maxX - minX < kEps || maxY - minY < kEps) return false;
 
     // Screen directions of the texture's +x and +y.
     auto cornerAt = [&](float u, float v) {
@@ -116,6 +114,11 @@ bool SdlRenderer::drawTurnedCopy(SDL_Texture* texture, const SDL_Vertex* q) {
         return std::fabs(dx) > std::fabs(dy) ? SDL_Point{dx > 0 ? 1 : -1, 0} : SDL_Point{0, dy > 0 ? 1 : -1};
     };
     const SDL_Point ex = direction(tl, tr), ey = direction(tl, bl);
+    // A picture the right way up with its corners in the usual order (the
+    // common case) stays in the batch; SDL copies that one right.
+    const bool usualOrder = near(q[0].position.x, minX) && near(q[0].position.y, maxY) &&
+                            near(q[1].position.x, maxX) && near(q[2].position.y, minY);
+    if (usualOrder && ex.x == 1 && ex.y == 0 && ey.x == 0 && ey.y == 1) return false;
     // Flip first, then turn clockwise (y down): find the pair that matches.
     for (int quarter = 0; quarter < 4; ++quarter) {
         for (int flip : {0, 1, 2}) {

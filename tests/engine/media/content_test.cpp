@@ -32,7 +32,7 @@ TEST_F(ContentTest, SheetsOfBothFormatsGiveTheSameFrames) {
         SCOPED_TRACE(sheet);
         frames().removeAll();
         ASSERT_TRUE(frames().addSpriteFramesWithFile(sheet));
-        EXPECT_EQ(frames().size(), 3u);
+        EXPECT_EQ(frames().size(), 4u);
         SpriteFrame* red = frames().getSpriteFrameByName("red.png");
         SpriteFrame* trim = frames().getSpriteFrameByName("trim.png");
         SpriteFrame* rot = frames().getSpriteFrameByName("rot.png");
@@ -80,14 +80,14 @@ TEST_F(ContentTest, BrokenOrMissingSheetsLeaveTheCacheAsItWas) {
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(frames().addSpriteFramesWithFile(c.second)) << c.first;
-        EXPECT_EQ(frames().size(), 3u) << c.first;
+        EXPECT_EQ(frames().size(), 4u) << c.first;
         EXPECT_EQ(frames().getSpriteFrameByName("red.png"), before) << c.first;
         EXPECT_EQ(frames().getSpriteFrameByName("new.png"), nullptr) << c.first;
     }
     // The well-formed version of the same sheet is taken, replacing red.png.
     EXPECT_TRUE(frames().addSpriteFramesWithFile(
         write("good.plist", sheet("<key>frame</key><string>{{0,0},{4,4}}</string>", png))));
-    EXPECT_EQ(frames().size(), 4u);
+    EXPECT_EQ(frames().size(), 5u);
     EXPECT_NE(frames().getSpriteFrameByName("red.png"), before);
 }
 

@@ -2,6 +2,8 @@
 // frames under rotation, trimmed frames, opacity and batching.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/sprite.h"
 #include "engine/sprite_frame_cache.h"
 #include "engine/texture.h"
@@ -76,49 +78,75 @@ TEST_F(DrawTest, TintedStretchedPixelCoversExactlyItsRectangle) {
     }
 }
 
-// The sheet's rotated frame is 6x2 upright: top row blue then yellow, bottom
-// row cyan then magenta. Drawn 10 times larger around (320, 568).
-struct RotationCase {
-    const char* sheet;
-    float rotation;
-    // Where the four quarters land, in design units.
-    std::pair<float, float> blue, yellow, cyan, magenta;
-};
-
+// Both frames show, upright, blue and yellow over cyan and magenta: "rot.png"
+// (6x2, stored turned in the sheet) and "quad.png" (2x2, stored upright).
+// Each is drawn 60 design units wide around (320, 568) and turned; every
+// quarter must land where the node's clockwise rotation puts it.
 TEST_F(DrawTest, SheetFramesDrawUprightAndTurnWithTheirNode) {
-    const std::pair<float, float> upTopLeft{300, 573}, upTopRight{340, 573}, upBottomLeft{300, 563},
-        upBottomRight{340, 563};
-    // Turned a quarter clockwise: the top edge goes to the right.
-    const std::pair<float, float> cwTopLeft{325, 583}, cwTopRight{325, 553}, cwBottomLeft{315, 583},
-        cwBottomRight{315, 553};
-    for (RotationCase c : {RotationCase{"sheet_format2.plist", 0, upTopLeft, upTopRight, upBottomLeft, upBottomRight},
-                           RotationCase{"sheet_format3.plist", 0, upTopLeft, upTopRight, upBottomLeft, upBottomRight},
-                           RotationCase{"sheet_format2.plist", 90, cwTopLeft, cwTopRight, cwBottomLeft, cwBottomRight},
-                           RotationCase{"sheet_format3.plist", 90, cwTopLeft, cwTopRight, cwBottomLeft,
-                                        cwBottomRight}}) {
-        SCOPED_TRACE(std::string(c.sheet) + " at " + std::to_string(c.rotation));
-        const float rotation = c.rotation;
-        const std::string sheet = c.sheet;
-        boot([sheet, rotation] {
-            EXPECT_TRUE(Engine::instance()->spriteFrames()->addSpriteFramesWithFile(sheet));
-            Scene* s = Scene::create();
-            Sprite* sprite = Sprite::createWithSpriteFrameName("rot.png");
-            EXPECT_NE(sprite, nullptr);
-            if (sprite == nullptr) return s;
-            EXPECT_EQ(sprite->getContentSize(), Size(6, 2));
-            sprite->getTexture()->setNearestFilter(true);
-            sprite->setPosition(320, 568);
-            sprite->setScale(10);
-            sprite->setRotation(rotation);
-            s->addChild(sprite);
-            return s;
-        });
-        Picture p = shot();
-        EXPECT_EQ(p.atDesign(c.blue.first, c.blue.second), kBlue);
-        EXPECT_EQ(p.atDesign(c.yellow.first, c.yellow.second), kYellow);
-        EXPECT_EQ(p.atDesign(c.cyan.first, c.cyan.second), kCyan);
-        EXPECT_EQ(p.atDesign(c.magenta.first, c.magenta.second), kMagenta);
-        runtime_.reset();
+    struct Frame {
+        const char* name;
+        float scale, w, h;  // drawn size in design units
+    };
+    for (const char* sheet : {"sheet_format2.plist", "sheet_format3.plist"}) {
+        for (Frame f : {Frame{"rot.png", 10, 60, 20}, Frame{"quad.png", 30, 60, 60}}) {
+            for (float rotation : {0.0f, 90.0f, 180.0f, 270.0f, -90.0f}) {
+                SCOPED_TRACE(std::string(sheet) + " " + f.name + " at " + std::to_string(rotation));
+                const std::string sheetName = sheet;
+                const std::string frameName = f.name;
+                const float scale = f.scale;
+                boot([sheetName, frameName, scale, rotation] {
+                    EXPECT_TRUE(Engine::instance()->spriteFrames()->addSpriteFramesWithFile(sheetName));
+                    Scene* s = Scene::create();
+                    Sprite* sprite = Sprite::createWithSpriteFrameName(frameName);
+                    EXPECT_NE(sprite, nullptr);
+                    if (sprite == nullptr) return s;
+                    sprite->getTexture()->setNearestFilter(true);
+                    sprite->setPosition(320, 568);
+                    sprite->setScale(scale);
+                    sprite->setRotation(rotation);
+                    s->addChild(sprite);
+                    return s;
+                });
+                Picture p = shot();
+                const float a = rotation * static_cast<float>(M_PI) / 180.0f;
+                // The middle of each quarter, upright, relative to the centre (y up).
+                const struct {
+                    float x, y;
+                    Rgb colour;
+                } quarters[4] = {{-f.w / 4, f.h / 4, kBlue},
+                                 {f.w / 4, f.h / 4, kYellow},
+                                 {-f.w / 4, -f.h / 4, kCyan},
+                                 {f.w / 4, -f.h / 4, kMagenta}};
+                for (const auto& q : quarters) {
+                    const float x = q.x * std::cos(a) + q.y * std::sin(a);
+                    const float y = -q.x * std::sin(a) + q.y * std::cos(a);
+                    EXPECT_EQ(p.atDesign(320 + x, 568 + y), q.colour) << "quarter at " << q.x << "," << q.y;
+                }
+                runtime_.reset();
+            }
+        }
+    }
+}
+
+TEST_F(DrawTest, SpriteTurnedByAnyAngleCoversItsTurnedRectangle) {
+    boot([] {
+        Engine::instance()->spriteFrames()->addSpriteFramesWithFile("sheet_format2.plist");
+        Scene* s = Scene::create();
+        Sprite* sprite = Sprite::createWithSpriteFrameName("red.png");  // 4x4 red
+        sprite->setPosition(320, 568);
+        sprite->setScale(20);  // 80x80
+        sprite->setRotation(45);
+        s->addChild(sprite);
+        return s;
+    });
+    // A diamond: its corners reach 56 units out along the axes, its sides
+    // pass 28 units out along the diagonals.
+    Picture p = shot();
+    for (auto xy : {std::pair<float, float>{320, 568}, {370, 568}, {270, 568}, {320, 618}, {320, 518}, {338, 586}}) {
+        EXPECT_EQ(p.atDesign(xy.first, xy.second), kRed) << xy.first << "," << xy.second;
+    }
+    for (auto xy : {std::pair<float, float>{380, 568}, {320, 628}, {352, 600}, {288, 536}}) {
+        EXPECT_EQ(p.atDesign(xy.first, xy.second), kBlack) << xy.first << "," << xy.second;
     }
 }
 
