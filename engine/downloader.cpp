@@ -203,12 +203,12 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
     DownloadTask task{url, storagePath, identifier};
     std::shared_ptr<State> state = state_;
     auto deliver = [state, task](const Result& r) {
-        if (Engine* engine = Engine::instance()) {
-            engine->trace().write("download", {Trace::quote(task.url), r.ok ? "ok" : "error"});
-        }
         // Checked right before the call: a downloader destroyed meanwhile,
         // or from inside an earlier callback, hears nothing more.
         if (state->abandoned || state->owner == nullptr) return;
+        if (Engine* engine = Engine::instance()) {
+            engine->trace().write("download", {Trace::quote(task.url), r.ok ? "ok" : "error"});
+        }
         if (r.ok) {
             SuccessCallback callback = state->owner->onFileTaskSuccess;  // may replace the downloader
             if (callback) callback(task);

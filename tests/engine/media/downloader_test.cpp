@@ -261,6 +261,8 @@ TEST_F(DownloaderTest, AnAbandonedDownloadNeverCallsBack) {
     EXPECT_EQ(laterOut.size(), 1u);
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(partLeft(path));
+    // Only the download that was heard of is traced.
+    EXPECT_EQ(traceLines("download").size(), 1u);
 }
 
 TEST_F(DownloaderTest, ReplacingOrDestroyingTheDownloaderFromItsCallbackIsSafe) {
