@@ -487,6 +487,10 @@ int Runtime::run(Application& app) {
             if (!m.screenshots.empty()) frames = std::max(frames, m.screenshots.rbegin()->first + 1);
         }
         for (int64_t i = 0; i < frames; ++i) step();
+        for (auto it = m.screenshots.lower_bound(frames); it != m.screenshots.end(); ++it) {
+            log(LogLevel::Warning, "runtime", "no screenshot \"%s\": the run ended before frame %lld",
+                it->second.c_str(), static_cast<long long>(it->first));
+        }
         return 0;
     }
     // A window paces itself at 60 frames a second by the clock, whatever the
