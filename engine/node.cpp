@@ -13,7 +13,26 @@
 namespace engine {
 namespace {
 
-constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
+constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
+
+// Cosine and sine of a turn in degrees; quarter turns are exact, so a
+// sprite turned by 90 degrees lands on whole pixels.
+void turn(float degrees, float& cosR, float& sinR) {
+    const double wrapped = std::fmod(static_cast<double>(degrees), 360.0);
+    const double d = wrapped < 0.0 ? wrapped + 360.0 : wrapped;
+    if (d == 0.0) {
+        cosR = 1.0f, sinR = 0.0f;
+    } else if (d == 90.0) {
+        cosR = 0.0f, sinR = 1.0f;
+    } else if (d == 180.0) {
+        cosR = -1.0f, sinR = 0.0f;
+    } else if (d == 270.0) {
+        cosR = 0.0f, sinR = -1.0f;
+    } else {
+        cosR = static_cast<float>(std::cos(d * kDegreesToRadians));
+        sinR = static_cast<float>(std::sin(d * kDegreesToRadians));
+    }
+}
 
 // Keeps a node alive across a call that may release it (a life-cycle hook
 // that removes its own node, for instance).
@@ -93,9 +112,9 @@ void Node::setContentSize(Size s) {
 Affine Node::nodeToParentTransform() const {
     if (!transformDirty_) return transform_;
     // T(position) * R(clockwise) * S(scale) * T(-anchor in points).
-    const float radians = rotation_ * kDegreesToRadians;
-    const float cosR = rotation_ == 0.0f ? 1.0f : std::cos(radians);
-    const float sinR = rotation_ == 0.0f ? 0.0f : std::sin(radians);
+    float cosR = 1.0f;
+    float sinR = 0.0f;
+    turn(rotation_, cosR, sinR);
     Affine t;
     t.a = cosR * scaleX_;
     t.b = -sinR * scaleX_;

@@ -63,6 +63,13 @@ TEST(NodeTransform, BoundingBoxFollowsPositionAnchorScaleAndClockwiseRotation) {
         expectRect(node->getBoundingBox(), c.expected.origin.x, c.expected.origin.y, c.expected.size.width,
                    c.expected.size.height, c.what);
     }
+    // Quarter turns are exact, whichever way they are written.
+    for (float degrees : {90.0f, -270.0f, 450.0f}) {
+        Node* turned = Node::create();
+        turned->setContentSize(Size(20, 10));
+        turned->setRotation(degrees);
+        EXPECT_EQ(turned->getBoundingBox(), Rect(0, -20, 10, 20)) << degrees;
+    }
     Node* flipped = Node::create();
     flipped->setContentSize(Size(20, 10));
     flipped->setFlippedX(true);
