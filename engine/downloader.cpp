@@ -101,7 +101,10 @@ int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 Result fetch(const DownloadTask& task, const DownloaderOptions& options, const std::atomic<bool>& abandoned) {
     Result r;
-    const std::string part = task.storagePath + ".part";
+    // A name of its own: an abandoned transfer to the same path may still be
+    // winding down on its worker, and must not touch this one's file.
+    static std::atomic<unsigned> nextPart{0};
+    const std::string part = task.storagePath + ".part" + std::to_string(nextPart.fetch_add(1));
     CurlHandle handle;
     if (handle.curl == nullptr) {
         r.error = Downloader::kErrorNetwork;
@@ -161,6 +164,9 @@ Result fetch(const DownloadTask& task, const DownloaderOptions& options, const s
     } else if (!closed) {
         r.error = Downloader::kErrorFile;
         r.message = "cannot finish writing " + part;
+    } else if (abandoned.load()) {
+        r.error = Downloader::kErrorNetwork;
+        r.message = "abandoned";
     } else if (std::rename(part.c_str(), task.storagePath.c_str()) != 0) {
         r.error = Downloader::kErrorFile;
         r.message = "cannot rename to " + task.storagePath;

@@ -173,7 +173,15 @@ protected:
         EXPECT_EQ(out[0].identifier, "id-" + url);
         return out[0];
     }
-    bool partLeft(const std::string& path) { return std::filesystem::exists(path + ".part"); }
+    /// Whether any temporary file of a download to `path` is left beside it.
+    bool partLeft(const std::string& path) {
+        const std::filesystem::path target(path);
+        const std::string prefix = target.filename().string() + ".part";
+        for (const auto& entry : std::filesystem::directory_iterator(target.parent_path())) {
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) return true;
+        }
+        return false;
+    }
 
     static media_test::TempDir* certs_;
     static std::string cert_;
@@ -250,15 +258,18 @@ TEST_F(DownloaderTest, AnAbandonedDownloadNeverCallsBack) {
         d.createDownloadFileTask(httpUrl("/slow"), path, "slow");
         runtime().step();
     }
-    // Another downloader's result arrives after the slow one would have.
+    // Another downloader fetches to the same file while the abandoned one is
+    // still winding down; its result arrives after the slow one would have.
     Downloader later(trusting());
     std::vector<Outcome> laterOut;
     listen(later, laterOut);
+    later.createDownloadFileTask(httpUrl("/slow"), path, "other");
     SDL_Delay(700);
-    later.createDownloadFileTask(httpUrl("/ok"), out_.file("other.xml"), "other");
     stepUntil(laterOut, 1);
     for (int i = 0; i < 30; ++i) runtime().step();
-    EXPECT_EQ(laterOut.size(), 1u);
+    ASSERT_EQ(laterOut.size(), 1u);
+    EXPECT_TRUE(laterOut[0].ok) << laterOut[0].message;
+    EXPECT_EQ(readFile(path), "hello tarvo\n") << "the abandoned transfer spoiled the new one";
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(partLeft(path));
     // Only the download that was heard of is traced.
