@@ -5,12 +5,12 @@ import java.util.concurrent.ScheduledExecutorService;
 import java.util.concurrent.TimeUnit;
 
 /**
- * Shared machinery of the desktop's demo networks. A demo network stands in
- * for a real advertising network: it becomes ready a little after it is
- * started with a non-empty id and answers shows with the same callbacks a real
+ * One demo network of the desktop. A demo network stands in for a real
+ * advertising network: it is started once, by its first non-empty id, becomes
+ * ready a little later and answers shows with the same callbacks a real
  * network sends. Its timers run on one daemon thread (the VM can always end);
  * every callback is handed to the engine thread, the only thread that may
- * call the natives.
+ * call the natives. State is touched on the engine thread only.
  */
 final class DemoNetwork {
     /** Delay before a started network reports ready, in milliseconds. */
@@ -24,7 +24,63 @@ final class DemoNetwork {
         return thread;
     });
 
-    private DemoNetwork() {}
+    private final String name;
+    private final String startText;
+    private boolean started;
+    private boolean ready;
+
+    DemoNetwork(String name) {
+        this(name, "started with id ");
+    }
+
+    /** {@code startText} is logged before the id when the network starts. */
+    DemoNetwork(String name, String startText) {
+        this.name = name;
+        this.startText = startText;
+    }
+
+    /**
+     * Starts the network on its first non-empty id; an empty id, and any
+     * later start, do nothing. {@code onReady}, when given, runs on the engine
+     * thread once the network is ready, {@link #READY_MS} later; without it
+     * the network is never ready.
+     */
+    void start(String id, Runnable onReady) {
+        if (id == null || id.isEmpty()) {
+            log("no id; not started");
+            return;
+        }
+        if (started) return;
+        started = true;
+        log(startText + id);
+        if (onReady == null) return;
+        later(READY_MS, () -> {
+            ready = true;
+            onReady.run();
+        });
+    }
+
+    boolean isStarted() {
+        return started;
+    }
+
+    boolean isReady() {
+        return ready;
+    }
+
+    /**
+     * Once ready: logs that {@code what} is shown and runs {@code reward} on
+     * the engine thread {@link #SHOW_MS} later. Before that it does nothing.
+     */
+    void showThenReward(String what, Runnable reward) {
+        if (!ready) return;
+        log(what + " shown");
+        later(SHOW_MS, reward);
+    }
+
+    void log(String what) {
+        log(name, what);
+    }
 
     /** Runs {@code onEngineThread} on the engine thread after {@code delayMs}. */
     static void later(long delayMs, Runnable onEngineThread) {
@@ -35,14 +91,6 @@ final class DemoNetwork {
                 log("engine", "cannot reach the engine thread: " + error);
             }
         }, Math.max(0L, delayMs), TimeUnit.MILLISECONDS);
-    }
-
-    static boolean hasId(String network, String id) {
-        if (id == null || id.isEmpty()) {
-            log(network, "no id; not started");
-            return false;
-        }
-        return true;
     }
 
     static void log(String network, String what) {

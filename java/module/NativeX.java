@@ -6,40 +6,29 @@ package module;
  * video's 100 coins included. Engine thread only.
  */
 public final class NativeX {
-    private static final String NAME = "NativeX";
+    private static final DemoNetwork NETWORK = new DemoNetwork("NativeX");
     private static final int OFFER_WALL_COINS = 25;
     private static final int VIDEO_COINS = 100;
-
-    private static boolean started;
-    private static boolean ready;
 
     private NativeX() {}
 
     public static void init(String id) {
-        if (!DemoNetwork.hasId(NAME, id) || started) return;
-        started = true;
-        DemoNetwork.log(NAME, "started with id " + id);
-        DemoNetwork.later(DemoNetwork.READY_MS, () -> {
-            ready = true;
+        NETWORK.start(id, () -> {
             JNINativeXOnOfferwallInitSuccess();
             JNINativeXOnVideoAvailabilityChanged(true);
         });
     }
 
     public static void showOfferWall() {
-        if (!ready) return;
-        DemoNetwork.log(NAME, "offer wall shown");
-        DemoNetwork.later(DemoNetwork.SHOW_MS, () -> JNINativeXAdCredited(OFFER_WALL_COINS));
+        NETWORK.showThenReward("offer wall", () -> JNINativeXAdCredited(OFFER_WALL_COINS));
     }
 
     public static void showAwardedVideo() {
-        if (!ready) return;
-        DemoNetwork.log(NAME, "rewarded video shown");
-        DemoNetwork.later(DemoNetwork.SHOW_MS, () -> JNINativeXAdCredited(VIDEO_COINS));
+        NETWORK.showThenReward("rewarded video", () -> JNINativeXAdCredited(VIDEO_COINS));
     }
 
     public static void showInterstitial() {
-        if (ready) DemoNetwork.log(NAME, "interstitial shown");
+        if (NETWORK.isReady()) NETWORK.log("interstitial shown");
     }
 
     static native void JNINativeXOnOfferwallInitSuccess();

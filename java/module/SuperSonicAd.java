@@ -5,12 +5,11 @@ package module;
  * video and interstitials. State is touched on the engine thread only.
  */
 public final class SuperSonicAd {
-    private static final String NAME = "SuperSonic";
+    private static final DemoNetwork NETWORK = new DemoNetwork("SuperSonic");
+    private static final DemoVideo VIDEO = new DemoVideo(NETWORK, SuperSonicAd::JNISuperSonicOnVideoAvailabilityChanged,
+                                                         SuperSonicAd::JNISuperSonicOnRewardedVideoAdRewarded);
     private static final int OFFER_WALL_CREDITS = 3;
 
-    private static boolean started;
-    private static boolean offerWallReady;
-    private static boolean videoReady;
     private static boolean interstitialLoading;
     private static boolean interstitialReady;
     private static int totalCredits;
@@ -18,42 +17,25 @@ public final class SuperSonicAd {
     private SuperSonicAd() {}
 
     public static void init(String id) {
-        if (!DemoNetwork.hasId(NAME, id) || started) return;
-        started = true;
-        DemoNetwork.log(NAME, "started with id " + id);
-        DemoNetwork.later(DemoNetwork.READY_MS, () -> {
-            offerWallReady = true;
+        NETWORK.start(id, () -> {
             JNISuperSonicOnOfferwallInitSuccess();
-            videoReady = true;
-            JNISuperSonicOnVideoAvailabilityChanged(true);
+            VIDEO.becomeAvailable();
         });
     }
 
     public static void showOfferWall() {
-        if (!offerWallReady) return;
-        DemoNetwork.log(NAME, "offer wall shown");
-        DemoNetwork.later(DemoNetwork.SHOW_MS, () -> {
+        NETWORK.showThenReward("offer wall", () -> {
             totalCredits += OFFER_WALL_CREDITS;
             JNISuperSonicOnOfferwallAdCredited(OFFER_WALL_CREDITS, totalCredits, true);
         });
     }
 
     public static void showAwardedVideo() {
-        if (!videoReady) return;
-        videoReady = false;
-        DemoNetwork.log(NAME, "rewarded video shown");
-        DemoNetwork.later(0, () -> JNISuperSonicOnVideoAvailabilityChanged(false));
-        DemoNetwork.later(DemoNetwork.SHOW_MS, () -> {
-            JNISuperSonicOnRewardedVideoAdRewarded();
-            DemoNetwork.later(DemoNetwork.READY_MS, () -> {
-                videoReady = true;
-                JNISuperSonicOnVideoAvailabilityChanged(true);
-            });
-        });
+        VIDEO.show();
     }
 
     public static void loadInterstitial() {
-        if (!started || interstitialLoading || interstitialReady) return;
+        if (!NETWORK.isStarted() || interstitialLoading || interstitialReady) return;
         interstitialLoading = true;
         DemoNetwork.later(DemoNetwork.SHOW_MS, () -> {
             interstitialLoading = false;
@@ -69,7 +51,7 @@ public final class SuperSonicAd {
     public static void showInterstitial() {
         if (!interstitialReady) return;
         interstitialReady = false;
-        DemoNetwork.log(NAME, "interstitial shown");
+        NETWORK.log("interstitial shown");
         DemoNetwork.later(0, () -> JNISuperSonicOnInterstitialAvailability(false));
     }
 

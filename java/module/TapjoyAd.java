@@ -5,39 +5,26 @@ package module;
  * through the same callback as the wall. Engine thread only.
  */
 public final class TapjoyAd {
-    private static final String NAME = "Tapjoy";
+    private static final DemoNetwork NETWORK = new DemoNetwork("Tapjoy");
     private static final int OFFER_WALL_COINS = 20;
     private static final int VIDEO_COINS = 100;
-
-    private static boolean started;
-    private static boolean ready;
 
     private TapjoyAd() {}
 
     public static void init(String id) {
-        if (!DemoNetwork.hasId(NAME, id) || started) return;
-        started = true;
-        DemoNetwork.log(NAME, "started with id " + id);
-        DemoNetwork.later(DemoNetwork.READY_MS, () -> {
-            ready = true;
-            JNITapjoyOnOfferwallInitSuccess();
-        });
+        NETWORK.start(id, TapjoyAd::JNITapjoyOnOfferwallInitSuccess);
     }
 
     public static void showOfferWall() {
-        if (!ready) return;
-        DemoNetwork.log(NAME, "offer wall shown");
-        DemoNetwork.later(DemoNetwork.SHOW_MS, () -> JNITapjoyAdCredited(OFFER_WALL_COINS));
+        NETWORK.showThenReward("offer wall", () -> JNITapjoyAdCredited(OFFER_WALL_COINS));
     }
 
     public static void showAwardedVideo() {
-        if (!ready) return;
-        DemoNetwork.log(NAME, "rewarded video shown");
-        DemoNetwork.later(DemoNetwork.SHOW_MS, () -> JNITapjoyAdCredited(VIDEO_COINS));
+        NETWORK.showThenReward("rewarded video", () -> JNITapjoyAdCredited(VIDEO_COINS));
     }
 
     public static void showInterstitial() {
-        if (ready) DemoNetwork.log(NAME, "interstitial shown");
+        if (NETWORK.isReady()) NETWORK.log("interstitial shown");
     }
 
     static native void JNITapjoyOnOfferwallInitSuccess();
