@@ -2,9 +2,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "bridge/AdCallbacks.h"
 #include "bridge/AdRequests.h"
@@ -30,26 +28,8 @@ bool nonLoopbackInterfaceUp() {
 
 }  // namespace
 
-class DemoNetworks : public LayerFixture {
+class DemoNetworks : public RealTimeSteps<LayerFixture> {
 protected:
-    /// Steps frames until `done` or five seconds have passed. The demo
-    /// networks' timers run on a Java thread in real time.
-    bool stepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    void stepFor(int milliseconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
     bool hooked(const std::string& hook) {
         for (const std::string& h : hooks_)
             if (h == hook) return true;

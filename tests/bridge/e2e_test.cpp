@@ -1,17 +1,14 @@
 // The whole game with the game's own jar and its demo networks, headless:
 // launched as the executable launches it, driven by taps on the real buttons.
-// The demo networks' timers run on a Java thread in real time, so the frames
-// are stepped until a condition holds or a wall-clock deadline passes.
+// The demo networks' timers run on a Java thread in real time, so frames are
+// stepped until a condition holds or a wall-clock deadline passes.
 //
 // The menu's offer rows ask for nothing without a network (a non-loopback
 // interface that is up). On such a machine the row's request is made
 // directly after the refused tap; TARVO_E2E_EXPECT_OFFLINE=1 (set for the
 // run in an empty network namespace) says that this branch must be taken.
-#include <chrono>
 #include <cstdlib>
-#include <functional>
 #include <string>
-#include <thread>
 
 #include "base/SettingsKeys.h"
 #include "bridge/AdCallbacks.h"
@@ -27,7 +24,7 @@ using namespace bridge_test;
 
 namespace {
 
-class EndToEnd : public GameFixture {
+class EndToEnd : public RealTimeSteps<GameFixture> {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
@@ -46,24 +43,6 @@ protected:
         GameFixture::TearDown();
         Object_Pool<Shuriken>::clearPool();
         g_video_type.clear();
-    }
-
-    /// Steps frames until `done` or ten seconds have passed.
-    bool stepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    void stepFor(int milliseconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
     }
 
     /// The layer of the running scene when it is of type `Layer` and live.

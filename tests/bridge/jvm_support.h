@@ -5,7 +5,10 @@
 
 #include <jni.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/LayerAll.h"
@@ -83,6 +86,31 @@ protected:
 class BridgeFixture : public LayerFixture {
 protected:
     void SetUp() override;
+};
+
+/// Frame stepping against the wall clock, for runs on the game's jar: the
+/// demo networks' timers run on a Java thread in real time.
+template <class Fixture>
+class RealTimeSteps : public Fixture {
+protected:
+    /// Steps frames until `done` or ten seconds have passed; false on time-out.
+    bool stepUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            this->step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    /// Steps frames for `milliseconds` of real time.
+    void stepFor(int milliseconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        while (std::chrono::steady_clock::now() < end) {
+            this->step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
 };
 
 /// Clears the nine readiness flags (they live for the process).
