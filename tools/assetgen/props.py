@@ -372,7 +372,9 @@ def _mark(ctx, kind, cx, cy, s):
         ctx.stroke()
 
 
-def badge(name, dark, light, kind, w=140, h=90):
+# 112 wide: at the offer rows' scale of 7/9 a badge ends 97 units into its row,
+# clear of the widest status line centred beside it.
+def badge(name, dark, light, kind, w=112, h=90):
     surf, ctx = new_surface(w, h)
     round_rect(ctx, 2, 2, w - 4, h - 4, 18)
     set_col(ctx, shade(dark, 0.6))
@@ -381,11 +383,11 @@ def badge(name, dark, light, kind, w=140, h=90):
     ctx.set_source(linear(0, 4, 0, h - 4, [(0, light), (1, dark)]))
     ctx.fill()
     # mark in a white disc
-    circle(ctx, 34, h / 2 - 9, 22)
+    circle(ctx, w / 2, h / 2 - 9, 22)
     set_col(ctx, (1, 1, 1, 1))
     ctx.fill()
     set_col(ctx, dark)
-    _mark(ctx, kind, 34, h / 2 - 9, 1.15)
+    _mark(ctx, kind, w / 2, h / 2 - 9, 1.15)
     outlined_text(ctx, name, w / 2, h - 17, 22, (1, 1, 1, 1), shade(dark, 0.5), 2.2, fit=w - 16)
     return surf
 
