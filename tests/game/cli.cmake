@@ -11,3 +11,14 @@ if(TARGET tarvoleap)
       -P ${CMAKE_SOURCE_DIR}/tests/fixtures/menu/check_dump.cmake)
   set_tests_properties(menu_cli_shop PROPERTIES TIMEOUT 120 ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
 endif()
+
+# The same seed and the same input give the same run, frame for frame.
+if(TARGET tarvoleap)
+  add_test(NAME replay_is_deterministic
+    COMMAND ${CMAKE_COMMAND}
+      -DPROGRAM=$<TARGET_FILE:tarvoleap>
+      -DWORK=${CMAKE_BINARY_DIR}/replay_check
+      -DINPUT=${CMAKE_SOURCE_DIR}/tests/fixtures/replay/round.txt
+      -P ${CMAKE_SOURCE_DIR}/tests/fixtures/replay/check_replay.cmake)
+  set_tests_properties(replay_is_deterministic PROPERTIES TIMEOUT 300 ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
+endif()
