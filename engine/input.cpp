@@ -284,31 +284,20 @@ void InputDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
     purge();
 }
 
-void InputDispatcher::keyPressed(KeyCode key) {
-    ++dispatching_;
-    std::vector<ListenerId> nested;
-    std::vector<ListenerId>& order = dispatching_ == 1 ? idScratch_ : nested;
-    orderedListeners(false, order);
-    for (ListenerId lid : order) {
-        Entry* e = find(lid);
-        if (e == nullptr || !e->node->isInScene() || !e->key->onPressed) continue;
-        RefPtr<KeyListener> listener(e->key);
-        listener->onPressed(key);
-    }
-    --dispatching_;
-    purge();
-}
+void InputDispatcher::keyPressed(KeyCode key) { deliverKey(key, &KeyListener::onPressed); }
 
-void InputDispatcher::keyReleased(KeyCode key) {
+void InputDispatcher::keyReleased(KeyCode key) { deliverKey(key, &KeyListener::onReleased); }
+
+void InputDispatcher::deliverKey(KeyCode key, std::function<void(KeyCode)> KeyListener::*handler) {
     ++dispatching_;
     std::vector<ListenerId> nested;
     std::vector<ListenerId>& order = dispatching_ == 1 ? idScratch_ : nested;
     orderedListeners(false, order);
     for (ListenerId lid : order) {
         Entry* e = find(lid);
-        if (e == nullptr || !e->node->isInScene() || !e->key->onReleased) continue;
+        if (e == nullptr || !e->node->isInScene() || !(e->key->*handler)) continue;
         RefPtr<KeyListener> listener(e->key);
-        listener->onReleased(key);
+        (listener.get()->*handler)(key);
     }
     --dispatching_;
     purge();

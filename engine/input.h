@@ -137,6 +137,8 @@ private:
     Entry* find(ListenerId id);
     void purge();
     ActiveTouch* active(int id);
+    /// Offers `key` to every key listener in scene-graph order through `handler`.
+    void deliverKey(KeyCode key, std::function<void(KeyCode)> KeyListener::*handler);
     void finishTouch(int id, Vec2 location, bool cancelled);
     void removeEntry(Entry& e);
     size_t acquireSlot();
