@@ -1,6 +1,9 @@
 #include "game/Scene_MainGame.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "base/SettingsKeys.h"
@@ -266,7 +269,10 @@ void Scene_MainGame::gameOver() {
 
     engine::SettingsStore& settings = engine::Engine::instance()->settings();
     if (score > settings.getInt(SettingsKey::Hi_Score_1)) settings.setInt(SettingsKey::Hi_Score_1, score);
-    settings.setInt(SettingsKey::Gun, settings.getInt(SettingsKey::Gun) + score);
+    // The balance stops at the largest storable value rather than wrapping
+    // round to a debt.
+    const int64_t balance = static_cast<int64_t>(settings.getInt(SettingsKey::Gun)) + score;
+    settings.setInt(SettingsKey::Gun, static_cast<int>(std::min<int64_t>(balance, std::numeric_limits<int>::max())));
 
     enableTouch(false);
     scheduleOnce([this](float) { showGameOver(true); }, kGameOverDelay, "gameover");

@@ -1,6 +1,7 @@
 // Rounds played headless through injected taps, seed fixed: the start, the
 // timers, turning and jumping, wrapping, contact, game over and its saves,
 // the pool across a round and a scene change, and starting again.
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -202,6 +203,9 @@ TEST_F(RoundFixture, BestAndBalanceAfterARound) {
         {"score 0", 5, 10, 0, 5, 10, 0},
         {"equal to the best", 7, 3, 7, 7, 10, 0},
         {"above the best", 4, 0, 9, 9, 9, 1},
+        // A balance near the top of the stored range stays at the top
+        // instead of wrapping round to a debt.
+        {"balance at its ceiling", 2, std::numeric_limits<int>::max() - 2, 5, 5, std::numeric_limits<int>::max(), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
