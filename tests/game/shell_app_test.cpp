@@ -62,6 +62,22 @@ TEST_F(ShellApp, LaunchRunsTheIntroAtOnce) {
     EXPECT_EQ(runningLayerAll(), layer);
 }
 
+// A view the platform made before launch keeps its title; the game still
+// fixes the design resolution and runs the intro in it.
+TEST_F(ShellApp, APlatformViewKeepsItsTitle) {
+    struct PlatformViewApp : GameApplication {
+        bool applicationDidFinishLaunching() override {
+            engine::Engine::instance()->view().setTitle("Platform View");
+            return GameApplication::applicationDidFinishLaunching();
+        }
+    } app;
+    engine::Runtime runtime(options());
+    ASSERT_TRUE(runtime.launch(app));
+    EXPECT_STREQ(runtime.engine().view().getTitle(), "Platform View");
+    EXPECT_EQ(runtime.engine().getWinSize(), engine::Size(640, 1136));
+    EXPECT_NE(dynamic_cast<Scene_Intro*>(runningLayerAll()), nullptr);
+}
+
 TEST_F(ShellApp, BackgroundStopsTheLoopAndPausesSoundTwiceWithoutHarm) {
     launchGame();
     SE_Manager::configureVollumn(true);
