@@ -6,8 +6,9 @@ under the hero. A hero faces right (+x); the game mirrors it for left.
 import math
 
 import cairo
+import numpy as np
 
-from .draw import rgb, shade, set_col, circle
+from .draw import rgb, mix, shade, set_col, circle
 
 FRAME_W, FRAME_H = 150, 130
 # The game puts the sprite's centre 50 units above the floor line.
@@ -16,6 +17,12 @@ FLOOR_Y = FRAME_H // 2 + 50
 ANIMS = (("Idle", 12), ("Run", 8), ("Jump", 5), ("Die", 10))
 
 OUT = 2.2            # outline thickness around every part
+# A soft light rim behind the whole silhouette, so the dark outline still reads on
+# dark grounds (the shop's green tiles) as well as on the light play band.
+RIM_R = 2.0          # fully covered out to this distance from the figure, then fading
+RIM_FADE = 1.0       # width of the fade beyond RIM_R
+RIM_ALPHA = 0.49     # peak opacity; kept under one half so the figure's solid box is its own
+RIM_TINT = 0.88      # how far the hero's cloth colour is lifted towards white
 THIGH, SHIN, FOOT = 16.5, 16.5, 8.0
 UPPER_ARM, FOREARM = 12.5, 11.5
 LEG_W, ARM_W, FOOT_W = 11.0, 8.5, 8.5
@@ -564,7 +571,52 @@ def _draw(hero_index, pose, dx=0.0, dy=0.0, pad=0):
     return surf
 
 
+def rim_colour(hero):
+    return mix(hero["cloth"], (1.0, 1.0, 1.0, 1.0), RIM_TINT)[:3]
+
+
+def add_rim(surf, hero):
+    """The figure composited over a soft light stroke grown from its own alpha.
+
+    The stroke is the alpha dilated by a round, anti-aliased brush (numpy, so the
+    result is exact and repeatable). Nothing of the figure moves; the stroke stops
+    at the floor line, so the feet still end on it and no light seam shows under
+    the soles.
+    """
+    from .png import new_surface, rgba_to_surface
+    surf.flush()
+    w, h, stride = surf.get_width(), surf.get_height(), surf.get_stride()
+    buf = np.frombuffer(surf.get_data(), dtype=np.uint8).reshape(h, stride)[:, : w * 4]
+    a = buf.reshape(h, w, 4)[..., 3].astype(np.float64) / 255.0
+    reach = int(math.ceil(RIM_R + RIM_FADE))
+    pad = np.pad(a, reach)
+    cover = np.zeros_like(a)
+    for oy in range(-reach, reach + 1):
+        for ox in range(-reach, reach + 1):
+            wgt = min(1.0, max(0.0, (RIM_R + RIM_FADE - math.hypot(ox, oy)) / RIM_FADE))
+            if wgt > 0:
+                sh = pad[reach + oy: reach + oy + h, reach + ox: reach + ox + w]
+                cover = np.maximum(cover, sh * wgt)
+    floor_row = int(round(FLOOR_Y + (h - FRAME_H) / 2))
+    cover[floor_row:, :] = 0.0
+    rim = np.zeros((h, w, 4), dtype=np.uint8)
+    rim[..., :3] = np.round(np.array(rim_colour(hero)) * 255).astype(np.uint8)
+    rim[..., 3] = np.round(cover * RIM_ALPHA * 255).astype(np.uint8)
+    out, ctx = new_surface(w, h)
+    ctx.set_source_surface(rgba_to_surface(rim), 0, 0)
+    ctx.paint()
+    ctx.set_source_surface(surf, 0, 0)
+    ctx.paint()
+    out.flush()
+    return out
+
+
 def render_frame(hero_index, anim, i):
+    """One finished frame: the posed figure with its light rim."""
+    return add_rim(_render_figure(hero_index, anim, i), HEROES[hero_index])
+
+
+def _render_figure(hero_index, anim, i):
     pose = POSES[anim](i)
     if anim != "Die" or i < 2:
         return _draw(hero_index, pose)

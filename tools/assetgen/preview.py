@@ -65,7 +65,7 @@ def contact_sheet(path, frames, bg, intro):
     W = label_w + 12 * cell_w + 20
     rows = len(heroes) * len(ANIM_ORDER)
     pics_h = 560
-    H = 60 + rows * cell_h + 30 + 2 * 170 + 40 + pics_h + 40
+    H = 60 + (rows + 1) * cell_h + 30 + 2 * 170 + 40 + pics_h + 40
     surf = cairo.ImageSurface(cairo.FORMAT_ARGB32, W, H)
     ctx = cairo.Context(surf)
     set_col(ctx, (0.93, 0.95, 0.98, 1))
@@ -90,6 +90,18 @@ def contact_sheet(path, frames, bg, intro):
                 ctx.fill()
                 _label(ctx, n.split("/")[1][:-4], x + 4, y + cell_h - 4, 10)
             y += cell_h
+    # the same heroes on the dark green of the shop's tiles, where their light rim must carry them
+    _label(ctx, "on the shop tile", 12, y + cell_h / 2 + 5, 16)
+    picks = [h + "/" + n for h in heroes for n in ("Idle_000.png", "Run_002.png", "Jump_002.png", "Die_009.png")]
+    for k, n in enumerate(n for n in picks if n in frames):
+        x = label_w + k * cell_w
+        set_col(ctx, rgb("#005136"))
+        ctx.rectangle(x + 1, y + 1, cell_w - 2, cell_h - 2)
+        ctx.fill()
+        a = frames[n]
+        _paint(ctx, a, x + (cell_w - a.shape[1]) / 2, y + (cell_h - a.shape[0]) / 2)
+        _label(ctx, n[:-4], x + 4, y + cell_h - 4, 10, (0.85, 0.92, 0.88, 1))
+    y += cell_h
     y += 30
     # everything else, each on the colour it is shown on in the game
     x = 20
