@@ -5,74 +5,27 @@
 // the flags steady and once with a flag flipping every frame.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <new>
-#include <string>
-
-#include "bridge/AdCallbacks.h"
 #include "alloc_counter.h"
-#include "engine/application.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/sprite_frame_cache.h"
-#include "engine/view.h"
+#include "bridge/AdCallbacks.h"
+#include "headless_game.h"
 #include "menu/Scene_MainMenu.h"
 
 namespace {
 
-struct MenuApp : engine::Application {
-    bool applicationDidFinishLaunching() override {
-        engine::Engine* e = engine::Engine::instance();
-        e->view().setDesignResolution(640.0f, 1136.0f, engine::FitPolicy::FixedHeight);
-        e->spriteFrames()->addSpriteFramesWithFile("SpriteBatch/SpriteBatch.plist");
-        e->runWithScene(Scene_MainMenu::createScene());
-        return true;
-    }
-};
-
-// A headless run of the menu in a temporary data directory, dialog open.
+// The menu with its coin-offer dialog open.
 class OpenDialog {
 public:
-    OpenDialog() {
-        engine::setLogThreshold(engine::LogLevel::Error);
-        dataDir_ = std::filesystem::temp_directory_path() / "tarvo-menu-bench";
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        engine::RuntimeOptions options;
-        options.headless = true;
-        options.dataDir = dataDir_.string();
-        const char* assets = std::getenv("TARVO_ASSETS");
-        options.assetsDir = assets != nullptr ? assets : TARVO_SOURCE_ASSETS;
-        options.noJava = true;
-        runtime_ = std::make_unique<engine::Runtime>(options);
-        if (!runtime_->launch(app_)) return;
-        runtime_->step();
+    OpenDialog() : game_("tarvo-menu-bench", 5489u, [] { return Scene_MainMenu::createScene(); }) {
+        if (!game_.launched()) return;
         menu_ = Scene_MainMenu::getInstance();
-        // More Gold+ on the main panel.
-        engine::InputDispatcher& input = runtime_->engine().input();
-        input.queue(engine::InputDispatcher::EventKind::Began, 1, engine::Vec2(460.0f, 550.0f));
-        runtime_->step();
-        input.queue(engine::InputDispatcher::EventKind::Ended, 1, engine::Vec2(460.0f, 550.0f));
-        runtime_->step();
-        // Let the layer's advertising downloads report before measuring.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        for (int i = 0; i < 120 || std::chrono::steady_clock::now() < until; ++i) runtime_->step();
-    }
-    ~OpenDialog() {
-        runtime_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
+        game_.tap(460.0f, 550.0f);  // More Gold+ on the main panel
+        game_.settle(120, [this] { frame(); });
     }
     bool ok() const { return menu_ != nullptr && menu_->isGunPanelShown(); }
-    void frame() { runtime_->step(); }
+    void frame() { game_.step(); }
 
 private:
-    MenuApp app_;
-    std::filesystem::path dataDir_;
-    std::unique_ptr<engine::Runtime> runtime_;
+    bench::HeadlessGame game_;
     Scene_MainMenu* menu_ = nullptr;
 };
 

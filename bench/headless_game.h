@@ -1,0 +1,90 @@
+// A headless run of the game for benchmarks: the real engine on the real
+// assets in a scratch data folder, the sprite sheet loaded as the intro does,
+// and a first scene chosen by the benchmark.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/sprite_frame_cache.h"
+#include "engine/view.h"
+
+namespace bench {
+
+class HeadlessGame {
+public:
+    /// Launches with `makeScene` as the first scene and steps one frame.
+    HeadlessGame(const std::string& name, uint32_t seed, std::function<engine::Scene*()> makeScene) {
+        engine::setLogThreshold(engine::LogLevel::Error);
+        dataDir_ = std::filesystem::temp_directory_path() / name;
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+        std::filesystem::create_directories(dataDir_);
+        engine::RuntimeOptions options;
+        options.headless = true;
+        options.dataDir = dataDir_.string();
+        const char* assets = std::getenv("TARVO_ASSETS");
+        options.assetsDir = assets != nullptr ? assets : TARVO_SOURCE_ASSETS;
+        options.seed = seed;
+        options.noJava = true;
+        app_.makeScene = std::move(makeScene);
+        runtime_ = std::make_unique<engine::Runtime>(options);
+        launched_ = runtime_->launch(app_);
+        if (launched_) runtime_->step();
+    }
+    ~HeadlessGame() {
+        runtime_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    bool launched() const { return launched_; }
+    void step() { runtime_->step(); }
+
+    /// A tap in design units: the touch begins in one frame and ends in the next.
+    void tap(float x, float y) {
+        engine::InputDispatcher& input = runtime_->engine().input();
+        input.queue(engine::InputDispatcher::EventKind::Began, 1, engine::Vec2(x, y));
+        step();
+        input.queue(engine::InputDispatcher::EventKind::Ended, 1, engine::Vec2(x, y));
+        step();
+    }
+
+    /// Steps at least `frames` frames and for at least a second of real time,
+    /// so that the layer's advertising downloads (answered by a worker thread)
+    /// have reported before anything is measured. `frame` runs each frame.
+    void settle(int frames, const std::function<void()>& frame) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        for (int i = 0; i < frames || std::chrono::steady_clock::now() < until; ++i) frame();
+    }
+
+private:
+    struct App : engine::Application {
+        std::function<engine::Scene*()> makeScene;
+        bool applicationDidFinishLaunching() override {
+            engine::Engine* e = engine::Engine::instance();
+            e->view().setDesignResolution(640.0f, 1136.0f, engine::FitPolicy::FixedHeight);
+            e->spriteFrames()->addSpriteFramesWithFile("SpriteBatch/SpriteBatch.plist");
+            e->runWithScene(makeScene());
+            return true;
+        }
+    };
+
+    App app_;
+    std::filesystem::path dataDir_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    bool launched_ = false;
+};
+
+}  // namespace bench
