@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
-#include "engine/action_manager.h"
-#include "engine/actions.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/scene.h"
-#include "engine/scheduler.h"
+#include "engine/core/action_manager.h"
+#include "engine/core/actions.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scheduler.h"
 
 namespace {
 

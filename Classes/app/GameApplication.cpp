@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/engine.h"
-#include "engine/view.h"
+#include "engine/core/engine.h"
+#include "engine/core/view.h"
 #include "intro/Scene_Intro.h"
 #include "sound/SE_Manager.h"
 

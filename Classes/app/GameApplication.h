@@ -2,7 +2,7 @@
 // first scene, and the background and foreground hooks. Main thread only.
 #pragma once
 
-#include "engine/application.h"
+#include "engine/host/application.h"
 
 class GameApplication : public engine::Application {
 public:

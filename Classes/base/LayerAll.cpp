@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <typeinfo>
 
-#include "engine/engine.h"
-#include "engine/texture.h"
-#include "engine/trace.h"
+#include "engine/core/engine.h"
+#include "engine/media/texture.h"
+#include "engine/core/trace.h"
 #include "ui/BuildHelpers.h"
 #include "ui/CustomButton.h"
 

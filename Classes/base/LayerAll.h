@@ -8,12 +8,12 @@
 #include <string>
 
 #include "bridge/AdRequests.h"
-#include "engine/downloader.h"
-#include "engine/geometry.h"
-#include "engine/input.h"
-#include "engine/menu.h"
-#include "engine/scene.h"
-#include "engine/sprite.h"
+#include "engine/network/downloader.h"
+#include "engine/core/geometry.h"
+#include "engine/core/input.h"
+#include "engine/core/menu.h"
+#include "engine/core/scene.h"
+#include "engine/media/sprite.h"
 
 class CustomButonManager;
 

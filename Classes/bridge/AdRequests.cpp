@@ -2,10 +2,10 @@
 
 #include "base/LayerAll.h"
 #include "bridge/Module.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/platform.h"
-#include "engine/trace.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/platform.h"
+#include "engine/core/trace.h"
 
 #ifndef TARVO_STORE_HOST
 #error "TARVO_STORE_HOST (scheme and host of the store page) must be set by the build"

@@ -1,11 +1,11 @@
 #include "bridge/JavaBridge.h"
 
 #include "bridge/AdCallbacks.h"
-#include "engine/engine.h"
-#include "engine/jni.h"
-#include "engine/log.h"
-#include "engine/platform.h"
-#include "engine/trace.h"
+#include "engine/core/engine.h"
+#include "engine/jvm/jni.h"
+#include "engine/core/log.h"
+#include "engine/core/platform.h"
+#include "engine/core/trace.h"
 
 /// Java threads hand work for the engine thread here; it runs at the start
 /// of the next frame. Any thread.

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "engine/engine.h"
-#include "engine/jni.h"
-#include "engine/trace.h"
+#include "engine/core/engine.h"
+#include "engine/jvm/jni.h"
+#include "engine/core/trace.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "game/Coin.h"
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/Scene_MainGame.h"
 
 namespace {

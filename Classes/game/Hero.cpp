@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/actions.h"
-#include "engine/engine.h"
+#include "engine/core/actions.h"
+#include "engine/core/engine.h"
 #include "game/Coin.h"
 #include "game/Scene_MainGame.h"
 #include "game/Shuriken.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/geometry.h"
+#include "engine/core/geometry.h"
 #include "game/Object_Game.h"
 
 class Hero : public Object_Game {

@@ -1,6 +1,6 @@
 #include "game/Object_Game.h"
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
 bool Object_Game::init() {
     if (!engine::Sprite::init()) return false;

@@ -6,9 +6,9 @@
 
 #include <cstddef>
 
-#include "engine/action_manager.h"
-#include "engine/scheduler.h"
-#include "engine/sprite.h"
+#include "engine/core/action_manager.h"
+#include "engine/core/scheduler.h"
+#include "engine/media/sprite.h"
 
 class Object_Game : public engine::Sprite {
 public:

@@ -3,8 +3,8 @@
 // destroying one each time. The pool outlives every scene. Main thread only.
 #pragma once
 
-#include "engine/node.h"
-#include "engine/ref_counted.h"
+#include "engine/core/node.h"
+#include "engine/core/ref_counted.h"
 
 template <class T>
 class Object_Pool {

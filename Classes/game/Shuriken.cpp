@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "game/Object_Pool.h"
 #include "game/Scene_MainGame.h"
 

@@ -4,8 +4,8 @@
 // Main thread only.
 #pragma once
 
-#include "engine/actions.h"
-#include "engine/geometry.h"
+#include "engine/core/actions.h"
+#include "engine/core/geometry.h"
 #include "game/Object_Game.h"
 
 class Shuriken : public Object_Game {

@@ -2,9 +2,9 @@
 // null-safe helpers for nodes that a missing picture may have left out.
 #pragma once
 
-#include "engine/geometry.h"
-#include "engine/node.h"
-#include "engine/ref_counted.h"
+#include "engine/core/geometry.h"
+#include "engine/core/node.h"
+#include "engine/core/ref_counted.h"
 
 namespace menu {
 

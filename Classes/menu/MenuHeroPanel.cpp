@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base/SettingsKeys.h"
-#include "engine/engine.h"
-#include "engine/settings_store.h"
+#include "engine/core/engine.h"
+#include "engine/core/settings_store.h"
 #include "menu/MenuCommon.h"
 #include "menu/Scene_MainMenu.h"
 #include "sound/SE_Manager.h"

@@ -4,8 +4,8 @@
 
 #include "base/SettingsKeys.h"
 #include "bridge/AdRequests.h"
-#include "engine/engine.h"
-#include "engine/settings_store.h"
+#include "engine/core/engine.h"
+#include "engine/core/settings_store.h"
 #include "game/Scene_MainGame.h"
 #include "menu/MenuCommon.h"
 #include "sound/SE_Manager.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/LayerAll.h"
-#include "engine/label.h"
-#include "engine/ref_counted.h"
-#include "engine/sprite.h"
+#include "engine/media/label.h"
+#include "engine/core/ref_counted.h"
+#include "engine/media/sprite.h"
 
 class Scene_MainMenu : public LayerAll {
 public:

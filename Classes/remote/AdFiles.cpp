@@ -7,9 +7,9 @@
 #include "base/SettingsKeys.h"
 #include "bridge/AdRequests.h"
 #include "bridge/Module.h"
-#include "engine/engine.h"
-#include "engine/files.h"
-#include "engine/settings_store.h"
+#include "engine/core/engine.h"
+#include "engine/core/files.h"
+#include "engine/core/settings_store.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "sound/SE_Manager.h"
 
 #include "base/SettingsKeys.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/settings_store.h"
-#include "engine/trace.h"
+#include "engine/core/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/settings_store.h"
+#include "engine/core/trace.h"
 
 int id_BG_Music = -99999;
 float vol_BG = 0.0f;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/engine.h"
-#include "engine/sprite_frame_cache.h"
-#include "engine/texture.h"
+#include "engine/core/engine.h"
+#include "engine/media/sprite_frame_cache.h"
+#include "engine/media/texture.h"
 
 std::string animationFrameName(const std::string& baseName, int number) {
     // Enough room for any base name and every int, four digits and more

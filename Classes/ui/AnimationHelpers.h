@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "engine/actions.h"
-#include "engine/animation.h"
-#include "engine/node.h"
+#include "engine/core/actions.h"
+#include "engine/media/animation.h"
+#include "engine/core/node.h"
 
 /// "%s_%03d.png": the name of frame `number` of the animation `baseName`.
 std::string animationFrameName(const std::string& baseName, int number);

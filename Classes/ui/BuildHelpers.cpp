@@ -1,8 +1,8 @@
 #include "ui/BuildHelpers.h"
 
-#include "engine/engine.h"
-#include "engine/sprite_frame_cache.h"
-#include "engine/texture.h"
+#include "engine/core/engine.h"
+#include "engine/media/sprite_frame_cache.h"
+#include "engine/media/texture.h"
 
 engine::Sprite* createSpriteByLookup(const std::string& name) {
     if (name.empty()) return nullptr;

@@ -7,11 +7,11 @@
 #include <functional>
 #include <string>
 
-#include "engine/geometry.h"
-#include "engine/label.h"
-#include "engine/menu.h"
-#include "engine/node.h"
-#include "engine/sprite.h"
+#include "engine/core/geometry.h"
+#include "engine/media/label.h"
+#include "engine/core/menu.h"
+#include "engine/core/node.h"
+#include "engine/media/sprite.h"
 #include "ui/CustomButton.h"
 
 /// How addASprite scales a sprite to the window. Any other value is FIT_NONE.

@@ -1,8 +1,8 @@
 #include "ui/CustomButton.h"
 
 #include "base/LayerAll.h"
-#include "engine/actions.h"
-#include "engine/engine.h"
+#include "engine/core/actions.h"
+#include "engine/core/engine.h"
 #include "ui/AnimationHelpers.h"
 #include "ui/BuildHelpers.h"
 

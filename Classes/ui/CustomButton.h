@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/input.h"
-#include "engine/node.h"
-#include "engine/sprite.h"
+#include "engine/core/input.h"
+#include "engine/core/node.h"
+#include "engine/media/sprite.h"
 
 class CustomButonManager;
 

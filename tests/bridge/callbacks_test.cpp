@@ -2,7 +2,7 @@
 #include <climits>
 
 #include "bridge/AdCallbacks.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "jvm_support.h"
 
 using namespace bridge_test;

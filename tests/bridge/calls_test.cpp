@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "bridge/Module.h"
-#include "engine/jni.h"
+#include "engine/jvm/jni.h"
 #include "jvm_support.h"
 
 using namespace bridge_test;

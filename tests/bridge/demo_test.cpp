@@ -8,7 +8,7 @@
 #include "bridge/AdRequests.h"
 #include "bridge/JavaBridge.h"
 #include "bridge/Module.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "jvm_support.h"
 
 using namespace bridge_test;

@@ -10,9 +10,9 @@
 
 #include "bridge/AdCallbacks.h"
 #include "bridge/JavaBridge.h"
-#include "engine/jni.h"
-#include "engine/log.h"
-#include "engine/settings_store.h"
+#include "engine/jvm/jni.h"
+#include "engine/core/log.h"
+#include "engine/core/settings_store.h"
 
 namespace bridge_test {
 

@@ -8,8 +8,8 @@
 #include "base/LayerAll.h"
 #include "bridge/AdCallbacks.h"
 #include "bridge/AdRequests.h"
-#include "engine/platform.h"
-#include "engine/sprite_frame_cache.h"
+#include "engine/core/platform.h"
+#include "engine/media/sprite_frame_cache.h"
 #include "jvm_support.h"
 #include "menu/Scene_MainMenu.h"
 

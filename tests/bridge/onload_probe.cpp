@@ -3,7 +3,7 @@
 #include <jni.h>
 
 #include "bridge/Module.h"
-#include "engine/jni.h"
+#include "engine/jvm/jni.h"
 
 extern "C" JNIEXPORT jboolean JNICALL Java_module_OnLoadMain_vmTaken(JNIEnv*, jclass) {
     return engine::Jni::hasVm() && engine::Jni::env() != nullptr ? JNI_TRUE : JNI_FALSE;

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "bridge/AdRequests.h"
-#include "engine/platform.h"
+#include "engine/core/platform.h"
 #include "jvm_support.h"
 
 using namespace bridge_test;

@@ -1,5 +1,5 @@
 // Work that Java threads hand to the engine thread.
-#include "engine/jni.h"
+#include "engine/jvm/jni.h"
 #include "jvm_support.h"
 
 using namespace bridge_test;

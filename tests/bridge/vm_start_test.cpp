@@ -7,7 +7,7 @@
 
 #include "bridge/JavaBridge.h"
 #include "bridge/Module.h"
-#include "engine/jni.h"
+#include "engine/jvm/jni.h"
 
 TEST(DesktopVmStart, ABrokenLibjvmIsSkippedAndTheNextOneStarts) {
     namespace fs = std::filesystem;

@@ -14,10 +14,10 @@
 
 #include "base/LayerAll.h"
 #include "bridge/AdRequests.h"
-#include "engine/engine.h"
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/settings_store.h"
+#include "engine/core/engine.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/settings_store.h"
 #include "remote/AdChain.h"
 
 namespace {

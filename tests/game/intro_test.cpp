@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/SettingsKeys.h"
-#include "engine/sprite_frame_cache.h"
+#include "engine/media/sprite_frame_cache.h"
 #include "game_fixture.h"
 #include "intro/Scene_Intro.h"
 #include "menu/Scene_MainMenu.h"

@@ -10,8 +10,8 @@
 
 #include "bridge/AdCallbacks.h"
 #include "bridge/AdRequests.h"
-#include "engine/platform.h"
-#include "engine/sprite_frame_cache.h"
+#include "engine/core/platform.h"
+#include "engine/media/sprite_frame_cache.h"
 #include "game_fixture.h"
 #include "menu/Scene_MainMenu.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "base/SettingsKeys.h"
-#include "engine/label.h"
+#include "engine/media/label.h"
 #include "menu_fixture.h"
 
 namespace {

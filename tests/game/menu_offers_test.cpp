@@ -6,7 +6,7 @@
 
 #include "base/SettingsKeys.h"
 #include "bridge/AdCallbacks.h"
-#include "engine/label.h"
+#include "engine/media/label.h"
 #include "menu_fixture.h"
 
 namespace {

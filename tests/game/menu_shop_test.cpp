@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/SettingsKeys.h"
-#include "engine/sprite_frame_cache.h"
+#include "engine/media/sprite_frame_cache.h"
 #include "menu_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/sprite_frame_cache.h"
+#include "engine/media/sprite_frame_cache.h"
 #include "game/Coin.h"
 #include "game/Hero.h"
 #include "game/Object_Pool.h"

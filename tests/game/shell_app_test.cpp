@@ -11,7 +11,7 @@
 
 #include "base/LayerAll.h"
 #include "base/SettingsKeys.h"
-#include "engine/audio.h"
+#include "engine/core/audio.h"
 #include "game_fixture.h"
 #include "intro/Scene_Intro.h"
 #include "sound/SE_Manager.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation.h"
-#include "engine/label.h"
-#include "engine/sprite.h"
+#include "engine/media/animation.h"
+#include "engine/media/label.h"
+#include "engine/media/sprite.h"
 #include "game_fixture.h"
 #include "shell_picture.h"
 #include "ui/AnimationHelpers.h"

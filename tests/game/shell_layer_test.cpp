@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/LayerAll.h"
-#include "engine/menu.h"
-#include "engine/sprite.h"
+#include "engine/core/menu.h"
+#include "engine/media/sprite.h"
 #include "game_fixture.h"
 #include "ui/CustomButton.h"
 

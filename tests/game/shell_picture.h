@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "engine/engine.h"
-#include "engine/sprite_frame_cache.h"
-#include "engine/texture.h"
+#include "engine/core/engine.h"
+#include "engine/media/sprite_frame_cache.h"
+#include "engine/media/texture.h"
 
 namespace shell_test {
 

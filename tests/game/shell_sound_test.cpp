@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio.h"
+#include "engine/core/audio.h"
 #include "game_fixture.h"
 #include "sound/SE_Manager.h"
 

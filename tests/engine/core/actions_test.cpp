@@ -1,15 +1,15 @@
 // Actions stepped by the engine's frames: exact ends, peaks, order and the
 // safety of stopping things from inside a call-back.
-#include "engine/actions.h"
+#include "engine/core/actions.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "core_support.h"
-#include "engine/action_manager.h"
-#include "engine/node.h"
-#include "engine/scheduler.h"
+#include "engine/core/action_manager.h"
+#include "engine/core/node.h"
+#include "engine/core/scheduler.h"
 
 using namespace engine;
 using core_test::EngineTest;

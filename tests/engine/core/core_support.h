@@ -9,10 +9,10 @@
 #include <string>
 
 #include "support/temp_dir.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/ref_counted.h"
-#include "engine/scene.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/ref_counted.h"
+#include "engine/core/scene.h"
 
 namespace core_test {
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "core_support.h"
-#include "engine/actions.h"
-#include "engine/renderer.h"
-#include "engine/scene.h"
-#include "engine/scheduler.h"
-#include "engine/settings_store.h"
+#include "engine/core/actions.h"
+#include "engine/core/renderer.h"
+#include "engine/core/scene.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/settings_store.h"
 
 using namespace engine;
 using core_test::EngineTest;

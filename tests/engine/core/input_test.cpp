@@ -1,11 +1,11 @@
 // Touch and key routing through the running scene.
-#include "engine/input.h"
+#include "engine/core/input.h"
 
 #include <string>
 #include <vector>
 
 #include "core_support.h"
-#include "engine/node.h"
+#include "engine/core/node.h"
 
 using namespace engine;
 using core_test::EngineTest;

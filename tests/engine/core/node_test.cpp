@@ -1,13 +1,13 @@
 // The scene-graph node: transform, bounding box, children, opacity, life-cycle
 // and reference counting.
-#include "engine/node.h"
+#include "engine/core/node.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "core_support.h"
-#include "engine/actions.h"
+#include "engine/core/actions.h"
 
 using namespace engine;
 using core_test::EngineTest;

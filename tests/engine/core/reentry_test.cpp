@@ -2,10 +2,10 @@
 // that has callbacks, actions and listeners of its own: the managers must be
 // in order when that node's destructor calls back into them.
 #include "core_support.h"
-#include "engine/actions.h"
-#include "engine/input.h"
-#include "engine/node.h"
-#include "engine/scheduler.h"
+#include "engine/core/actions.h"
+#include "engine/core/input.h"
+#include "engine/core/node.h"
+#include "engine/core/scheduler.h"
 
 using namespace engine;
 using core_test::EngineTest;

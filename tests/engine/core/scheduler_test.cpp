@@ -1,11 +1,11 @@
 // Timers and per-frame callbacks: which frame each one fires on.
-#include "engine/scheduler.h"
+#include "engine/core/scheduler.h"
 
 #include <string>
 #include <vector>
 
 #include "core_support.h"
-#include "engine/node.h"
+#include "engine/core/node.h"
 
 using namespace engine;
 using core_test::EngineTest;

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "core_support.h"
-#include "engine/settings_store.h"
+#include "engine/core/settings_store.h"
 
 using namespace engine;
 using core_test::TempDir;

@@ -4,11 +4,11 @@
 #include <set>
 
 #include "core_support.h"
-#include "engine/files.h"
-#include "engine/geometry.h"
-#include "engine/random.h"
-#include "engine/trace.h"
-#include "engine/view.h"
+#include "engine/core/files.h"
+#include "engine/core/geometry.h"
+#include "engine/core/random.h"
+#include "engine/core/trace.h"
+#include "engine/core/view.h"
 
 using namespace engine;
 

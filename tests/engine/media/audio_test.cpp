@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "engine/audio_sdl.h"
+#include "engine/media/audio_sdl.h"
 #include "media_support.h"
 
 using namespace engine;

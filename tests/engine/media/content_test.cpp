@@ -4,11 +4,11 @@
 
 #include <fstream>
 
-#include "engine/animation.h"
-#include "engine/label.h"
-#include "engine/sprite.h"
-#include "engine/sprite_frame_cache.h"
-#include "engine/texture.h"
+#include "engine/media/animation.h"
+#include "engine/media/label.h"
+#include "engine/media/sprite.h"
+#include "engine/media/sprite_frame_cache.h"
+#include "engine/media/texture.h"
 #include "media_support.h"
 
 using namespace engine;

@@ -16,7 +16,7 @@
 #include <optional>
 #include <sstream>
 
-#include "engine/downloader.h"
+#include "engine/network/downloader.h"
 #include "media_support.h"
 
 extern char** environ;

@@ -18,10 +18,10 @@
 #include <SDL_image.h>
 
 #include "support/temp_dir.h"
-#include "engine/application.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/scene.h"
+#include "engine/host/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
 
 namespace media_test {
 

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/input.h"
-#include "engine/platform_desktop.h"
-#include "engine/sprite.h"
+#include "engine/core/input.h"
+#include "engine/platform/platform_desktop.h"
+#include "engine/media/sprite.h"
 #include "media_support.h"
 
 using namespace engine;

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/downloader.h"
-#include "engine/input.h"
-#include "engine/settings_store.h"
+#include "engine/network/downloader.h"
+#include "engine/core/input.h"
+#include "engine/core/settings_store.h"
 #include "media_support.h"
 
 using namespace engine;

@@ -3,8 +3,8 @@
 // window closes the run.
 #include <gtest/gtest.h>
 
-#include "engine/input.h"
-#include "engine/settings_store.h"
+#include "engine/core/input.h"
+#include "engine/core/settings_store.h"
 #include "media_support.h"
 
 using namespace engine;

@@ -1,0 +1,86 @@
+#include "engine/core/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+std::string withSlash(std::string dir) {
+    if (dir.empty()) return "./";
+    if (dir.back() != '/') dir += '/';
+    return dir;
+}
+
+}  // namespace
+
+bool makeDirectories(const std::string& path) {
+    if (path.empty()) return false;
+    std::string partial;
+    partial.reserve(path.size());
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            if (!partial.empty() && partial != "/") {
+                if (::mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) return false;
+            }
+        }
+        if (i < path.size()) partial += path[i];
+    }
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+Files::Files(std::string contentRoot, std::string writableDir)
+    : contentRoot_(withSlash(std::move(contentRoot))), writableDir_(withSlash(std::move(writableDir))) {
+    if (!makeDirectories(writableDir_)) {
+        log(LogLevel::Error, "files", "cannot create the writable directory %s", writableDir_.c_str());
+    }
+}
+
+std::string Files::fullPathForContent(const std::string& path) const {
+    if (!path.empty() && path[0] == '/') return path;
+    return contentRoot_ + path;
+}
+
+bool Files::exists(const std::string& fullPath) const {
+    struct stat st {};
+    return ::stat(fullPath.c_str(), &st) == 0;
+}
+
+std::vector<unsigned char> Files::readAll(const std::string& fullPath) const {
+    std::vector<unsigned char> bytes;
+    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return bytes;
+    }
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    unsigned char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            bytes.clear();
+            break;
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::string Files::readText(const std::string& fullPath) const {
+    const std::vector<unsigned char> bytes = readAll(fullPath);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,339 @@
+#include "engine/core/input.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+
+namespace engine {
+namespace {
+
+bool isDescendantOf(const Node* node, const Node* ancestor) {
+    for (const Node* p = node->getParent(); p != nullptr; p = p->getParent()) {
+        if (p == ancestor) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+InputDispatcher::~InputDispatcher() {
+    // Nodes that outlive the dispatcher must not call back into it, also
+    // those that a listener's release below destroys.
+    for (Entry& e : entries_) {
+        if (!e.removed && e.node->getInputDispatcher() == this) e.node->setInputDispatcher(nullptr);
+    }
+    ++dispatching_;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (e.removed) continue;
+        e.removed = true;
+        RefCounted* listener = e.touch != nullptr ? static_cast<RefCounted*>(e.touch) : e.key;
+        listener->release();
+    }
+}
+
+ListenerId InputDispatcher::addTouchListener(TouchListener* listener, Node* node) {
+    if (listener == nullptr || node == nullptr) {
+        log(LogLevel::Warning, "input", "addTouchListener without a listener or node ignored");
+        return 0;
+    }
+    listener->retain();
+    const ListenerId id = nextId_++;
+    entries_.push_back(Entry{id, node, listener, nullptr, false});
+    node->setInputDispatcher(this);
+    return id;
+}
+
+ListenerId InputDispatcher::addKeyListener(KeyListener* listener, Node* node) {
+    if (listener == nullptr || node == nullptr) {
+        log(LogLevel::Warning, "input", "addKeyListener without a listener or node ignored");
+        return 0;
+    }
+    listener->retain();
+    const ListenerId id = nextId_++;
+    entries_.push_back(Entry{id, node, nullptr, listener, false});
+    node->setInputDispatcher(this);
+    return id;
+}
+
+InputDispatcher::Entry* InputDispatcher::find(ListenerId id) {
+    for (Entry& e : entries_) {
+        if (e.id == id) return e.removed ? nullptr : &e;
+    }
+    return nullptr;
+}
+
+void InputDispatcher::removeEntry(Entry& e) {
+    if (e.removed) return;
+    e.removed = true;
+    needsPurge_ = true;
+    RefCounted* listener = e.touch != nullptr ? static_cast<RefCounted*>(e.touch) : e.key;
+    e.touch = nullptr;
+    e.key = nullptr;
+    Node* node = e.node;  // `e` may move once the listener is released
+    bool nodeHasMore = false;
+    for (const Entry& other : entries_) {
+        if (!other.removed && other.node == node) nodeHasMore = true;
+    }
+    if (!nodeHasMore && node->getInputDispatcher() == this) node->setInputDispatcher(nullptr);
+    // A listener being called right now is held by the caller, so this
+    // release cannot delete it under its own feet. The release may end
+    // nodes that remove their own listeners: no purge until it returns.
+    ++dispatching_;
+    listener->release();
+    --dispatching_;
+    purge();
+}
+
+void InputDispatcher::purge() {
+    if (dispatching_ != 0 || !needsPurge_) return;
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.removed; }),
+                   entries_.end());
+    needsPurge_ = false;
+}
+
+void InputDispatcher::removeListener(ListenerId id) {
+    if (Entry* e = find(id)) removeEntry(*e);
+}
+
+void InputDispatcher::removeListenersForNode(Node* node, bool recursive) {
+    if (node == nullptr) return;
+    ++dispatching_;  // defer the purge: entries_ is being walked
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.removed && (e.node == node || (recursive && isDescendantOf(e.node, node)))) removeEntry(e);
+    }
+    --dispatching_;
+    purge();
+}
+
+void InputDispatcher::removeAllListeners() {
+    ++dispatching_;
+    for (size_t i = 0; i < entries_.size(); ++i) removeEntry(entries_[i]);
+    --dispatching_;
+    purge();
+}
+
+size_t InputDispatcher::listenerCount() const {
+    size_t n = 0;
+    for (const Entry& e : entries_) {
+        if (!e.removed) ++n;
+    }
+    return n;
+}
+
+// Listener order is the reverse of drawing order, found by walking the
+// running scene the way it is drawn.
+void InputDispatcher::collectVisitOrder(Node* node, int& counter) {
+    const std::vector<Node*>& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectVisitOrder(children[i], counter);
+    const int order = counter++;
+    for (auto& slot : orderScratch_) {
+        if (slot.first == node) slot.second = order;
+    }
+    for (; i < children.size(); ++i) collectVisitOrder(children[i], counter);
+}
+
+void InputDispatcher::orderedListeners(bool touch, std::vector<ListenerId>& out) {
+    out.clear();
+    if (root_ == nullptr) return;
+    orderScratch_.clear();
+    for (const Entry& e : entries_) {
+        if (e.removed || (touch ? e.touch == nullptr : e.key == nullptr) || !e.node->isInScene()) continue;
+        bool known = false;
+        for (const auto& slot : orderScratch_) known = known || slot.first == e.node;
+        if (!known) orderScratch_.emplace_back(e.node, -1);
+    }
+    if (orderScratch_.empty()) return;
+    int counter = 0;
+    collectVisitOrder(root_, counter);
+
+    rankScratch_.clear();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.removed || (touch ? e.touch == nullptr : e.key == nullptr) || !e.node->isInScene()) continue;
+        for (const auto& slot : orderScratch_) {
+            if (slot.first == e.node && slot.second >= 0) rankScratch_.emplace_back(slot.second, i);
+        }
+    }
+    // Drawn last is asked first; on one node, the listener added first.
+    std::sort(rankScratch_.begin(), rankScratch_.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first > y.first : x.second < y.second;
+    });
+    for (const auto& rank : rankScratch_) out.push_back(entries_[rank.second].id);
+}
+
+InputDispatcher::ActiveTouch* InputDispatcher::active(int id) {
+    for (ActiveTouch& t : touches_) {
+        if (t.inUse && !t.ending && t.touch.id == id) return &t;
+    }
+    return nullptr;
+}
+
+size_t InputDispatcher::acquireSlot() {
+    for (size_t i = 0; i < touches_.size(); ++i) {
+        if (!touches_[i].inUse) return i;
+    }
+    touches_.emplace_back();
+    return touches_.size() - 1;
+}
+
+void InputDispatcher::touchBegan(int id, Vec2 location) {
+    // A second began for a live id means its end was lost: close the old one.
+    if (ActiveTouch* old = active(id)) finishTouch(id, old->touch.location, true);
+
+    Touch touch;
+    touch.id = id;
+    touch.location = touch.startLocation = touch.previousLocation = location;
+    const size_t slot = acquireSlot();
+    {
+        ActiveTouch& t = touches_[slot];
+        t.touch = touch;
+        t.claimers.clear();
+        t.toOverlay = false;
+        t.inUse = true;
+        t.ending = false;
+    }
+    if (overlay_ != nullptr && overlay_->overlayTouchBegan(touch)) {
+        touches_[slot].toOverlay = true;
+        return;
+    }
+
+    ++dispatching_;
+    std::vector<ListenerId> nested;
+    std::vector<ListenerId>& order = dispatching_ == 1 ? idScratch_ : nested;
+    orderedListeners(true, order);
+    for (ListenerId lid : order) {
+        Entry* e = find(lid);
+        if (e == nullptr || !e->node->isInScene() || !e->touch->onBegan) continue;
+        RefPtr<TouchListener> listener(e->touch);
+        Touch copy = touch;
+        if (!listener->onBegan(copy)) continue;
+        ActiveTouch& t = touches_[slot];  // re-read: a call-back may add slots
+        if (!t.inUse || t.ending || t.touch.id != id) break;
+        t.claimers.push_back(lid);
+        if (listener->isSwallowTouches()) break;
+    }
+    ActiveTouch& t = touches_[slot];
+    if (t.inUse && !t.ending && t.claimers.empty()) t.inUse = false;  // nobody wants it
+    --dispatching_;
+    purge();
+}
+
+void InputDispatcher::touchMoved(int id, Vec2 location) {
+    ActiveTouch* at = active(id);
+    if (at == nullptr) return;
+    at->touch.previousLocation = at->touch.location;
+    at->touch.location = location;
+    if (at->toOverlay) return;
+    const Touch touch = at->touch;
+    const size_t slot = static_cast<size_t>(at - touches_.data());
+    ++dispatching_;
+    for (size_t k = 0;; ++k) {
+        const ActiveTouch& t = touches_[slot];
+        if (!t.inUse || t.ending || t.touch.id != id || k >= t.claimers.size()) break;
+        Entry* e = find(t.claimers[k]);
+        if (e == nullptr || !e->node->isInScene() || !e->touch->onMoved) continue;
+        RefPtr<TouchListener> listener(e->touch);
+        Touch copy = touch;
+        listener->onMoved(copy);
+    }
+    --dispatching_;
+    purge();
+}
+
+void InputDispatcher::touchEnded(int id, Vec2 location) {
+    finishTouch(id, location, false);
+}
+
+void InputDispatcher::touchCancelled(int id, Vec2 location) {
+    finishTouch(id, location, true);
+}
+
+void InputDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
+    ActiveTouch* at = active(id);
+    if (at == nullptr) return;
+    at->touch.previousLocation = at->touch.location;
+    at->touch.location = location;
+    // Marked ending, not freed, so a began of the same id inside a call-back
+    // starts a new touch in another slot.
+    at->ending = true;
+    const Touch touch = at->touch;
+    const size_t slot = static_cast<size_t>(at - touches_.data());
+    if (at->toOverlay) {
+        if (!cancelled && overlay_ != nullptr) overlay_->overlayTouchEnded(touch);
+    } else {
+        ++dispatching_;
+        for (size_t k = 0; k < touches_[slot].claimers.size(); ++k) {
+            Entry* e = find(touches_[slot].claimers[k]);
+            if (e == nullptr || !e->node->isInScene()) continue;
+            const auto& handler = cancelled ? e->touch->onCancelled : e->touch->onEnded;
+            if (!handler) continue;
+            RefPtr<TouchListener> listener(e->touch);
+            Touch copy = touch;
+            (cancelled ? listener->onCancelled : listener->onEnded)(copy);
+        }
+        --dispatching_;
+    }
+    ActiveTouch& t = touches_[slot];
+    t.claimers.clear();
+    t.inUse = false;
+    t.ending = false;
+    purge();
+}
+
+void InputDispatcher::keyPressed(KeyCode key) { deliverKey(key, &KeyListener::onPressed); }
+
+void InputDispatcher::keyReleased(KeyCode key) { deliverKey(key, &KeyListener::onReleased); }
+
+void InputDispatcher::deliverKey(KeyCode key, std::function<void(KeyCode)> KeyListener::*handler) {
+    ++dispatching_;
+    std::vector<ListenerId> nested;
+    std::vector<ListenerId>& order = dispatching_ == 1 ? idScratch_ : nested;
+    orderedListeners(false, order);
+    for (ListenerId lid : order) {
+        Entry* e = find(lid);
+        if (e == nullptr || !e->node->isInScene() || !(e->key->*handler)) continue;
+        RefPtr<KeyListener> listener(e->key);
+        (listener.get()->*handler)(key);
+    }
+    --dispatching_;
+    purge();
+}
+
+void InputDispatcher::queue(EventKind kind, int id, Vec2 location, KeyCode key) {
+    queued_.push_back(Queued{kind, id, location, key});
+}
+
+void InputDispatcher::deliverQueued() {
+    if (!deliveringScratch_.empty()) return;  // already delivering (called from a listener)
+    // Events queued while these are delivered wait for the next frame.
+    deliveringScratch_.swap(queued_);
+    for (const Queued& q : deliveringScratch_) {
+        switch (q.kind) {
+            case EventKind::Began:
+                touchBegan(q.id, q.location);
+                break;
+            case EventKind::Moved:
+                touchMoved(q.id, q.location);
+                break;
+            case EventKind::Ended:
+                touchEnded(q.id, q.location);
+                break;
+            case EventKind::Cancelled:
+                touchCancelled(q.id, q.location);
+                break;
+            case EventKind::KeyPressed:
+                keyPressed(q.key);
+                break;
+            case EventKind::KeyReleased:
+                keyReleased(q.key);
+                break;
+        }
+    }
+    deliveringScratch_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+// Touch and key input. Listeners are attached to nodes and asked in
+// scene-graph order: the node drawn last is asked first. Listeners of nodes
+// that are not in the scene on screen are skipped. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/core/ref_counted.h"
+
+namespace engine {
+
+class Node;
+
+struct Touch {
+    int id = 0;
+    Vec2 location;          // design units, origin bottom left
+    Vec2 startLocation;     // where the touch began
+    Vec2 previousLocation;  // location before the last move
+};
+
+enum class KeyCode {
+    Unknown,
+    Back,  // the platform back key; Escape on the desktop
+    Enter,
+    Space,
+    Left,
+    Right,
+    Up,
+    Down,
+};
+
+/// One-by-one touch listener. A listener claims a touch by returning true
+/// from onBegan; only claimers receive that touch's moved, ended and
+/// cancelled. A swallowing claimer hides the touch from listeners behind it.
+class TouchListener : public RefCounted {
+public:
+    static TouchListener* create() { return engine::create<TouchListener>(); }
+    bool init() { return true; }
+
+    std::function<bool(Touch&)> onBegan;
+    std::function<void(Touch&)> onMoved;
+    std::function<void(Touch&)> onEnded;
+    std::function<void(Touch&)> onCancelled;
+    void setSwallowTouches(bool on) { swallow_ = on; }
+    bool isSwallowTouches() const { return swallow_; }
+
+private:
+    bool swallow_ = false;
+};
+
+class KeyListener : public RefCounted {
+public:
+    static KeyListener* create() { return engine::create<KeyListener>(); }
+    bool init() { return true; }
+
+    std::function<void(KeyCode)> onPressed;
+    std::function<void(KeyCode)> onReleased;
+};
+
+/// Something drawn over the running scene that sees touches before it (the
+/// platform message box). Returning true from touchBegan swallows the touch.
+class InputOverlay {
+public:
+    virtual ~InputOverlay() = default;
+    virtual bool overlayTouchBegan(const Touch& touch) = 0;
+    virtual void overlayTouchEnded(const Touch& touch) = 0;
+};
+
+using ListenerId = uint64_t;
+
+class InputDispatcher {
+public:
+    InputDispatcher() = default;
+    ~InputDispatcher();
+    InputDispatcher(const InputDispatcher&) = delete;
+    InputDispatcher& operator=(const InputDispatcher&) = delete;
+
+    /// Registers `listener` for `node` with scene-graph priority; the
+    /// dispatcher keeps a reference until the listener is removed.
+    ListenerId addTouchListener(TouchListener* listener, Node* node);
+    ListenerId addKeyListener(KeyListener* listener, Node* node);
+    /// Removing a listener during dispatch is safe; a removed listener
+    /// receives nothing more, not even for touches it had claimed.
+    void removeListener(ListenerId id);
+    /// Removes every listener registered for `node` itself (children keep
+    /// theirs unless `recursive`).
+    void removeListenersForNode(Node* node, bool recursive = false);
+    void removeAllListeners();
+    size_t listenerCount() const;
+
+    /// The scene whose nodes' listeners are asked; set by the engine.
+    void setRoot(Node* root) { root_ = root; }
+    void setOverlay(InputOverlay* overlay) { overlay_ = overlay; }
+
+    // Immediate delivery. Locations are in design units.
+    void touchBegan(int id, Vec2 location);
+    void touchMoved(int id, Vec2 location);
+    void touchEnded(int id, Vec2 location);
+    void touchCancelled(int id, Vec2 location);
+    void keyPressed(KeyCode key);
+    void keyReleased(KeyCode key);
+
+    // Queued delivery: the engine delivers queued events in the input step
+    // of the next frame, in the order queued.
+    enum class EventKind { Began, Moved, Ended, Cancelled, KeyPressed, KeyReleased };
+    void queue(EventKind kind, int id, Vec2 location, KeyCode key = KeyCode::Unknown);
+    void deliverQueued();
+
+private:
+    struct Entry {
+        ListenerId id;
+        Node* node;
+        TouchListener* touch;  // exactly one of touch/key is set
+        KeyListener* key;
+        bool removed;
+    };
+    struct ActiveTouch {
+        Touch touch;
+        std::vector<ListenerId> claimers;
+        bool toOverlay;
+        bool inUse;   // slots are reused so steady input does not allocate
+        bool ending;  // its ended/cancelled is being delivered
+    };
+    struct Queued {
+        EventKind kind;
+        int id;
+        Vec2 location;
+        KeyCode key;
+    };
+    /// Fills `out` with the ids of the live listeners of one kind, in the
+    /// order they are asked.
+    void orderedListeners(bool touch, std::vector<ListenerId>& out);
+    void collectVisitOrder(Node* node, int& counter);
+    Entry* find(ListenerId id);
+    void purge();
+    ActiveTouch* active(int id);
+    /// Offers `key` to every key listener in scene-graph order through `handler`.
+    void deliverKey(KeyCode key, std::function<void(KeyCode)> KeyListener::*handler);
+    void finishTouch(int id, Vec2 location, bool cancelled);
+    void removeEntry(Entry& e);
+    size_t acquireSlot();
+
+    std::vector<Entry> entries_;
+    std::vector<ActiveTouch> touches_;
+    std::vector<Queued> queued_;
+    std::vector<Queued> deliveringScratch_;
+    Node* root_ = nullptr;
+    InputOverlay* overlay_ = nullptr;
+    ListenerId nextId_ = 1;
+    int dispatching_ = 0;
+    bool needsPurge_ = false;
+    std::vector<std::pair<Node*, int>> orderScratch_;
+    std::vector<std::pair<int, size_t>> rankScratch_;
+    std::vector<ListenerId> idScratch_;
+};
+
+}  // namespace engine

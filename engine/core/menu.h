@@ -1,0 +1,19 @@
+// An empty container node that can be switched on and off as a group.
+#pragma once
+
+#include "engine/core/node.h"
+
+namespace engine {
+
+class Menu : public Node {
+public:
+    static Menu* create() { return engine::create<Menu>(); }
+    bool init() override;
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+
+private:
+    bool enabled_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+// The --input file: one event per line, "FRAME tap X Y", "FRAME down ID X Y",
+// "FRAME move ID X Y", "FRAME up ID X Y" or "FRAME back", X and Y in design
+// units. Blank lines and lines starting with "#" are skipped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/geometry.h"
+
+namespace engine {
+
+struct ScriptEvent {
+    enum class Kind { Down, Move, Up, Back };
+    int64_t frame = 0;
+    Kind kind = Kind::Down;
+    int id = 0;
+    Vec2 location;
+};
+
+/// Parses the whole script into events ordered by frame (a tap becomes a
+/// down before its frame and an up before the next). On a bad line returns
+/// false with `error` naming the line.
+bool parseInputScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+// Sound over SDL2_mixer. Files longer than kStreamSeconds stream through the
+// mixer's music channel (one at a time: starting another long file stops
+// the one playing); shorter ones are decoded once and play as chunks on the
+// mixing channels. Without a working device every call is a harmless no-op.
+// Main thread only.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <SDL_mixer.h>
+
+#include "engine/core/audio.h"
+
+namespace engine {
+
+class SdlAudio : public Audio {
+public:
+    /// Files at least this long stream rather than decode whole. When a
+    /// file's length cannot be told, files of kStreamBytes or more stream.
+    static constexpr double kStreamSeconds = 5.0;
+    static constexpr long kStreamBytes = 512 * 1024;
+
+    /// Opens the mixer. `dummyOnly` (headless runs) goes straight to SDL's
+    /// dummy driver; otherwise the default device is tried first and the
+    /// dummy driver taken when it fails to open. Relative paths are read
+    /// from `contentRoot` (ending with "/").
+    SdlAudio(bool dummyOnly, std::string contentRoot);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    bool isOpen() const { return open_; }
+    /// Which SDL audio driver the mixer runs on ("dummy", "pulseaudio", ...).
+    std::string driverName() const;
+    /// Whether `path` (once preloaded or played) streams.
+    bool isStreamed(const std::string& path) const;
+
+    void preload(const std::string& path) override;
+    int play(const std::string& path, bool loop, float volume) override;
+    void stop(int id) override;
+    void stopAll() override;
+    void pause(int id) override;
+    void resume(int id) override;
+    void pauseAll() override;
+    void resumeAll() override;
+    void setVolume(int id, float volume) override;
+    float getVolume(int id) const override;
+    AudioState getState(int id) const override;
+
+private:
+    struct Sound {
+        Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;
+        bool failed = false;
+    };
+    struct Voice {
+        int channel = -1;  // -1: the music stream
+        float volume = 1.0f;
+        bool paused = false;
+    };
+
+    std::string fullPath(const std::string& path) const;
+    Sound* load(const std::string& path);
+    /// The voice of `id` while it still plays or is paused, else null.
+    const Voice* live(int id) const;
+    Voice* live(int id);
+    void pauseChannel(int channel);
+    void forgetFinished();
+
+    bool open_ = false;
+    std::string contentRoot_;
+    std::map<std::string, Sound> sounds_;
+    std::map<int, Voice> voices_;
+    std::vector<int> channelOwner_;  // id playing on each channel, -1 none
+    int musicOwner_ = -1;
+    int nextId_ = 0;
+};
+
+}  // namespace engine

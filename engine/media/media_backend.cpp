@@ -1,0 +1,79 @@
+#include "engine/media/media_backend.h"
+
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/media/texture.h"
+
+namespace engine {
+
+namespace {
+MediaBackend* g_backend = nullptr;  // the runtime's backend; one at a time
+}  // namespace
+
+MediaBackend::MediaBackend(SDL_Renderer* renderer, Files* files) : renderer_(renderer), files_(files) {
+    g_backend = this;
+}
+
+MediaBackend::~MediaBackend() {
+    for (SDL_Texture* t : live_) SDL_DestroyTexture(t);
+    live_.clear();
+    for (auto& entry : fonts_) {
+        if (entry.second != nullptr) TTF_CloseFont(entry.second);
+    }
+    fonts_.clear();
+    if (g_backend == this) g_backend = nullptr;
+}
+
+MediaBackend* MediaBackend::current() { return g_backend; }
+
+std::string MediaBackend::resolve(const std::string& path) const {
+    if (files_ != nullptr) return files_->fullPathForContent(path);
+    return path;
+}
+
+void MediaBackend::destroyTextureHandle(void* handle) {
+    auto* t = static_cast<SDL_Texture*>(handle);
+    // After the backend is gone its renderer freed the texture already.
+    if (g_backend == nullptr || t == nullptr) return;
+    if (g_backend->live_.erase(t) > 0) SDL_DestroyTexture(t);
+}
+
+Texture* MediaBackend::createTexture(SDL_Surface* surface, const std::string& key) {
+    if (surface == nullptr || renderer_ == nullptr) return nullptr;
+    SDL_Texture* sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (sdl == nullptr) {
+        log(LogLevel::Error, "texture", "cannot make a texture of \"%s\": %s", key.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+    live_.insert(sdl);
+    Texture* texture = create<Texture>(key, Size(static_cast<float>(surface->w), static_cast<float>(surface->h)));
+    if (texture == nullptr) {
+        live_.erase(sdl);
+        SDL_DestroyTexture(sdl);
+        return nullptr;
+    }
+    texture->setBackendHandle(sdl, &MediaBackend::destroyTextureHandle);
+    return texture;
+}
+
+TTF_Font* MediaBackend::font(const std::string& path, int size) {
+    if (size < 1) size = 1;
+    auto key = std::make_pair(path, size);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    std::string full = resolve(path);
+    TTF_Font* f = nullptr;
+    if (TTF_WasInit() != 0) f = TTF_OpenFont(full.c_str(), size);
+    if (f == nullptr) {
+        logOnce("font:" + full, LogLevel::Error, "label", "cannot open font \"%s\": %s", full.c_str(), SDL_GetError());
+    }
+    fonts_[key] = f;  // a failure is remembered too, so it is logged once
+    return f;
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// What the media layer shares behind the public headers: the SDL renderer
+// textures are made for, the content files, the font cache, and the link
+// that lets worker threads hand results to the main thread of a live engine.
+// Internal to engine_media. Main thread only unless said otherwise.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+namespace engine {
+
+class Engine;
+class Files;
+class Texture;
+
+/// Frees an SDL surface; for unique_ptr / shared_ptr.
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { if (s != nullptr) SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+class MediaBackend {
+public:
+    /// `renderer` is borrowed and must outlive this object; `files` may be null.
+    MediaBackend(SDL_Renderer* renderer, Files* files);
+    /// Destroys every SDL texture still alive (a Texture that outlives the
+    /// backend then holds nothing and draws nothing) and closes the fonts.
+    ~MediaBackend();
+    MediaBackend(const MediaBackend&) = delete;
+    MediaBackend& operator=(const MediaBackend&) = delete;
+
+    /// The backend of the running runtime, or null.
+    static MediaBackend* current();
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    Files* files() const { return files_; }
+    /// `path` against the content root (absolute paths stay).
+    std::string resolve(const std::string& path) const;
+
+    /// A new texture (autoreleased) holding a copy of `surface` as an SDL
+    /// texture with straight-alpha blending. Null, logged, on failure.
+    Texture* createTexture(SDL_Surface* surface, const std::string& key);
+
+    /// The font `path` at `size` pixels, opened once and kept; null (logged
+    /// once) when it cannot be opened.
+    TTF_Font* font(const std::string& path, int size);
+
+private:
+    static void destroyTextureHandle(void* handle);
+
+    SDL_Renderer* renderer_;
+    Files* files_;
+    std::unordered_set<SDL_Texture*> live_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+};
+
+}  // namespace engine

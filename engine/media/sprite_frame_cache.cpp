@@ -1,0 +1,274 @@
+#include "engine/media/sprite_frame_cache.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/media/media_backend.h"
+#include "engine/media/texture.h"
+
+namespace engine {
+
+// --- SpriteFrame --------------------------------------------------------------
+
+SpriteFrame* SpriteFrame::createWithTexture(Texture* texture) {
+    if (texture == nullptr) return nullptr;
+    Size s = texture->getPixelSize();
+    return create(texture, Rect(0, 0, s.width, s.height), false, Vec2(), s);
+}
+
+bool SpriteFrame::init(Texture* texture, Rect rectInPixels, bool rotated, Vec2 offset, Size originalSize) {
+    if (texture == nullptr) return false;
+    texture->retain();
+    texture_ = texture;
+    rect_ = rectInPixels;
+    rotated_ = rotated;
+    offset_ = offset;
+    originalSize_ = originalSize;
+    return true;
+}
+
+SpriteFrame::~SpriteFrame() {
+    if (texture_ != nullptr) texture_->release();
+}
+
+// --- plist reading ----------------------------------------------------------------
+
+namespace {
+
+// Numbers inside a plist string such as "{{2,3},{40,20}}" or "{1.5,-2}".
+bool parseNumbers(const char* text, float* out, int count) {
+    if (text == nullptr) return false;
+    int found = 0;
+    const char* p = text;
+    while (*p != '\0' && found < count) {
+        if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
+            char* end = nullptr;
+            float v = std::strtof(p, &end);
+            if (end == p || !std::isfinite(v)) return false;
+            out[found++] = v;
+            p = end;
+        } else if (*p == '{' || *p == '}' || *p == ',' || *p == ' ' || *p == '\t') {
+            ++p;
+        } else {
+            return false;
+        }
+    }
+    if (found != count) return false;
+    while (*p == '}' || *p == ' ' || *p == '\t') ++p;
+    return *p == '\0';
+}
+
+// A plist <dict>: its keys and the element after each.
+struct PlistDict {
+    std::vector<std::pair<std::string, pugi::xml_node>> entries;
+
+    explicit PlistDict(pugi::xml_node dict) {
+        for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
+            pugi::xml_node value = key.next_sibling();
+            if (value) entries.emplace_back(key.text().get(), value);
+        }
+    }
+    pugi::xml_node get(const char* name) const {
+        for (const auto& e : entries) {
+            if (e.first == name) return e.second;
+        }
+        return pugi::xml_node();
+    }
+    bool has(const char* name) const { return static_cast<bool>(get(name)); }
+};
+
+bool readBool(pugi::xml_node value, bool& out) {
+    std::string n = value.name();
+    if (n == "true") { out = true; return true; }
+    if (n == "false") { out = false; return true; }
+    return false;
+}
+
+bool readRect(pugi::xml_node value, Rect& out) {
+    float n[4];
+    if (std::string(value.name()) != "string" || !parseNumbers(value.text().get(), n, 4)) return false;
+    if (n[2] < 0 || n[3] < 0) return false;
+    out = Rect(n[0], n[1], n[2], n[3]);
+    return true;
+}
+
+bool readPair(pugi::xml_node value, float& a, float& b) {
+    float n[2];
+    if (std::string(value.name()) != "string" || !parseNumbers(value.text().get(), n, 2)) return false;
+    a = n[0];
+    b = n[1];
+    return true;
+}
+
+struct ParsedFrame {
+    std::string name;
+    Rect rect;
+    bool rotated = false;
+    Vec2 offset;
+    Size original;
+};
+
+// One frame's dict, format 2 or format 3 by the keys it carries.
+bool parseFrame(const PlistDict& d, ParsedFrame& f, std::string& why) {
+    const bool format3 = d.has("textureRect");
+    const char* rectKey = format3 ? "textureRect" : "frame";
+    const char* offsetKey = format3 ? "spriteOffset" : "offset";
+    const char* rotatedKey = format3 ? "textureRotated" : "rotated";
+    const char* sourceKey = format3 ? "spriteSourceSize" : "sourceSize";
+    if (!d.has(rectKey) || !readRect(d.get(rectKey), f.rect)) {
+        why = "no readable frame rectangle";
+        return false;
+    }
+    f.rotated = false;
+    if (pugi::xml_node r = d.get(rotatedKey)) {
+        if (!readBool(r, f.rotated)) {
+            why = "rotation is not true or false";
+            return false;
+        }
+    }
+    f.offset = Vec2();
+    if (pugi::xml_node o = d.get(offsetKey)) {
+        if (!readPair(o, f.offset.x, f.offset.y)) {
+            why = "unreadable offset";
+            return false;
+        }
+    }
+    f.original = f.rect.size;
+    if (pugi::xml_node s = d.get(sourceKey)) {
+        if (!readPair(s, f.original.width, f.original.height) || f.original.width < 0 || f.original.height < 0) {
+            why = "unreadable source size";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+// --- SpriteFrameCache -----------------------------------------------------------------
+
+SpriteFrameCache::~SpriteFrameCache() { removeAll(); }
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
+    Engine* engine = Engine::instance();
+    Files* files = engine != nullptr ? engine->files() : nullptr;
+    MediaBackend* backend = MediaBackend::current();
+    if (files == nullptr && backend != nullptr) files = backend->files();
+    const std::string full = files != nullptr ? files->fullPathForContent(plistPath) : plistPath;
+    auto fail = [&](const char* why) {
+        log(LogLevel::Error, "sprites", "sprite sheet \"%s\" not loaded: %s", plistPath.c_str(), why);
+        return false;
+    };
+
+    std::vector<unsigned char> bytes;
+    if (files != nullptr) {
+        bytes = files->readAll(full);
+    } else if (FILE* f = std::fopen(full.c_str(), "rb")) {
+        unsigned char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+        std::fclose(f);
+    }
+    if (bytes.empty()) return fail("missing or empty");
+
+    pugi::xml_document doc;
+    if (!doc.load_buffer(bytes.data(), bytes.size())) return fail("not well-formed XML");
+    pugi::xml_node rootDict = doc.child("plist").child("dict");
+    if (!rootDict) return fail("no plist dictionary");
+    PlistDict root(rootDict);
+    pugi::xml_node framesNode = root.get("frames");
+    if (!framesNode || std::string(framesNode.name()) != "dict") return fail("no frames dictionary");
+
+    std::string textureName;
+    if (pugi::xml_node meta = root.get("metadata")) {
+        PlistDict m(meta);
+        for (const char* key : {"textureFileName", "realTextureFileName"}) {
+            pugi::xml_node v = m.get(key);
+            if (v && std::string(v.name()) == "string" && v.text().get()[0] != '\0') {
+                textureName = v.text().get();
+                break;
+            }
+        }
+    }
+    std::string texturePath;
+    if (!textureName.empty()) {
+        texturePath = textureName[0] == '/' ? textureName : directoryOf(plistPath) + textureName;
+    } else {
+        size_t dot = plistPath.find_last_of('.');
+        texturePath = (dot == std::string::npos ? plistPath : plistPath.substr(0, dot)) + ".png";
+    }
+
+    std::vector<ParsedFrame> parsed;
+    PlistDict frames(framesNode);
+    for (const auto& entry : frames.entries) {
+        if (std::string(entry.second.name()) != "dict") return fail("a frame is not a dictionary");
+        ParsedFrame f;
+        f.name = entry.first;
+        std::string why;
+        if (!parseFrame(PlistDict(entry.second), f, why)) {
+            log(LogLevel::Error, "sprites", "frame \"%s\": %s", f.name.c_str(), why.c_str());
+            return fail("a frame is broken");
+        }
+        parsed.push_back(f);
+    }
+    if (parsed.empty()) return fail("no frames");
+
+    TextureCache* textures = engine != nullptr ? engine->textures() : nullptr;
+    Texture* texture = textures != nullptr ? textures->addImage(texturePath) : nullptr;
+    if (texture == nullptr) return fail("its picture cannot be loaded");
+    const Size ts = texture->getPixelSize();
+    for (const ParsedFrame& f : parsed) {
+        // The stored region is the upright size, turned when rotated.
+        const float w = f.rotated ? f.rect.size.height : f.rect.size.width;
+        const float h = f.rotated ? f.rect.size.width : f.rect.size.height;
+        if (f.rect.origin.x < 0 || f.rect.origin.y < 0 || f.rect.origin.x + w > ts.width ||
+            f.rect.origin.y + h > ts.height) {
+            log(LogLevel::Error, "sprites", "frame \"%s\" lies outside its %gx%g picture", f.name.c_str(),
+                ts.width, ts.height);
+            return fail("a frame is out of bounds");
+        }
+    }
+
+    for (const ParsedFrame& f : parsed) {
+        SpriteFrame* frame = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.original);
+        if (frame != nullptr) addSpriteFrame(frame, f.name);
+    }
+    return true;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (frame == nullptr) return;
+    frame->retain();
+    auto it = frames_.find(name);
+    if (it != frames_.end()) {
+        it->second->release();
+        it->second = frame;
+    } else {
+        frames_.emplace(name, frame);
+    }
+}
+
+void SpriteFrameCache::removeAll() {
+    std::unordered_map<std::string, SpriteFrame*> old;
+    old.swap(frames_);
+    for (auto& entry : old) entry.second->release();
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+// Named rectangles of sprite sheets, loaded from the plist format that
+// texture packers export. Main thread only.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/geometry.h"
+#include "engine/core/ref_counted.h"
+
+namespace engine {
+
+class Texture;
+
+/// A picture inside a sheet: where it is, whether it is stored turned 90°,
+/// and how it sits in its untrimmed original.
+class SpriteFrame : public RefCounted {
+public:
+    static SpriteFrame* create(Texture* texture, Rect rectInPixels, bool rotated, Vec2 offset, Size originalSize) {
+        return engine::create<SpriteFrame>(texture, rectInPixels, rotated, offset, originalSize);
+    }
+    /// A frame covering a whole texture.
+    static SpriteFrame* createWithTexture(Texture* texture);
+    bool init(Texture* texture, Rect rectInPixels, bool rotated, Vec2 offset, Size originalSize);
+    ~SpriteFrame() override;
+
+    Texture* getTexture() const { return texture_; }
+    /// The trimmed picture's rectangle in the sheet, upright size (w, h as
+    /// drawn); when rotated the sheet stores it h wide and w tall.
+    Rect getRect() const { return rect_; }
+    bool isRotated() const { return rotated_; }
+    /// Centre of the trimmed rect relative to the original's centre, y up.
+    Vec2 getOffset() const { return offset_; }
+    Size getOriginalSize() const { return originalSize_; }
+
+private:
+    Texture* texture_ = nullptr;
+    Rect rect_;
+    bool rotated_ = false;
+    Vec2 offset_;
+    Size originalSize_;
+};
+
+class SpriteFrameCache {
+public:
+    SpriteFrameCache() = default;
+    ~SpriteFrameCache();
+    SpriteFrameCache(const SpriteFrameCache&) = delete;
+    SpriteFrameCache& operator=(const SpriteFrameCache&) = delete;
+
+    /// Loads every frame of the sheet described by `plistPath` (its picture
+    /// is found through the plist's metadata, or beside it with the same name
+    /// and ".png"). Reads format 2 and format 3 keys, whatever the `format`
+    /// number says. A missing or broken sheet is logged and leaves the cache
+    /// as it was; returns false then.
+    bool addSpriteFramesWithFile(const std::string& plistPath);
+    /// The frame of that exact name, or null.
+    SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    void removeAll();
+    size_t size() const { return frames_.size(); }
+
+private:
+    std::unordered_map<std::string, SpriteFrame*> frames_;  // retained
+};
+
+}  // namespace engine

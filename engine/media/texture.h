@@ -1,0 +1,55 @@
+// Pictures in memory and the cache that loads them from the content root.
+// Main thread only, except that loadAsync decodes on a worker thread.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/geometry.h"
+#include "engine/core/ref_counted.h"
+
+namespace engine {
+
+/// A decoded picture (RGBA, straight alpha) ready to draw. What the back end
+/// keeps for it (an SDL texture) is behind `backendHandle`.
+class Texture : public RefCounted {
+public:
+    Size getPixelSize() const { return size_; }
+    /// Nearest-neighbour sampling keeps a stretched pixel's hard edges.
+    void setNearestFilter(bool on);
+    bool isNearestFilter() const { return nearest_; }
+    const std::string& getPath() const { return path_; }
+
+    // Back-end side (media layer only).
+    void* backendHandle() const { return handle_; }
+    void setBackendHandle(void* handle, void (*destroy)(void*));
+    ~Texture() override;
+    bool init(const std::string& path, Size size) { path_ = path; size_ = size; return true; }
+
+private:
+    std::string path_;
+    Size size_;
+    bool nearest_ = false;
+    void* handle_ = nullptr;
+    void (*destroy_)(void*) = nullptr;
+};
+
+class TextureCache {
+public:
+    virtual ~TextureCache() = default;
+    /// The texture of the image file at `path` (relative to the content root,
+    /// or absolute), loaded once and kept. Null, logged once, when the file
+    /// is missing or not an image.
+    virtual Texture* addImage(const std::string& path) = 0;
+    /// Loads on a worker thread; `done` runs on the main thread with the
+    /// texture or null.
+    virtual void addImageAsync(const std::string& path, std::function<void(Texture*)> done) = 0;
+    virtual Texture* getTextureForKey(const std::string& path) const = 0;
+    /// Drops every texture that nothing but the cache holds.
+    virtual void removeUnusedTextures() = 0;
+    virtual size_t textureCount() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "engine/media/texture_cache_sdl.h"
+
+#include <memory>
+
+#include <SDL_image.h>
+
+#include "engine/core/log.h"
+#include "engine/media/media_backend.h"
+#include "engine/core/main_thread_link.h"
+
+namespace engine {
+
+SdlTextureCache::~SdlTextureCache() { removeAll(); }
+
+void SdlTextureCache::removeAll() {
+    std::map<std::string, Texture*> old;
+    old.swap(textures_);
+    for (auto& entry : old) entry.second->release();
+}
+
+Texture* SdlTextureCache::getTextureForKey(const std::string& path) const {
+    auto it = textures_.find(path);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+Texture* SdlTextureCache::addImage(const std::string& path) {
+    if (Texture* known = getTextureForKey(path)) return known;
+    MediaBackend* backend = MediaBackend::current();
+    if (backend == nullptr || path.empty()) {
+        logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": no renderer or no name", path.c_str());
+        return nullptr;
+    }
+    std::string full = backend->resolve(path);
+    SurfacePtr surface(IMG_Load(full.c_str()));
+    if (!surface) {
+        logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": %s", full.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    Texture* texture = backend->createTexture(surface.get(), path);
+    if (texture == nullptr) return nullptr;
+    texture->retain();
+    textures_[path] = texture;
+    return texture;
+}
+
+void SdlTextureCache::addImageAsync(const std::string& path, std::function<void(Texture*)> done) {
+    if (Texture* known = getTextureForKey(path)) {
+        // Still answered on a later frame, as a decode would be.
+        RefPtr<Texture> keep(known);
+        uint64_t token = MainThreadLink::token();
+        if (!MainThreadLink::post(token, [keep, done]() { if (done) done(keep.get()); }) && done) done(known);
+        return;
+    }
+    MediaBackend* backend = MediaBackend::current();
+    uint64_t token = MainThreadLink::token();
+    if (backend == nullptr || token == 0) {
+        if (done) done(addImage(path));
+        return;
+    }
+    struct Job {
+        std::string full;
+        std::function<void(std::shared_ptr<SDL_Surface>, std::string)> finish;
+    };
+    auto job = std::make_unique<Job>();
+    job->full = backend->resolve(path);
+    job->finish = [this, token, path, done](std::shared_ptr<SDL_Surface> surface, std::string error) {
+        // `this` is only touched on the main thread, and only while the
+        // engine that owns the cache is still live (the link checks).
+        MainThreadLink::post(token, [this, path, surface, error, done]() {
+            Texture* texture = getTextureForKey(path);
+            if (texture == nullptr && surface) {
+                MediaBackend* b = MediaBackend::current();
+                texture = b != nullptr ? b->createTexture(surface.get(), path) : nullptr;
+                if (texture != nullptr) {
+                    texture->retain();
+                    textures_[path] = texture;
+                }
+            } else if (texture == nullptr) {
+                logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": %s", path.c_str(),
+                        error.c_str());
+            }
+            if (done) done(texture);
+        });
+    };
+    // An SDL thread, so that SDL frees the error text it keeps per thread.
+    auto decode = [](void* data) -> int {
+        std::unique_ptr<Job> j(static_cast<Job*>(data));
+        std::shared_ptr<SDL_Surface> surface(IMG_Load(j->full.c_str()), SurfaceDeleter());
+        j->finish(surface, surface ? std::string() : std::string(IMG_GetError()));
+        return 0;
+    };
+    SDL_Thread* thread = SDL_CreateThread(decode, "image-decode", job.get());
+    if (thread == nullptr) {
+        decode(job.release());  // no thread to be had: decode here, answer later all the same
+        return;
+    }
+    job.release();
+    SDL_DetachThread(thread);
+}
+
+void SdlTextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->referenceCount() == 1) {
+            it->second->release();
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// The texture cache over SDL2_image: PNG (and the other formats SDL2_image
+// reads) decoded into SDL textures of the runtime's renderer.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/media/texture.h"
+
+namespace engine {
+
+class SdlTextureCache : public TextureCache {
+public:
+    SdlTextureCache() = default;
+    /// Releases the cache's reference on every texture.
+    ~SdlTextureCache() override;
+
+    Texture* addImage(const std::string& path) override;
+    /// Decodes on a worker thread; the texture is made and `done` runs on the
+    /// main thread at the start of a later frame. Dropped if the runtime
+    /// ends first.
+    void addImageAsync(const std::string& path, std::function<void(Texture*)> done) override;
+    Texture* getTextureForKey(const std::string& path) const override;
+    void removeUnusedTextures() override;
+    size_t textureCount() const override { return textures_.size(); }
+    /// Releases every texture the cache holds (shutdown).
+    void removeAll();
+
+private:
+    std::map<std::string, Texture*> textures_;  // retained
+};
+
+}  // namespace engine

@@ -1,7 +1,0 @@
-#include "engine/menu.h"
-
-namespace engine {
-
-bool Menu::init() { return Node::init(); }
-
-}  // namespace engine

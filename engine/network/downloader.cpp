@@ -1,0 +1,246 @@
+#include "engine/network/downloader.h"
+
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include <curl/curl.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread_link.h"
+#include "engine/core/trace.h"
+
+namespace engine {
+
+namespace {
+
+std::mutex g_defaultsMutex;
+DownloaderOptions g_defaults;
+
+struct CurlGlobal {
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+};
+
+void ensureCurl() {
+    static CurlGlobal once;  // thread-safe start, before any worker exists
+    (void)once;
+}
+
+struct CurlHandle {
+    CURL* curl = curl_easy_init();
+    ~CurlHandle() { if (curl != nullptr) curl_easy_cleanup(curl); }
+};
+
+struct FileHandle {
+    FILE* file = nullptr;
+    ~FileHandle() { close(); }
+    bool close() {
+        if (file == nullptr) return true;
+        bool ok = std::fflush(file) == 0;
+        ok = std::fclose(file) == 0 && ok;
+        file = nullptr;
+        return ok;
+    }
+};
+
+struct Result {
+    bool ok = false;
+    int error = 0;
+    int internal = 0;
+    std::string message;
+};
+
+bool isWebAddress(const std::string& url) {
+    auto starts = [&](const char* scheme) {
+        size_t n = std::char_traits<char>::length(scheme);
+        if (url.size() <= n) return false;
+        for (size_t i = 0; i < n; ++i) {
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+        }
+        return true;
+    };
+    return starts("http://") || starts("https://");
+}
+
+}  // namespace
+
+struct Downloader::State {
+    std::atomic<bool> abandoned{false};
+    Downloader* owner = nullptr;  // main thread only; null once destroyed
+};
+
+namespace {
+
+struct Transfer {
+    FILE* file = nullptr;
+    long cap = 0;
+    long written = 0;
+    bool overCap = false;
+    const std::atomic<bool>* abandoned = nullptr;
+};
+
+size_t writeBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (t->written + static_cast<long>(n) > t->cap) {
+        t->overCap = true;
+        return 0;  // ends the transfer with a write error
+    }
+    if (std::fwrite(data, 1, n, t->file) != n) return 0;
+    t->written += static_cast<long>(n);
+    return n;
+}
+
+int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    return t->abandoned->load() ? 1 : 0;
+}
+
+Result fetch(const DownloadTask& task, const DownloaderOptions& options, const std::atomic<bool>& abandoned) {
+    Result r;
+    // A name of its own: an abandoned transfer to the same path may still be
+    // winding down on its worker, and must not touch this one's file.
+    static std::atomic<unsigned> nextPart{0};
+    const std::string part = task.storagePath + ".part" + std::to_string(nextPart.fetch_add(1));
+    CurlHandle handle;
+    if (handle.curl == nullptr) {
+        r.error = Downloader::kErrorNetwork;
+        r.message = "cannot start a transfer";
+        return r;
+    }
+    FileHandle out;
+    out.file = std::fopen(part.c_str(), "wb");
+    if (out.file == nullptr) {
+        r.error = Downloader::kErrorFile;
+        r.message = "cannot write " + part;
+        return r;
+    }
+    Transfer t;
+    t.file = out.file;
+    t.cap = options.maxBodyBytes;
+    t.abandoned = &abandoned;
+    char errors[CURL_ERROR_SIZE] = "";
+    CURL* c = handle.curl;
+    curl_easy_setopt(c, CURLOPT_URL, task.url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.caBundle.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, options.caBundle.c_str());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &writeBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errors);
+    curl_easy_setopt(c, CURLOPT_FAILONERROR, 0L);
+
+    const CURLcode code = curl_easy_perform(c);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    const bool closed = out.close();
+
+    if (code == CURLE_OK && status >= 400) {
+        r.error = Downloader::kErrorHttp;
+        r.internal = static_cast<int>(status);
+        r.message = "HTTP status " + std::to_string(status);
+    } else if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+        r.error = Downloader::kErrorTooLarge;
+        r.internal = static_cast<int>(code);
+        r.message = "body larger than " + std::to_string(options.maxBodyBytes) + " bytes";
+    } else if (code != CURLE_OK) {
+        r.error = code == CURLE_WRITE_ERROR ? Downloader::kErrorFile : Downloader::kErrorNetwork;
+        r.internal = static_cast<int>(code);
+        r.message = errors[0] != '\0' ? errors : curl_easy_strerror(code);
+    } else if (!closed) {
+        r.error = Downloader::kErrorFile;
+        r.message = "cannot finish writing " + part;
+    } else if (abandoned.load()) {
+        r.error = Downloader::kErrorNetwork;
+        r.message = "abandoned";
+    } else if (std::rename(part.c_str(), task.storagePath.c_str()) != 0) {
+        r.error = Downloader::kErrorFile;
+        r.message = "cannot rename to " + task.storagePath;
+    } else {
+        r.ok = true;
+        return r;
+    }
+    std::remove(part.c_str());
+    return r;
+}
+
+}  // namespace
+
+Downloader::Downloader() : Downloader(defaultOptions()) {}
+
+Downloader::Downloader(const DownloaderOptions& options) : state_(std::make_shared<State>()), options_(options) {
+    state_->owner = this;
+    ensureCurl();
+}
+
+Downloader::~Downloader() {
+    // The worker keeps only the shared state; it sees the flag, stops the
+    // transfer at its next progress check and posts nothing that could run.
+    state_->abandoned = true;
+    state_->owner = nullptr;
+}
+
+void Downloader::setDefaultOptions(const DownloaderOptions& options) {
+    std::lock_guard<std::mutex> lock(g_defaultsMutex);
+    g_defaults = options;
+}
+
+DownloaderOptions Downloader::defaultOptions() {
+    std::lock_guard<std::mutex> lock(g_defaultsMutex);
+    return g_defaults;
+}
+
+void Downloader::createDownloadFileTask(const std::string& url, const std::string& storagePath,
+                                        const std::string& identifier) {
+    DownloadTask task{url, storagePath, identifier};
+    std::shared_ptr<State> state = state_;
+    auto deliver = [state, task](const Result& r) {
+        // Checked right before the call: a downloader destroyed meanwhile,
+        // or from inside an earlier callback, hears nothing more.
+        if (state->abandoned || state->owner == nullptr) return;
+        if (Engine* engine = Engine::instance()) {
+            engine->trace().write("download", {Trace::quote(task.url), r.ok ? "ok" : "error"});
+        }
+        if (r.ok) {
+            SuccessCallback callback = state->owner->onFileTaskSuccess;  // may replace the downloader
+            if (callback) callback(task);
+        } else {
+            ErrorCallback callback = state->owner->onTaskError;
+            if (callback) callback(task, r.error, r.internal, r.message);
+        }
+    };
+    const uint64_t token = MainThreadLink::token();
+    if (!isWebAddress(url) || storagePath.empty()) {
+        Result r;
+        r.error = kErrorAddress;
+        r.message = storagePath.empty() ? "no file to write to" : "not an http or https address";
+        log(LogLevel::Warning, "download", "refused \"%s\": %s", url.c_str(), r.message.c_str());
+        if (!MainThreadLink::post(token, [deliver, r]() { deliver(r); })) deliver(r);
+        return;
+    }
+    if (token == 0) {
+        log(LogLevel::Error, "download", "no running engine to report \"%s\" to", url.c_str());
+        return;
+    }
+    const DownloaderOptions options = options_;
+    std::thread([task, options, state, token, deliver]() {
+        Result r = fetch(task, options, state->abandoned);
+        MainThreadLink::post(token, [deliver, r]() { deliver(r); });
+    }).detach();
+}
+
+}  // namespace engine
