@@ -10,17 +10,17 @@
 #include <string>
 
 #include "draw_raw_sdl.h"
-#include "engine/host/application.h"
 #include "engine/core/engine.h"
-#include "engine/media/label.h"
 #include "engine/core/log.h"
-#include "engine/media/media_backend.h"
 #include "engine/core/renderer.h"
 #include "engine/core/scene.h"
+#include "engine/core/view.h"
+#include "engine/host/application.h"
+#include "engine/media/label.h"
+#include "engine/media/media_backend.h"
 #include "engine/media/sprite.h"
 #include "engine/media/sprite_frame_cache.h"
 #include "engine/media/texture.h"
-#include "engine/core/view.h"
 
 using namespace engine;
 

@@ -2,9 +2,9 @@
 // a hand-written renderer would make for the same quads.
 #pragma once
 
-#include <vector>
-
 #include <SDL.h>
+
+#include <vector>
 
 struct RawBatch {
     SDL_Texture* texture = nullptr;

@@ -12,11 +12,11 @@
 #include <string>
 #include <system_error>
 
-#include "engine/host/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/media/sprite_frame_cache.h"
 #include "engine/core/view.h"
+#include "engine/host/application.h"
+#include "engine/media/sprite_frame_cache.h"
 
 namespace bench {
 

@@ -7,11 +7,11 @@
 #include <optional>
 
 #include "alloc_counter.h"
-#include "headless_game.h"
 #include "game/Hero.h"
 #include "game/Object_Pool.h"
 #include "game/Scene_MainGame.h"
 #include "game/Shuriken.h"
+#include "headless_game.h"
 
 namespace {
 

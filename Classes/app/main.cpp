@@ -6,8 +6,8 @@
 
 #include "app/GameApplication.h"
 #include "bridge/JavaBridge.h"
-#include "engine/host/application.h"
 #include "engine/core/log.h"
+#include "engine/host/application.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <typeinfo>
 
 #include "engine/core/engine.h"
-#include "engine/media/texture.h"
 #include "engine/core/trace.h"
+#include "engine/media/texture.h"
 #include "ui/BuildHelpers.h"
 #include "ui/CustomButton.h"
 
@@ -45,7 +45,9 @@ LayerAll::~LayerAll() {
     adDownloader.reset();
 }
 
-void LayerAll::onEnter() { engine::Layer::onEnter(); }
+void LayerAll::onEnter() {
+    engine::Layer::onEnter();
+}
 
 void LayerAll::registerListeners() {
     engine::InputDispatcher& input = engine::Engine::instance()->input();
@@ -145,8 +147,8 @@ void LayerAll::replaceScene_Fade(engine::Scene* scene, engine::Color3B colour, f
 
 void LayerAll::setBackGroundColor(engine::Color3B colour) {
     if (backGround == nullptr) {
-        backGround = addARectFrame(this, engine::Engine::instance()->getWinSize(), colour, engine::Vec2(0.0f, 0.0f),
-                                   -1, 0, engine::Vec2(0.0f, 0.0f));
+        backGround = addARectFrame(this, engine::Engine::instance()->getWinSize(), colour, engine::Vec2(0.0f, 0.0f), -1,
+                                   0, engine::Vec2(0.0f, 0.0f));
     } else {
         backGround->setColor(colour);
     }

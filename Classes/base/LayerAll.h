@@ -8,12 +8,12 @@
 #include <string>
 
 #include "bridge/AdRequests.h"
-#include "engine/network/downloader.h"
 #include "engine/core/geometry.h"
 #include "engine/core/input.h"
 #include "engine/core/menu.h"
 #include "engine/core/scene.h"
 #include "engine/media/sprite.h"
+#include "engine/network/downloader.h"
 
 class CustomButonManager;
 
@@ -51,7 +51,10 @@ public:
     virtual void onKey_Pressed(engine::KeyCode key) { (void)key; }
     virtual void onKey_Released(engine::KeyCode key) { (void)key; }
     /// Returning true claims the touch for the layer.
-    virtual bool doTouchBegan(engine::Vec2 location) { (void)location; return true; }
+    virtual bool doTouchBegan(engine::Vec2 location) {
+        (void)location;
+        return true;
+    }
     virtual void doTouchMoved(engine::Touch& touch) { (void)touch; }
     virtual void doTouchEnded(engine::Vec2 location) { (void)location; }
     virtual void doTouchCancelled(engine::Vec2 location) { doTouchEnded(location); }
@@ -66,12 +69,24 @@ public:
     virtual void update_FB() {}
     virtual void update_Rate() {}
     virtual void update_OfferWall_Init_Success(AD_TYPE type) { (void)type; }
-    virtual void update_AwardedVideo_Init_Status(AD_TYPE type, bool available) { (void)type; (void)available; }
-    virtual void update_Interstitial_Init_Status(AD_TYPE type, bool available) { (void)type; (void)available; }
+    virtual void update_AwardedVideo_Init_Status(AD_TYPE type, bool available) {
+        (void)type;
+        (void)available;
+    }
+    virtual void update_Interstitial_Init_Status(AD_TYPE type, bool available) {
+        (void)type;
+        (void)available;
+    }
     /// An offer wall credited `amount` coins (already added to the balance).
-    virtual void update_OfferWall_Reward(AD_TYPE type, int amount) { (void)type; (void)amount; }
+    virtual void update_OfferWall_Reward(AD_TYPE type, int amount) {
+        (void)type;
+        (void)amount;
+    }
     /// A rewarded video was completed (the reward is already added).
-    virtual void update_AwardedVideo_Reward(AD_TYPE type, int amount) { (void)type; (void)amount; }
+    virtual void update_AwardedVideo_Reward(AD_TYPE type, int amount) {
+        (void)type;
+        (void)amount;
+    }
     virtual void update_Interstitial_Reward(AD_TYPE type) { (void)type; }
 
     // --- life and scene changes --------------------------------------------
@@ -115,14 +130,14 @@ protected:
     bool canTouch = false;
     bool transitionFinished = false;
     bool running = false;
-    engine::Menu* menu = nullptr;                    // child at z 100
-    CustomButonManager* buttonManager = nullptr;     // child at z 100
+    engine::Menu* menu = nullptr;                 // child at z 100
+    CustomButonManager* buttonManager = nullptr;  // child at z 100
     std::unique_ptr<engine::Downloader> adDownloader;
 
 private:
     void registerListeners();
 
-    engine::ListenerId keyListenerId = 0;    // 0: none registered
+    engine::ListenerId keyListenerId = 0;  // 0: none registered
     engine::ListenerId touchListenerId = 0;
 };
 

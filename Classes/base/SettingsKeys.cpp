@@ -12,7 +12,11 @@ std::string numbered(const char* prefix, int number) {
 }
 }  // namespace
 
-std::string setupTime(int number) { return numbered("Setup_Time_", number); }
-std::string heroUnlock(int hero) { return numbered("Hero_Unlock_", hero); }
+std::string setupTime(int number) {
+    return numbered("Setup_Time_", number);
+}
+std::string heroUnlock(int hero) {
+    return numbered("Hero_Unlock_", hero);
+}
 
 }  // namespace SettingsKey

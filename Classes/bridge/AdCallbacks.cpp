@@ -10,9 +10,9 @@
 #include "base/LayerAll.h"
 #include "base/SettingsKeys.h"
 #include "engine/core/engine.h"
-#include "engine/jvm/jni.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
+#include "engine/jvm/jni.h"
 
 bool g_is_offer_wall_SuperSonic_init_success = false;
 bool g_is_offer_wall_NativeX_init_success = false;

@@ -2,10 +2,10 @@
 
 #include "bridge/AdCallbacks.h"
 #include "engine/core/engine.h"
-#include "engine/jvm/jni.h"
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/core/trace.h"
+#include "engine/jvm/jni.h"
 
 /// Java threads hand work for the engine thread here; it runs at the start
 /// of the next frame. Any thread.

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "engine/core/engine.h"
-#include "engine/jvm/jni.h"
 #include "engine/core/trace.h"
+#include "engine/jvm/jni.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "base/LayerAll.h"
-#include "engine/media/label.h"
 #include "engine/core/ref_counted.h"
+#include "engine/media/label.h"
 
 class Coin;
 class Hero;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/LayerAll.h"
-#include "engine/media/label.h"
 #include "engine/core/ref_counted.h"
+#include "engine/media/label.h"
 #include "engine/media/sprite.h"
 
 class Scene_MainMenu : public LayerAll {

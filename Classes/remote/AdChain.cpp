@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/LayerAll.h"
-#include "engine/host/application.h"
-#include "engine/network/downloader.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
+#include "engine/host/application.h"
+#include "engine/network/downloader.h"
 #include "remote/AdFiles.h"
 
 bool g_is_Ad_Configure_Checked = false;

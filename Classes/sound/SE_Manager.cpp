@@ -23,8 +23,8 @@ void traceStart(const char* kind, const std::string& path, float volume) {
     }
 }
 
-const char* const kTracks[] = {"Sound/bg_bamboo.mp3", "Sound/bg_country.mp3", "Sound/bg_night.mp3",
-                               "Sound/bg_sea.mp3", "Sound/bg_snow.mp3"};
+const char* const kTracks[] = {"Sound/bg_bamboo.mp3", "Sound/bg_country.mp3", "Sound/bg_night.mp3", "Sound/bg_sea.mp3",
+                               "Sound/bg_snow.mp3"};
 const char* const kEffects[] = {"Sound/button.mp3", "Sound/dead.mp3", "Sound/score.mp3", "Sound/jump.mp3"};
 // Indexed by the random draw of play_BG_MainGame.
 const char* const kTrackByDraw[] = {"Sound/bg_night.mp3", "Sound/bg_sea.mp3", "Sound/bg_country.mp3",
@@ -102,10 +102,18 @@ int SE_Manager::customPlayEffect(const std::string& path, bool loop, bool rememb
     return id;
 }
 
-void SE_Manager::playSFX_Button() { customPlayEffect("Sound/button.mp3", false, true); }
-void SE_Manager::playSFX_Dead() { customPlayEffect("Sound/dead.mp3", false, true); }
-void SE_Manager::playSFX_Score() { customPlayEffect("Sound/score.mp3", false, true); }
-void SE_Manager::playSFX_Jump() { customPlayEffect("Sound/jump.mp3", false, true); }
+void SE_Manager::playSFX_Button() {
+    customPlayEffect("Sound/button.mp3", false, true);
+}
+void SE_Manager::playSFX_Dead() {
+    customPlayEffect("Sound/dead.mp3", false, true);
+}
+void SE_Manager::playSFX_Score() {
+    customPlayEffect("Sound/score.mp3", false, true);
+}
+void SE_Manager::playSFX_Jump() {
+    customPlayEffect("Sound/jump.mp3", false, true);
+}
 
 void SE_Manager::pauseAllSound() {
     if (engine::Audio* a = audio()) a->pauseAll();

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/actions.h"
-#include "engine/media/animation.h"
 #include "engine/core/node.h"
+#include "engine/media/animation.h"
 
 /// "%s_%03d.png": the name of frame `number` of the animation `baseName`.
 std::string animationFrameName(const std::string& baseName, int number);

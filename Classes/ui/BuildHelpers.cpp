@@ -18,8 +18,8 @@ engine::Sprite* createSpriteByLookup(const std::string& name) {
 }
 
 engine::Label* addALabelTTF(engine::Node* parent, const std::string& fontFile, const std::string& text, int fontSize,
-                            engine::Vec2 position, int zOrder, engine::Vec2 anchor,
-                            engine::TextHAlignment alignment, float scale) {
+                            engine::Vec2 position, int zOrder, engine::Vec2 anchor, engine::TextHAlignment alignment,
+                            float scale) {
     engine::Label* label = engine::Label::createWithTTF(text, fontFile, static_cast<float>(fontSize), engine::Size(),
                                                         alignment, engine::TextVAlignment::Top);
     if (label == nullptr) return nullptr;

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/core/geometry.h"
-#include "engine/media/label.h"
 #include "engine/core/menu.h"
 #include "engine/core/node.h"
+#include "engine/media/label.h"
 #include "engine/media/sprite.h"
 #include "ui/CustomButton.h"
 
@@ -23,8 +23,8 @@ engine::Sprite* createSpriteByLookup(const std::string& name);
 
 /// A TTF label sized to its text; attached to `parent` when one is given.
 engine::Label* addALabelTTF(engine::Node* parent, const std::string& fontFile, const std::string& text, int fontSize,
-                            engine::Vec2 position, int zOrder, engine::Vec2 anchor,
-                            engine::TextHAlignment alignment, float scale);
+                            engine::Vec2 position, int zOrder, engine::Vec2 anchor, engine::TextHAlignment alignment,
+                            float scale);
 
 /// An outlined TTF label whose text is shown as "\n %s \n" (one blank each
 /// side, one empty line above and below); attached when `parent` is given.

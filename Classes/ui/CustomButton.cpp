@@ -127,8 +127,7 @@ void CustomButton::RunPressAnimation() {
         setEnableTouched(false);
     }
     if (zoomAnimation) {
-        engine::Action* zoom =
-            engine::ScaleTo::create(0.1f, savedScale.x + zoomFactor, savedScale.y + zoomFactor);
+        engine::Action* zoom = engine::ScaleTo::create(0.1f, savedScale.x + zoomFactor, savedScale.y + zoomFactor);
         customStopAndRedoAction(this, kButtonActionTag, zoom);
     }
     if (selectedImage != nullptr) {
@@ -173,7 +172,9 @@ void CustomButton::setToggleOn(bool on) {
 
 // --- CustomButonManager -------------------------------------------------------
 
-bool CustomButonManager::init() { return engine::Node::init(); }
+bool CustomButonManager::init() {
+    return engine::Node::init();
+}
 
 void CustomButonManager::addAButton(CustomButton* button) {
     if (button != nullptr) buttons.pushBack(button);

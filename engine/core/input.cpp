@@ -284,9 +284,13 @@ void InputDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
     purge();
 }
 
-void InputDispatcher::keyPressed(KeyCode key) { deliverKey(key, &KeyListener::onPressed); }
+void InputDispatcher::keyPressed(KeyCode key) {
+    deliverKey(key, &KeyListener::onPressed);
+}
 
-void InputDispatcher::keyReleased(KeyCode key) { deliverKey(key, &KeyListener::onReleased); }
+void InputDispatcher::keyReleased(KeyCode key) {
+    deliverKey(key, &KeyListener::onReleased);
+}
 
 void InputDispatcher::deliverKey(KeyCode key, std::function<void(KeyCode)> KeyListener::*handler) {
     ++dispatching_;

@@ -2,6 +2,8 @@
 
 namespace engine {
 
-bool Menu::init() { return Node::init(); }
+bool Menu::init() {
+    return Node::init();
+}
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 // headless, feeds it input and runs the frame loop.
 #include "engine/host/application.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,24 +15,20 @@
 #include <filesystem>
 #include <map>
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-
-#include "engine/media/audio_sdl.h"
-#include "engine/network/downloader.h"
 #include "engine/core/files.h"
-#include "engine/host/input_script.h"
 #include "engine/core/log.h"
-#include "engine/media/media_backend.h"
 #include "engine/core/main_thread_link.h"
-#include "engine/platform/platform_desktop.h"
 #include "engine/core/ref_counted.h"
-#include "engine/media/render_sdl.h"
 #include "engine/core/settings_store.h"
+#include "engine/core/trace.h"
+#include "engine/host/input_script.h"
+#include "engine/media/audio_sdl.h"
+#include "engine/media/media_backend.h"
+#include "engine/media/render_sdl.h"
 #include "engine/media/sprite_frame_cache.h"
 #include "engine/media/texture_cache_sdl.h"
-#include "engine/core/trace.h"
+#include "engine/network/downloader.h"
+#include "engine/platform/platform_desktop.h"
 
 namespace engine {
 
@@ -77,14 +76,22 @@ std::string valueJson(const SettingsStore::Value& v) {
 KeyCode keyFor(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Back;
-        case SDLK_RETURN: return KeyCode::Enter;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_LEFT: return KeyCode::Left;
-        case SDLK_RIGHT: return KeyCode::Right;
-        case SDLK_UP: return KeyCode::Up;
-        case SDLK_DOWN: return KeyCode::Down;
-        default: return KeyCode::Unknown;
+        case SDLK_AC_BACK:
+            return KeyCode::Back;
+        case SDLK_RETURN:
+            return KeyCode::Enter;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        default:
+            return KeyCode::Unknown;
     }
 }
 
@@ -137,8 +144,8 @@ bool Runtime::Impl::makeRenderer() {
                                   SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window != nullptr) {
-            sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                             SDL_RENDERER_TARGETTEXTURE);
+            sdlRenderer = SDL_CreateRenderer(
+                window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
             if (sdlRenderer == nullptr) {
                 log(LogLevel::Warning, "runtime", "no accelerated renderer (%s); drawing in software", SDL_GetError());
                 sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -261,9 +268,15 @@ Runtime::~Runtime() {
     if (g_runtime == this) g_runtime = nullptr;
 }
 
-Runtime* Runtime::current() { return g_runtime; }
-Engine& Runtime::engine() { return *impl_->engine; }
-const RuntimeOptions& Runtime::options() const { return impl_->options; }
+Runtime* Runtime::current() {
+    return g_runtime;
+}
+Engine& Runtime::engine() {
+    return *impl_->engine;
+}
+const RuntimeOptions& Runtime::options() const {
+    return impl_->options;
+}
 
 bool Runtime::launch(Application& app) {
     Impl& m = *impl_;
@@ -307,9 +320,15 @@ void Runtime::Impl::queueScript(int64_t frame) {
     while (scriptNext < script.size() && script[scriptNext].frame <= frame) {
         const ScriptEvent& e = script[scriptNext++];
         switch (e.kind) {
-            case ScriptEvent::Kind::Down: input.queue(InputDispatcher::EventKind::Began, e.id, e.location); break;
-            case ScriptEvent::Kind::Move: input.queue(InputDispatcher::EventKind::Moved, e.id, e.location); break;
-            case ScriptEvent::Kind::Up: input.queue(InputDispatcher::EventKind::Ended, e.id, e.location); break;
+            case ScriptEvent::Kind::Down:
+                input.queue(InputDispatcher::EventKind::Began, e.id, e.location);
+                break;
+            case ScriptEvent::Kind::Move:
+                input.queue(InputDispatcher::EventKind::Moved, e.id, e.location);
+                break;
+            case ScriptEvent::Kind::Up:
+                input.queue(InputDispatcher::EventKind::Ended, e.id, e.location);
+                break;
             case ScriptEvent::Kind::Back:
                 input.queue(InputDispatcher::EventKind::KeyPressed, 0, Vec2(), KeyCode::Back);
                 input.queue(InputDispatcher::EventKind::KeyReleased, 0, Vec2(), KeyCode::Back);
@@ -320,7 +339,8 @@ void Runtime::Impl::queueScript(int64_t frame) {
 
 Vec2 Runtime::Impl::windowToDesign(float wx, float wy) const {
     float lx = wx, ly = wy;
-    if (sdlRenderer != nullptr) SDL_RenderWindowToLogical(sdlRenderer, static_cast<int>(wx), static_cast<int>(wy), &lx, &ly);
+    if (sdlRenderer != nullptr)
+        SDL_RenderWindowToLogical(sdlRenderer, static_cast<int>(wx), static_cast<int>(wy), &lx, &ly);
     return engine->view().pixelToDesign(Vec2(lx, ly));
 }
 
@@ -330,14 +350,17 @@ void Runtime::Impl::pumpEvents() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev) != 0) {
         switch (ev.type) {
-            case SDL_QUIT: quit = true; break;
+            case SDL_QUIT:
+                quit = true;
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Touches come as finger events; SDL's mouse copies of them are skipped.
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
                 input.queue(ev.type == SDL_MOUSEBUTTONDOWN ? InputDispatcher::EventKind::Began
                                                            : InputDispatcher::EventKind::Ended,
-                            0, view.pixelToDesign(Vec2(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y))));
+                            0,
+                            view.pixelToDesign(Vec2(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y))));
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which == SDL_TOUCH_MOUSEID || (ev.motion.state & SDL_BUTTON_LMASK) == 0) break;
@@ -349,7 +372,8 @@ void Runtime::Impl::pumpEvents() {
             case SDL_FINGERUP: {
                 int w = 0, h = 0;
                 if (window != nullptr) SDL_GetWindowSize(window, &w, &h);
-                const Vec2 at = windowToDesign(ev.tfinger.x * static_cast<float>(w), ev.tfinger.y * static_cast<float>(h));
+                const Vec2 at =
+                    windowToDesign(ev.tfinger.x * static_cast<float>(w), ev.tfinger.y * static_cast<float>(h));
                 if (ev.type == SDL_FINGERDOWN) fingers[ev.tfinger.fingerId] = nextFinger++;
                 auto it = fingers.find(ev.tfinger.fingerId);
                 if (it == fingers.end()) break;
@@ -388,7 +412,8 @@ void Runtime::Impl::pumpEvents() {
                     }
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -415,9 +440,13 @@ void Runtime::step() {
     for (auto it = range.first; it != range.second; ++it) screenshot(it->second);
 }
 
-int Runtime::draw() { return impl_->draw(); }
+int Runtime::draw() {
+    return impl_->draw();
+}
 
-int Runtime::drawCallsLastFrame() const { return impl_->renderer ? impl_->renderer->drawCallsLastFrame() : 0; }
+int Runtime::drawCallsLastFrame() const {
+    return impl_->renderer ? impl_->renderer->drawCallsLastFrame() : 0;
+}
 
 bool Runtime::screenshot(const std::string& pngPath) {
     Impl& m = *impl_;
@@ -439,7 +468,8 @@ bool Runtime::screenshot(const std::string& pngPath) {
     }
     m.draw();
     SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    bool ok = shot && SDL_RenderReadPixels(m.sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    bool ok =
+        shot && SDL_RenderReadPixels(m.sdlRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
     if (target != nullptr) {
         SDL_SetRenderTarget(m.sdlRenderer, nullptr);
         SDL_DestroyTexture(target);

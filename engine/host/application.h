@@ -36,9 +36,9 @@ struct RuntimeOptions {
     std::string dataDir;    // empty: $XDG_DATA_HOME/tarvoleap or ~/.local/share/tarvoleap
     std::string assetsDir;  // empty: found beside the executable or in the source tree
     uint32_t seed = 5489u;
-    int64_t frames = -1;    // < 0: a window runs until closed; headless runs until the last input
-                            // event and screenshot are done (at least one frame)
-    Size frameSize;         // (0, 0): 640x1136 headless, 360x640 in a window
+    int64_t frames = -1;  // < 0: a window runs until closed; headless runs until the last input
+                          // event and screenshot are done (at least one frame)
+    Size frameSize;       // (0, 0): 640x1136 headless, 360x640 in a window
     std::string inputFile;
     std::vector<std::pair<int64_t, std::string>> screenshots;  // frame, PNG path
     std::vector<std::pair<std::string, std::string>> setInts, setBools, setStrings;
@@ -75,7 +75,9 @@ public:
     /// Advances one frame (headless: exactly 1/60 s), delivering input from
     /// the --input file and taking the screenshots asked for this frame.
     void step();
-    void step(int frames) { for (int i = 0; i < frames; ++i) step(); }
+    void step(int frames) {
+        for (int i = 0; i < frames; ++i) step();
+    }
     /// Runs until --frames is reached or the window is closed; returns the
     /// process exit status.
     int run(Application& app);

@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-#include "engine/jvm/jni.h"
 #include "engine/core/log.h"
+#include "engine/jvm/jni.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/media/audio_sdl.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-
-#include <SDL.h>
 
 #include "engine/core/log.h"
 
@@ -126,7 +126,9 @@ SdlAudio::Sound* SdlAudio::load(const std::string& path) {
     return &sound;
 }
 
-void SdlAudio::preload(const std::string& path) { load(path); }
+void SdlAudio::preload(const std::string& path) {
+    load(path);
+}
 
 int SdlAudio::play(const std::string& path, bool loop, float volume) {
     Sound* sound = load(path);
@@ -151,7 +153,8 @@ int SdlAudio::play(const std::string& path, bool loop, float volume) {
             return -1;
         }
         Mix_Volume(channel, mixVolume(voice.volume));
-        if (channelOwner_[static_cast<size_t>(channel)] >= 0) voices_.erase(channelOwner_[static_cast<size_t>(channel)]);
+        if (channelOwner_[static_cast<size_t>(channel)] >= 0)
+            voices_.erase(channelOwner_[static_cast<size_t>(channel)]);
         channelOwner_[static_cast<size_t>(channel)] = id;
         voice.channel = channel;
     }

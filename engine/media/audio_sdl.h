@@ -5,11 +5,11 @@
 // Main thread only.
 #pragma once
 
+#include <SDL_mixer.h>
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include <SDL_mixer.h>
 
 #include "engine/core/audio.h"
 

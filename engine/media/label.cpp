@@ -1,14 +1,14 @@
 #include "engine/media/label.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include <SDL_ttf.h>
-
 #include "engine/core/log.h"
-#include "engine/media/media_backend.h"
 #include "engine/core/renderer.h"
+#include "engine/media/media_backend.h"
 #include "engine/media/texture.h"
 
 namespace engine {
@@ -176,9 +176,9 @@ void Label::render() {
     }
     lineCount_ = 0;
     MediaBackend* backend = MediaBackend::current();
-    TTF_Font* font = backend != nullptr ? backend->font(definition_.fontFile,
-                                                        static_cast<int>(std::lround(definition_.fontSize)))
-                                        : nullptr;
+    TTF_Font* font = backend != nullptr
+                         ? backend->font(definition_.fontFile, static_cast<int>(std::lround(definition_.fontSize)))
+                         : nullptr;
     if (font == nullptr) {
         setContentSize(Size());
         return;
@@ -207,8 +207,8 @@ void Label::render() {
                 }
             }
             if (!surface) {
-                logOnce("render:" + definition_.fontFile, LogLevel::Error, "label", "cannot render text with \"%s\": %s",
-                        definition_.fontFile.c_str(), TTF_GetError());
+                logOnce("render:" + definition_.fontFile, LogLevel::Error, "label",
+                        "cannot render text with \"%s\": %s", definition_.fontFile.c_str(), TTF_GetError());
             }
         }
         if (surface) textW = std::max(textW, surface->w);
@@ -218,7 +218,8 @@ void Label::render() {
     const int textH = (lineCount_ - 1) * skip + TTF_FontHeight(font) + 2 * outline;
 
     const int boxW = definition_.dimensions.width > 0 ? lineWidth : textW;
-    const int boxH = definition_.dimensions.height > 0 ? static_cast<int>(std::ceil(definition_.dimensions.height)) : textH;
+    const int boxH =
+        definition_.dimensions.height > 0 ? static_cast<int>(std::ceil(definition_.dimensions.height)) : textH;
     setContentSize(Size(static_cast<float>(boxW), static_cast<float>(boxH)));
     if (boxW <= 0 || boxH <= 0 || textW <= 0) return;
 

@@ -27,7 +27,9 @@ MediaBackend::~MediaBackend() {
     if (g_backend == this) g_backend = nullptr;
 }
 
-MediaBackend* MediaBackend::current() { return g_backend; }
+MediaBackend* MediaBackend::current() {
+    return g_backend;
+}
 
 std::string MediaBackend::resolve(const std::string& path) const {
     if (files_ != nullptr) return files_->fullPathForContent(path);

@@ -4,6 +4,9 @@
 // Internal to engine_media. Main thread only unless said otherwise.
 #pragma once
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,9 +16,6 @@
 #include <unordered_set>
 #include <utility>
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 namespace engine {
 
 class Engine;
@@ -24,7 +24,9 @@ class Texture;
 
 /// Frees an SDL surface; for unique_ptr / shared_ptr.
 struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { if (s != nullptr) SDL_FreeSurface(s); }
+    void operator()(SDL_Surface* s) const {
+        if (s != nullptr) SDL_FreeSurface(s);
+    }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
-#include "engine/media/label.h"
 #include "engine/core/node.h"
 #include "engine/core/renderer.h"
+#include "engine/media/label.h"
 
 namespace engine {
 
@@ -44,7 +44,9 @@ constexpr float kButtonH = 72.0f;
 
 }  // namespace
 
-MessageBoxOverlay::~MessageBoxOverlay() { releaseNodes(); }
+MessageBoxOverlay::~MessageBoxOverlay() {
+    releaseNodes();
+}
 
 void MessageBoxOverlay::releaseNodes() {
     if (root_ != nullptr) {

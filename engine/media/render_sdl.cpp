@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/media/texture.h"
 #include "engine/core/view.h"
+#include "engine/media/texture.h"
 
 namespace engine {
 
@@ -116,8 +116,8 @@ bool SdlRenderer::drawTurnedCopy(SDL_Texture* texture, const SDL_Vertex* q) {
     const SDL_Point ex = direction(tl, tr), ey = direction(tl, bl);
     // A picture the right way up with its corners in the usual order (the
     // common case) stays in the batch; SDL copies that one right.
-    const bool usualOrder = near(q[0].position.x, minX) && near(q[0].position.y, maxY) &&
-                            near(q[1].position.x, maxX) && near(q[2].position.y, minY);
+    const bool usualOrder = near(q[0].position.x, minX) && near(q[0].position.y, maxY) && near(q[1].position.x, maxX) &&
+                            near(q[2].position.y, minY);
     if (usualOrder && ex.x == 1 && ex.y == 0 && ey.x == 0 && ey.y == 1) return false;
     // Flip first, then turn clockwise (y down): find the pair that matches.
     for (int quarter = 0; quarter < 4; ++quarter) {

@@ -4,9 +4,9 @@
 // SDL_RenderGeometry call. Main thread only.
 #pragma once
 
-#include <vector>
-
 #include <SDL.h>
+
+#include <vector>
 
 #include "engine/core/renderer.h"
 

@@ -78,7 +78,9 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
     setSpriteFrame(frame);
 }
 
-Texture* Sprite::getTexture() const { return frame_ != nullptr ? frame_->getTexture() : nullptr; }
+Texture* Sprite::getTexture() const {
+    return frame_ != nullptr ? frame_->getTexture() : nullptr;
+}
 
 void Sprite::draw(Renderer& renderer, const Affine& toWorld, uint8_t displayedOpacity) {
     if (frame_ == nullptr || frame_->getTexture() == nullptr) return;

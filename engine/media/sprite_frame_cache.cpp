@@ -3,9 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
-
 #include <pugixml.hpp>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
@@ -86,8 +85,14 @@ struct PlistDict {
 
 bool readBool(pugi::xml_node value, bool& out) {
     std::string n = value.name();
-    if (n == "true") { out = true; return true; }
-    if (n == "false") { out = false; return true; }
+    if (n == "true") {
+        out = true;
+        return true;
+    }
+    if (n == "false") {
+        out = false;
+        return true;
+    }
     return false;
 }
 
@@ -159,7 +164,9 @@ std::string directoryOf(const std::string& path) {
 
 // --- SpriteFrameCache -----------------------------------------------------------------
 
-SpriteFrameCache::~SpriteFrameCache() { removeAll(); }
+SpriteFrameCache::~SpriteFrameCache() {
+    removeAll();
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     Engine* engine = Engine::instance();
@@ -235,8 +242,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
         const float h = f.rotated ? f.rect.size.width : f.rect.size.height;
         if (f.rect.origin.x < 0 || f.rect.origin.y < 0 || f.rect.origin.x + w > ts.width ||
             f.rect.origin.y + h > ts.height) {
-            log(LogLevel::Error, "sprites", "frame \"%s\" lies outside its %gx%g picture", f.name.c_str(),
-                ts.width, ts.height);
+            log(LogLevel::Error, "sprites", "frame \"%s\" lies outside its %gx%g picture", f.name.c_str(), ts.width,
+                ts.height);
             return fail("a frame is out of bounds");
         }
     }

@@ -26,7 +26,11 @@ public:
     void* backendHandle() const { return handle_; }
     void setBackendHandle(void* handle, void (*destroy)(void*));
     ~Texture() override;
-    bool init(const std::string& path, Size size) { path_ = path; size_ = size; return true; }
+    bool init(const std::string& path, Size size) {
+        path_ = path;
+        size_ = size;
+        return true;
+    }
 
 private:
     std::string path_;

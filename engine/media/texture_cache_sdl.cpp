@@ -1,16 +1,18 @@
 #include "engine/media/texture_cache_sdl.h"
 
-#include <memory>
-
 #include <SDL_image.h>
 
+#include <memory>
+
 #include "engine/core/log.h"
-#include "engine/media/media_backend.h"
 #include "engine/core/main_thread_link.h"
+#include "engine/media/media_backend.h"
 
 namespace engine {
 
-SdlTextureCache::~SdlTextureCache() { removeAll(); }
+SdlTextureCache::~SdlTextureCache() {
+    removeAll();
+}
 
 void SdlTextureCache::removeAll() {
     std::map<std::string, Texture*> old;
@@ -27,7 +29,8 @@ Texture* SdlTextureCache::addImage(const std::string& path) {
     if (Texture* known = getTextureForKey(path)) return known;
     MediaBackend* backend = MediaBackend::current();
     if (backend == nullptr || path.empty()) {
-        logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": no renderer or no name", path.c_str());
+        logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": no renderer or no name",
+                path.c_str());
         return nullptr;
     }
     std::string full = backend->resolve(path);
@@ -48,7 +51,12 @@ void SdlTextureCache::addImageAsync(const std::string& path, std::function<void(
         // Still answered on a later frame, as a decode would be.
         RefPtr<Texture> keep(known);
         uint64_t token = MainThreadLink::token();
-        if (!MainThreadLink::post(token, [keep, done]() { if (done) done(keep.get()); }) && done) done(known);
+        if (!MainThreadLink::post(token,
+                                  [keep, done]() {
+                                      if (done) done(keep.get());
+                                  }) &&
+            done)
+            done(known);
         return;
     }
     MediaBackend* backend = MediaBackend::current();

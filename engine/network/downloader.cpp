@@ -1,12 +1,12 @@
 #include "engine/network/downloader.h"
 
+#include <curl/curl.h>
+
 #include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <mutex>
 #include <thread>
-
-#include <curl/curl.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -31,7 +31,9 @@ void ensureCurl() {
 
 struct CurlHandle {
     CURL* curl = curl_easy_init();
-    ~CurlHandle() { if (curl != nullptr) curl_easy_cleanup(curl); }
+    ~CurlHandle() {
+        if (curl != nullptr) curl_easy_cleanup(curl);
+    }
 };
 
 struct FileHandle {

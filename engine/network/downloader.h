@@ -49,8 +49,7 @@ public:
     /// Starts downloading `url` into `storagePath`. The body goes to a
     /// temporary file that is renamed only on success, so a failed download
     /// never leaves a half file. Main thread only.
-    void createDownloadFileTask(const std::string& url, const std::string& storagePath,
-                                const std::string& identifier);
+    void createDownloadFileTask(const std::string& url, const std::string& storagePath, const std::string& identifier);
 
     /// Options used by downloaders made with the default constructor (the
     /// command line's CA bundle, tests' short time-outs).

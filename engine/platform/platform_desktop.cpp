@@ -50,8 +50,7 @@ bool DesktopPlatform::isOpenableUrl(const std::string& url) {
 
 bool DesktopPlatform::openUrl(const std::string& url) {
     if (!isOpenableUrl(url)) {
-        log(LogLevel::Warning, "platform", "refused to open \"%s\": only http and https addresses open",
-            url.c_str());
+        log(LogLevel::Warning, "platform", "refused to open \"%s\": only http and https addresses open", url.c_str());
         return false;
     }
     if (Engine* engine = Engine::instance()) engine->trace().write("url", {Trace::quote(url)});
@@ -78,9 +77,9 @@ bool DesktopPlatform::openUrl(const std::string& url) {
 std::string findEngineFont(const std::string& contentFont) {
     std::error_code ec;
     if (!contentFont.empty() && std::filesystem::is_regular_file(contentFont, ec)) return contentFont;
-    for (const char* known : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                              "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"}) {
+    for (const char* known :
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+          "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"}) {
         if (std::filesystem::is_regular_file(known, ec)) return known;
     }
     const std::filesystem::path root("/usr/share/fonts");

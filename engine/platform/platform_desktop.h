@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/media/message_box.h"
 #include "engine/core/platform.h"
+#include "engine/media/message_box.h"
 
 namespace engine {
 

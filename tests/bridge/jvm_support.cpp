@@ -10,9 +10,9 @@
 
 #include "bridge/AdCallbacks.h"
 #include "bridge/JavaBridge.h"
-#include "engine/jvm/jni.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
+#include "engine/jvm/jni.h"
 
 namespace bridge_test {
 

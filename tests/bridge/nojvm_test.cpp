@@ -10,8 +10,8 @@
 #include "bridge/AdRequests.h"
 #include "bridge/JavaBridge.h"
 #include "bridge/Module.h"
-#include "engine/jvm/jni.h"
 #include "engine/core/platform.h"
+#include "engine/jvm/jni.h"
 #include "jvm_support.h"
 
 using namespace bridge_test;

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "app/GameApplication.h"
-#include "engine/host/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/settings_store.h"
 #include "engine/core/view.h"
+#include "engine/host/application.h"
 #include "sound/SE_Manager.h"
 
 class GameFixture : public ::testing::Test {

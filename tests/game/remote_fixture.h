@@ -13,8 +13,8 @@
 
 #include "base/LayerAll.h"
 #include "bridge/AdRequests.h"
-#include "engine/network/downloader.h"
 #include "engine/core/scene.h"
+#include "engine/network/downloader.h"
 #include "game_fixture.h"
 #include "remote/AdChain.h"
 #include "remote_server.h"

@@ -245,8 +245,9 @@ TEST_F(ShellButton, ButtonsOfALayerThatIsNotLiveRefuseTouches) {
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(next);
     std::vector<std::string> nextEvents;
-    addACustomButton(next, next->getButtonManager(), "Probe/Button.png", "", "", "", engine::Vec2(320, 568),
-                     [&nextEvents] { nextEvents.push_back("press"); }, nullptr, nullptr, 1, true);
+    addACustomButton(
+        next, next->getButtonManager(), "Probe/Button.png", "", "", "", engine::Vec2(320, 568),
+        [&nextEvents] { nextEvents.push_back("press"); }, nullptr, nullptr, 1, true);
     CustomButton* old = makeButton("old", 320);
     layer->replaceScene_Fade(scene, engine::Color3B(0, 0, 0), 0.5f);
     EXPECT_FALSE(old->getEnabled());

@@ -111,14 +111,14 @@ TEST_F(ShellHelpers, RectangleCoversExactlyItsAreaWithHardEdges) {
 
 TEST_F(ShellHelpers, OutlinedLabelKeepsBlanksAndLineFeedsAroundItsText) {
     const std::string font = "Fonts/ERASDEMI.ttf";
-    engine::Label* plain = addALabelTTF(nullptr, font, "abc", 30, {0, 0}, 0, {0.5f, 0.5f},
-                                        engine::TextHAlignment::Center, 1.0f);
+    engine::Label* plain =
+        addALabelTTF(nullptr, font, "abc", 30, {0, 0}, 0, {0.5f, 0.5f}, engine::TextHAlignment::Center, 1.0f);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->getParent(), nullptr);
 
-    engine::Label* outlined = addALabelTTF_Stroke(root, font, "abc", 30, 2, {320, 568}, 5, {0.5f, 0.5f},
-                                                  engine::Color3B(0, 0, 0), engine::Color3B(255, 255, 255),
-                                                  engine::TextHAlignment::Left, 1.5f);
+    engine::Label* outlined =
+        addALabelTTF_Stroke(root, font, "abc", 30, 2, {320, 568}, 5, {0.5f, 0.5f}, engine::Color3B(0, 0, 0),
+                            engine::Color3B(255, 255, 255), engine::TextHAlignment::Left, 1.5f);
     ASSERT_NE(outlined, nullptr);
     EXPECT_EQ(outlined->getString(), "\n abc \n");
     EXPECT_EQ(outlined->getLineCount(), 3);

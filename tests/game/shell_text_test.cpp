@@ -14,11 +14,18 @@ TEST(ShellText, NumbersGetThousandsSeparators) {
         int n;
         const char* text;
     } cases[] = {
-        {0, "0"},           {100, "100"},         {999, "999"},
-        {1000, "1,000"},    {12345, "12,345"},    {1234567, "1,234,567"},
-        {100000000, "100,000,000"},               {INT_MAX, "2,147,483,647"},
+        {0, "0"},
+        {100, "100"},
+        {999, "999"},
+        {1000, "1,000"},
+        {12345, "12,345"},
+        {1234567, "1,234,567"},
+        {100000000, "100,000,000"},
+        {INT_MAX, "2,147,483,647"},
         // Negative values keep the sign in front of the grouped digits.
-        {-123, "-123"},     {-1234, "-1,234"},    {INT_MIN, "-2,147,483,648"},
+        {-123, "-123"},
+        {-1234, "-1,234"},
+        {INT_MIN, "-2,147,483,648"},
     };
     for (const Case& c : cases) EXPECT_EQ(parseNumberToString(c.n), c.text) << c.n;
 }

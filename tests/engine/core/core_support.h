@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "support/temp_dir.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/ref_counted.h"
 #include "engine/core/scene.h"
+#include "support/temp_dir.h"
 
 namespace core_test {
 

@@ -56,7 +56,9 @@ protected:
     std::string shortSound_, longSound_, otherLong_;
 };
 
-TEST_F(AudioTest, HeadlessRunsUseTheDummyDriver) { EXPECT_EQ(audio_->driverName(), "dummy"); }
+TEST_F(AudioTest, HeadlessRunsUseTheDummyDriver) {
+    EXPECT_EQ(audio_->driverName(), "dummy");
+}
 
 TEST_F(AudioTest, IdsStartAtZeroAndNeverRepeat) {
     EXPECT_EQ(audio_->play(shortSound_, false, 1), 0);

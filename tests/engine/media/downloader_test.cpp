@@ -1,7 +1,9 @@
 // Downloads against real HTTP and HTTPS servers on 127.0.0.1, started by the
 // test with a certificate made for the run.
-#include <gtest/gtest.h>
+#include "engine/network/downloader.h"
 
+#include <curl/curl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,14 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
-#include "engine/network/downloader.h"
 #include "media_support.h"
 
 extern char** environ;
@@ -137,7 +136,9 @@ protected:
         boot();
     }
 
-    static std::string httpUrl(const std::string& path) { return "http://127.0.0.1:" + std::to_string(http_->port()) + path; }
+    static std::string httpUrl(const std::string& path) {
+        return "http://127.0.0.1:" + std::to_string(http_->port()) + path;
+    }
     static std::string httpsUrl(const std::string& path) {
         return "https://127.0.0.1:" + std::to_string(https_->port()) + path;
     }
@@ -287,7 +288,7 @@ TEST_F(DownloaderTest, ReplacingOrDestroyingTheDownloaderFromItsCallbackIsSafe) 
         holder->onFileTaskSuccess = [&, first = t.identifier](const DownloadTask& second) {
             ++secondCalls;
             seen = first + "+" + second.identifier;
-            holder.reset();                                // and now destroyed from inside
+            holder.reset();  // and now destroyed from inside
         };
         holder->createDownloadFileTask(httpUrl("/ok"), out_.file("b.xml"), "b");
     };

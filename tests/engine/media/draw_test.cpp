@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "engine/core/view.h"
 #include "engine/media/sprite.h"
 #include "engine/media/sprite_frame_cache.h"
 #include "engine/media/texture.h"
-#include "engine/core/view.h"
 #include "media_support.h"
 
 using namespace engine;

@@ -3,6 +3,8 @@
 // as pixels.
 #pragma once
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,14 +16,11 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include "support/temp_dir.h"
-#include "engine/host/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/host/application.h"
+#include "support/temp_dir.h"
 
 namespace media_test {
 

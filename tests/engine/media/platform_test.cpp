@@ -1,14 +1,13 @@
 // Message boxes over the running scene and the opening of web addresses.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/input.h"
-#include "engine/platform/platform_desktop.h"
 #include "engine/media/sprite.h"
+#include "engine/platform/platform_desktop.h"
 #include "media_support.h"
 
 using namespace engine;
@@ -27,7 +26,10 @@ protected:
             white->setScaleY(1136);
             s->addChild(white);
             TouchListener* listener = TouchListener::create();
-            listener->onBegan = [this](Touch&) { ++sceneTouches_; return true; };
+            listener->onBegan = [this](Touch&) {
+                ++sceneTouches_;
+                return true;
+            };
             Engine::instance()->input().addTouchListener(listener, s);
             return s;
         });
@@ -110,8 +112,8 @@ TEST_F(PlatformTest, OnlyWebAddressesAreHandedOn) {
     EXPECT_TRUE(traceLines("url").empty());
     EXPECT_TRUE(platform_->openUrl("HTTPS://Example.test/Path"));
     EXPECT_TRUE(platform_->openUrl("http://127.0.0.1:8080/"));
-    EXPECT_EQ(traceLines("url"), (std::vector<std::string>{"0 url \"HTTPS://Example.test/Path\"",
-                                                           "0 url \"http://127.0.0.1:8080/\""}));
+    EXPECT_EQ(traceLines("url"),
+              (std::vector<std::string>{"0 url \"HTTPS://Example.test/Path\"", "0 url \"http://127.0.0.1:8080/\""}));
 }
 
 TEST_F(PlatformTest, ShellCharactersReachTheOpenerLiterally) {
@@ -122,7 +124,8 @@ TEST_F(PlatformTest, ShellCharactersReachTheOpenerLiterally) {
     ASSERT_EQ(chmod(opener.c_str(), 0755), 0);
     platform_->setUrlOpener(opener);
     const std::string pwned = out_.file("pwned");
-    const std::string url = "https://example.test/a?b=1&c=$(touch${IFS}" + pwned + ");`touch${IFS}" + pwned + "`|x>y'\"*&&reboot";
+    const std::string url =
+        "https://example.test/a?b=1&c=$(touch${IFS}" + pwned + ");`touch${IFS}" + pwned + "`|x>y'\"*&&reboot";
     ASSERT_TRUE(platform_->openUrl(url));
     for (int i = 0; i < 300 && !std::filesystem::exists(record); ++i) SDL_Delay(10);
     std::ifstream in(record);

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/network/downloader.h"
 #include "engine/core/input.h"
 #include "engine/core/settings_store.h"
+#include "engine/network/downloader.h"
 #include "media_support.h"
 
 using namespace engine;
@@ -61,8 +61,12 @@ Scene* recordingScene() {
     };
     Engine::instance()->input().addTouchListener(touch, s);
     KeyListener* keys = KeyListener::create();
-    keys->onPressed = [](KeyCode k) { if (k == KeyCode::Back) Engine::instance()->settings().setBool("back", true); };
-    keys->onReleased = [](KeyCode k) { if (k == KeyCode::Back) Engine::instance()->settings().setBool("back", false); };
+    keys->onPressed = [](KeyCode k) {
+        if (k == KeyCode::Back) Engine::instance()->settings().setBool("back", true);
+    };
+    keys->onReleased = [](KeyCode k) {
+        if (k == KeyCode::Back) Engine::instance()->settings().setBool("back", false);
+    };
     Engine::instance()->input().addKeyListener(keys, s);
     return s;
 }
@@ -135,14 +139,14 @@ TEST_F(ProgramTest, BadArgumentsExitTwoNamingTheArgument) {
 
 TEST_F(ProgramTest, TraceAndSettingsDumpSayExactlyWhatWasWritten) {
     const std::string trace = out_.file("trace.txt");
-    ProgramRun r = runProgram(with({"--frames", "2", "--trace", trace, "--dump-settings", "--set-int", "Gun=120",
-                             "--set-bool", "Hero_Unlock_00=true", "--set-string", "Ad_Url=", "--set-string",
-                             "Note=a \"quoted\" = sign"}),
-                       app_);
+    ProgramRun r =
+        runProgram(with({"--frames", "2", "--trace", trace, "--dump-settings", "--set-int", "Gun=120", "--set-bool",
+                         "Hero_Unlock_00=true", "--set-string", "Ad_Url=", "--set-string", "Note=a \"quoted\" = sign"}),
+                   app_);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readLines(trace), (std::vector<std::string>{"0 set Gun 120", "0 set Hero_Unlock_00 true",
-                                                          "0 set Ad_Url \"\"",
-                                                          "0 set Note \"a \\\"quoted\\\" = sign\""}));
+    EXPECT_EQ(readLines(trace),
+              (std::vector<std::string>{"0 set Gun 120", "0 set Hero_Unlock_00 true", "0 set Ad_Url \"\"",
+                                        "0 set Note \"a \\\"quoted\\\" = sign\""}));
     EXPECT_EQ(r.out, "{\"Ad_Url\":\"\",\"Gun\":120,\"Hero_Unlock_00\":true,\"Note\":\"a \\\"quoted\\\" = sign\"}\n");
 
     // The values live in the data folder: the next run reads them back.
@@ -163,9 +167,9 @@ TEST_F(ProgramTest, ScriptedInputArrivesOnItsFrames) {
     app_.makeScene = recordingScene;
     ProgramRun r = runProgram(with({"--input", input, "--trace", trace}), app_);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readLines(trace), (std::vector<std::string>{"3 set began0 100", "4 set ended0 100", "5 set back true",
-                                                          "5 set back false", "6 set began2 10", "7 set moved2 40",
-                                                          "9 set ended2 50"}));
+    EXPECT_EQ(readLines(trace),
+              (std::vector<std::string>{"3 set began0 100", "4 set ended0 100", "5 set back true", "5 set back false",
+                                        "6 set began2 10", "7 set moved2 40", "9 set ended2 50"}));
 }
 
 TEST_F(ProgramTest, BadInputFileExitsTwo) {
@@ -186,8 +190,15 @@ class RuntimeOptionsTest : public media_test::RuntimeTest {};
 TEST_F(RuntimeOptionsTest, OptionsReachTheGameThroughTheCurrentRuntime) {
     RuntimeOptions o;
     std::string error;
-    std::vector<std::string> args = {"tarvoleap", "--ad-configure-url", "https://127.0.0.1:1/a.xml", "--ad-url",
-                                     "https://127.0.0.1:1/b.xml", "--ca-bundle", "/tmp/ca.pem", "--seed", "99",
+    std::vector<std::string> args = {"tarvoleap",
+                                     "--ad-configure-url",
+                                     "https://127.0.0.1:1/a.xml",
+                                     "--ad-url",
+                                     "https://127.0.0.1:1/b.xml",
+                                     "--ca-bundle",
+                                     "/tmp/ca.pem",
+                                     "--seed",
+                                     "99",
                                      "--no-java"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
