@@ -72,7 +72,11 @@ bool readInputScript(const std::string& path, std::vector<ScriptEvent>& events, 
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
     const bool failed = std::ferror(f) != 0;
-    if (!standardInput) std::fclose(f);
+    if (standardInput) {
+        std::clearerr(stdin);  // a later read (a second run in one process) starts afresh
+    } else {
+        std::fclose(f);
+    }
     if (failed) {
         error = "cannot read \"" + path + "\"";
         return false;
