@@ -5,8 +5,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
-#include <regex>
 #include <utility>
 
 #include "engine/host/number_text.h"
@@ -143,16 +143,27 @@ std::string oneLine(std::string message) {
     return message;
 }
 
+bool startsWith(const std::string& text, const std::string& start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 // CLI11's wording of the common mistakes, said the way the rest of our
 // messages say them; anything else keeps CLI11's own words.
 std::string plainWords(const std::string& message) {
-    static const std::pair<std::regex, const char*> rewrites[] = {
-        {std::regex("^(--[A-Za-z0-9-]+): 1 required .* missing$"), "$1 needs a value"},
-        {std::regex("^([A-Za-z0-9-]+) was given a disallowed flag override$"), "--$1 takes no value"},
-        {std::regex("^The following arguments? (was|were) not expected: (.*)$"), "unknown argument: $2"},
-    };
-    for (const auto& rewrite : rewrites) {
-        if (std::regex_match(message, rewrite.first)) return std::regex_replace(message, rewrite.first, rewrite.second);
+    const size_t colon = message.find(": 1 required ");
+    if (startsWith(message, "--") && colon != std::string::npos && endsWith(message, " missing")) {
+        return message.substr(0, colon) + " needs a value";
+    }
+    const std::string flagValue = " was given a disallowed flag override";
+    if (endsWith(message, flagValue))
+        return "--" + message.substr(0, message.size() - flagValue.size()) + " takes no value";
+    for (const char* unexpected :
+         {"The following argument was not expected: ", "The following arguments were not expected: "}) {
+        if (startsWith(message, unexpected)) return "unknown argument: " + message.substr(std::strlen(unexpected));
     }
     return message;
 }

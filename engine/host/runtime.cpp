@@ -43,6 +43,10 @@ std::string valueJson(const SettingsStore::Value& v) {
     return Trace::quote(std::get<std::string>(v));
 }
 
+bool isPositive(Size size) {
+    return size.width > 0 && size.height > 0;
+}
+
 // The one place that knows which host a run gets.
 std::unique_ptr<Host> makeHost(const RuntimeOptions& options) {
     if (options.headless) return std::make_unique<HeadlessHost>();
@@ -94,8 +98,12 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
     m.options = options;
     m.info = info;
     m.host = makeHost(m.options);
-    if (m.options.frameSize.width <= 0 || m.options.frameSize.height <= 0) {
-        m.options.frameSize = m.host->defaultFrameSize(info);
+    if (!isPositive(m.options.frameSize)) m.options.frameSize = m.host->defaultFrameSize(info);
+    if (!isPositive(m.options.frameSize)) {
+        // An application without the facts still runs: on its design size,
+        // or on one pixel when it has none either.
+        log(LogLevel::Error, "runtime", "the application gave no frame size; its design size is used");
+        m.options.frameSize = isPositive(info.designSize) ? info.designSize : Size(1, 1);
     }
     if (m.options.dataDir.empty()) m.options.dataDir = defaultDataDir(info.name);
     m.options.assetsDir = findContentRoot(m.options.assetsDir);
@@ -113,7 +121,12 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
     m.eng = std::make_unique<Engine>(config);
     Engine& e = *m.eng;
     e.view().setFrameSize(m.options.frameSize);
-    e.view().setDesignResolution(info.designSize.width, info.designSize.height, info.fitPolicy);
+    Size design = info.designSize;
+    if (!isPositive(design)) {
+        log(LogLevel::Error, "runtime", "the application gave no design size; the frame's own is used");
+        design = m.options.frameSize;
+    }
+    e.view().setDesignResolution(design.width, design.height, info.fitPolicy);
     e.setDrawEveryFrame(false);  // the runtime draws when it needs a picture
 
     if (!m.options.traceFile.empty() && !e.trace().open(m.options.traceFile)) {

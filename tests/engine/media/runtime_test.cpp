@@ -279,6 +279,13 @@ TEST_F(RuntimeOptionsTest, TheApplicationsFactsFillTheDefaults) {
     } else {
         unsetenv("XDG_DATA_HOME");
     }
+
+    // An application that states nothing still runs, on a one-pixel frame.
+    Runtime bare(defaultOptions(), AppInfo());
+    ASSERT_TRUE(bare.launch(app_));
+    bare.step(2);
+    EXPECT_EQ(bare.engine().view().getFrameSize(), Size(1, 1));
+    EXPECT_TRUE(bare.screenshot(out_.file("bare.png")));
 }
 
 TEST_F(RuntimeOptionsTest, OptionsReachTheGameThroughTheCurrentRuntime) {
