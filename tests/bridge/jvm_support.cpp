@@ -22,25 +22,13 @@ std::mutex outputMutex;
 std::string output;  // what the VM printed, guarded by outputMutex
 
 jint JNICALL capturePrint(FILE* stream, const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    char small[1024];
-    const int length = std::vsnprintf(small, sizeof small, format, copy);
-    va_end(copy);
-    std::string text;
-    if (length >= static_cast<int>(sizeof small)) {
-        text.resize(static_cast<size_t>(length) + 1);
-        std::vsnprintf(&text[0], text.size(), format, args);
-        text.resize(static_cast<size_t>(length));
-    } else if (length > 0) {
-        text.assign(small, static_cast<size_t>(length));
-    }
+    const std::string text = engine::formatV(format, args);
     {
         std::lock_guard<std::mutex> lock(outputMutex);
         output += text;
     }
     std::fputs(text.c_str(), stream != nullptr ? stream : stderr);
-    return length;
+    return static_cast<jint>(text.size());
 }
 
 void failOnException(const char* cls, const char* method) {
