@@ -5,6 +5,7 @@
 #include "base/SettingsKeys.h"
 #include "engine/media/sprite_frame_cache.h"
 #include "menu_fixture.h"
+#include "ui/AnimationHelpers.h"
 
 namespace {
 
@@ -13,10 +14,9 @@ using MenuShop = MenuFixture;
 /// Whether `sprite` shows one of hero `hero`'s idle frames.
 bool showsHero(engine::Sprite* sprite, int hero) {
     engine::SpriteFrameCache* frames = engine::Engine::instance()->spriteFrames();
-    char name[40];
     for (int i = 0; i < 12; ++i) {
-        std::snprintf(name, sizeof name, "Char_%02d/Idle_%03d.png", hero, i);
-        engine::SpriteFrame* frame = frames->getSpriteFrameByName(name);
+        engine::SpriteFrame* frame =
+            frames->getSpriteFrameByName(animationFrameName(heroFrameFolder(hero) + "/Idle", i));
         if (frame != nullptr && sprite->getSpriteFrame() == frame) return true;
     }
     return false;
