@@ -1,5 +1,6 @@
 // The engine's one source of random numbers: seedable, so a seeded run and
-// its input replay exactly.
+// its input replay exactly. Main thread only: the engine owns the one
+// generator and it has no lock.
 #pragma once
 
 #include <cstdint>
