@@ -59,6 +59,19 @@ T* create(Args&&... args) {
     return nullptr;
 }
 
+/// The same with a named initialiser: createWith(&Label::initWithDefinition,
+/// text, definition).
+template <class T, class... Params, class... Args>
+T* createWith(bool (T::*init)(Params...), Args&&... args) {
+    T* object = new (std::nothrow) T();
+    if (object != nullptr && (object->*init)(std::forward<Args>(args)...)) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
 /// A vector that holds one reference on each element. Erasing an element
 /// releases it; destroying the vector releases them all.
 template <class T>
