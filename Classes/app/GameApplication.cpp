@@ -11,6 +11,9 @@ engine::AppInfo GameApplication::gameInfo() {
     engine::AppInfo info;
     info.title = "Tarvo Leap";
     info.name = "tarvoleap";
+#ifdef TARVO_VERSION
+    info.version = TARVO_VERSION;
+#endif
     info.fontFile = "Fonts/ERASDEMI.ttf";
     info.designSize = engine::Size(640.0f, 1136.0f);
     info.fitPolicy = engine::FitPolicy::FixedHeight;

@@ -23,6 +23,8 @@ struct AppInfo {
     /// Short name: the data folder's name under $XDG_DATA_HOME (or
     /// ~/.local/share) and the command's name in its messages.
     std::string name;
+    /// The version --version prints.
+    std::string version;
     /// Content path of the font the engine's own texts use (message boxes);
     /// a system font stands in when it is missing.
     std::string fontFile;

@@ -31,7 +31,9 @@ struct RuntimeOptions {
     std::string adConfigureUrl;  // empty: the build setting
     std::string adUrl;           // empty: the build setting
     std::string caBundle;
-    bool help = false;  // --help: print the usage and run nothing
+    bool help = false;     // --help: print the usage and run nothing
+    bool version = false;  // --version: print the version and run nothing
+    bool verbose = false;  // --verbose: the information lines a quiet start hides
 };
 
 /// Parses argv, reading the --input script (a path, or "-" for standard
