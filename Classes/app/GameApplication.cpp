@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/LayerAll.h"
 #include "engine/core/engine.h"
 #include "engine/core/view.h"
 #include "intro/Scene_Intro.h"
@@ -50,4 +51,6 @@ void GameApplication::applicationDidEnterBackground() {
 void GameApplication::applicationWillEnterForeground() {
     engine::Engine::instance()->startLoop();
     SE_Manager::resumeAllSound();
+    // A round does not resume under the player's hand: it waits for a tap.
+    if (LayerAll* layer = runningLayerAll()) layer->applicationReturned();
 }
