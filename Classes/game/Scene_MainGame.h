@@ -49,6 +49,8 @@ public:
     /// A reward while this layer runs starts a fresh round.
     void update_OfferWall_Reward(AD_TYPE type, int amount) override;
     void update_AwardedVideo_Reward(AD_TYPE type, int amount) override;
+    /// Every frame while live: the movie button follows the video's readiness.
+    void update(float dt) override;
 
     /// One more point: score sound, score and its label.
     void updateScore();
@@ -80,6 +82,8 @@ protected:
     Scene_MainGame() = default;
 
 private:
+    /// Enables the movie button exactly while a rewarded video can show.
+    void refreshMovieButton();
     void spawnShuriken();
     void showCoin();
     void requestBanners();

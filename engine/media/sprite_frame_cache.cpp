@@ -19,7 +19,9 @@ namespace engine {
 SpriteFrame* SpriteFrame::createWithTexture(Texture* texture) {
     if (texture == nullptr) return nullptr;
     Size s = texture->getPixelSize();
-    return create(texture, Rect(0, 0, s.width, s.height), false, Vec2(), s);
+    SpriteFrame* frame = create(texture, Rect(0, 0, s.width, s.height), false, Vec2(), s);
+    if (frame != nullptr) frame->setName(texture->getPath());
+    return frame;
 }
 
 bool SpriteFrame::init(Texture* texture, Rect rectInPixels, bool rotated, Vec2 offset, Size originalSize) {
@@ -262,6 +264,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (frame == nullptr) return;
+    if (frame->getName().empty()) frame->setName(name);
     frame->retain();
     auto it = frames_.find(name);
     if (it != frames_.end()) {

@@ -32,6 +32,10 @@ public:
     /// Centre of the trimmed rect relative to the original's centre, y up.
     Vec2 getOffset() const { return offset_; }
     Size getOriginalSize() const { return originalSize_; }
+    /// The name the frame was first registered under in the cache, or the
+    /// path of the picture it covers; what a dump of the scene shows.
+    const std::string& getName() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
 
 private:
     Texture* texture_ = nullptr;
@@ -39,6 +43,7 @@ private:
     bool rotated_ = false;
     Vec2 offset_;
     Size originalSize_;
+    std::string name_;
 };
 
 class SpriteFrameCache {

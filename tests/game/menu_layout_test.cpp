@@ -36,7 +36,8 @@ TEST_F(MenuLayout, ControlsSitWhereTheLayoutPutsThemOnA640WideWindow) {
 
     // Each tile: two squares, then its content. Only the main panel shows.
     EXPECT_EQ(m->getMainNodes().size(), 12u);
-    EXPECT_EQ(m->getHeroNodes().size(), 14u);
+    // The shop's tiles and contents, and the mark on the selected hero.
+    EXPECT_EQ(m->getHeroNodes().size(), 15u);
     for (engine::Node* n : m->getMainNodes()) EXPECT_TRUE(n->isVisible());
     for (engine::Node* n : m->getHeroNodes()) EXPECT_FALSE(n->isVisible());
     for (engine::Node* n : m->getGunNodes()) EXPECT_FALSE(n->isVisible());
