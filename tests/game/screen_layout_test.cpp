@@ -2,13 +2,18 @@
 // texts and buttons lie inside the window with a margin, panels and
 // pictures inside the window, and no touch area lies over another. Read from
 // the dump of what each screen shows.
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/media/label.h"
+#include "engine/media/sprite_frame_cache.h"
 #include "game/Object_Game.h"
 #include "screen_walk.h"
 
@@ -200,6 +205,106 @@ TEST_F(ScreenLayout, EveryScreenFitsEveryShapeAndNoTouchAreaCoversAnother) {
             expectNoOverlap(touchAreas(screen, records));
         });
         EXPECT_EQ(seen, screenNames());
+    }
+}
+
+double luminance(engine::Color3B c) {
+    auto channel = [](uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+/// The contrast ratio of two colours, 1 (none) to 21 (black on white).
+double contrast(engine::Color3B a, engine::Color3B b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The words on the menu's tiles read against the tile behind them: a
+// contrast of at least 3 to 1 between the word's colour and the inner square's.
+TEST_F(ScreenLayout, TileWordsStandOutFromTheirTiles) {
+    launchWithScene([] {
+        engine::Engine::instance()->spriteFrames()->addSpriteFramesWithFile("SpriteBatch/SpriteBatch.plist");
+        return Scene_MainMenu::createScene();
+    });
+    step();
+    Scene_MainMenu* m = menu();
+    ASSERT_NE(m, nullptr);
+    const auto& main = m->getMainNodes();
+    const auto& shop = m->getHeroNodes();
+    // The node after a tile's outer square is its inner square.
+    auto innerOf = [&](const engine::Node* outer) -> const engine::Node* {
+        for (size_t i = 0; i + 1 < shop.size(); ++i) {
+            if (shop[i] == outer) return shop[i + 1];
+        }
+        return nullptr;
+    };
+    ASSERT_EQ(main.size(), 12u);
+    struct Pair {
+        const char* what;
+        const engine::Node* word;
+        const engine::Node* behind;
+    };
+    const Pair pairs[] = {
+        {"Play", m->getPlayLabel(), main[1]},
+        {"Store", m->getStoreLabel(), main[4]},
+        {"More Gold+", m->getMoreGoldLabel(), main[10]},
+        {"shop's More Gold+", m->getHeroMoreGoldLabel(), innerOf(m->getHeroMoreGoldTile())},
+        {"price of hero 1", m->getPriceLabel(0), innerOf(m->getHeroTile(1))},
+        {"price of hero 2", m->getPriceLabel(1), innerOf(m->getHeroTile(2))},
+        {"selected mark", m->getSelectedMark(), innerOf(m->getHeroTile(0))},
+    };
+    for (const Pair& p : pairs) {
+        ASSERT_NE(p.word, nullptr) << p.what;
+        ASSERT_NE(p.behind, nullptr) << p.what;
+        EXPECT_GE(contrast(p.word->getColor(), p.behind->getColor()), 3.0) << p.what;
+    }
+}
+
+// The covers above and below the band reach the window's last pixel row and
+// column at frame sizes whose scale is not a whole number: the background
+// shows only inside the band.
+TEST_F(ScreenLayout, TheRoundsCoversReachEveryEdgeOfTheWindow) {
+    for (const Shape& shape : {Shape{"360x640", 360, 640}, Shape{"480x800", 480, 800}, Shape{"768x1024", 768, 1024},
+                               Shape{"9:21", 1080, 2520}}) {
+        SCOPED_TRACE(shape.name);
+        TearDown();
+        SetUp();
+        options().frameSize = engine::Size(static_cast<float>(shape.width), static_cast<float>(shape.height));
+        launchWithScene([] {
+            engine::Engine::instance()->spriteFrames()->addSpriteFramesWithFile("SpriteBatch/SpriteBatch.plist");
+            return Scene_MainGame::createScene();
+        });
+        step();
+        // Nothing but the black covers at the edges: no buttons or labels there.
+        for (engine::Node* button : gameLayer()->gameOverButtons) button->setVisible(false);
+        const std::string path = dataDir() + "/covers.png";
+        ASSERT_TRUE(screenshot(path));
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        ASSERT_NE(loaded, nullptr);
+        SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(picture, nullptr);
+        auto isBlack = [picture](int x, int y) {
+            const auto* p = static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch + x * 4;
+            return p[0] == 0 && p[1] == 0 && p[2] == 0;
+        };
+        const int w = shape.width, h = shape.height;
+        const int bandTop = static_cast<int>(h * (1136.0f - 843.0f) / 1136.0f) + 2;
+        const int bandBottom = static_cast<int>(h * (1136.0f - 293.0f) / 1136.0f) - 2;
+        int lit = 0;
+        for (int x = 0; x < w; ++x) {
+            for (int y : {0, h - 1}) lit += isBlack(x, y) ? 0 : 1;
+        }
+        for (int y = 0; y < h; ++y) {
+            if (y > bandTop - 4 && y < bandBottom + 4) continue;
+            for (int x : {0, w - 1}) lit += isBlack(x, y) ? 0 : 1;
+        }
+        EXPECT_EQ(lit, 0) << "pixels of the background at the window's edges";
+        EXPECT_FALSE(isBlack(w / 2, (bandTop + bandBottom) / 2)) << "the band shows";
+        SDL_FreeSurface(picture);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/node_dump.h"
 #include "engine/media/message_box.h"
 #include "engine/platform/platform_desktop.h"
+#include "game/Hero.h"
 #include "game/Object_Pool.h"
 #include "game/Scene_MainGame.h"
 #include "game/Shuriken.h"
@@ -76,6 +77,8 @@ protected:
         tap(engine().getWinSize().width * 0.75f, 500.0f);
         step(40);
         atScreen("round");
+        // The end a shuriken's touch brings: the hero dies, the round ends.
+        if (round->hero != nullptr) round->hero->dead();
         round->gameOver();
         step(70);
         atScreen("over");
