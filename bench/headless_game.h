@@ -61,6 +61,12 @@ public:
         step();
     }
 
+    /// Queues a touch event for the next step, in design units.
+    void touch(engine::InputDispatcher::EventKind kind, int id, float x, float y) {
+        runtime_->engine().input().queue(kind, id, engine::Vec2(x, y));
+    }
+    engine::Engine& engine() { return runtime_->engine(); }
+
     /// Steps at least `frames` frames and for at least a second of real time,
     /// so that the layer's advertising downloads (answered by a worker thread)
     /// have reported before anything is measured. `frame` runs each frame.
