@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -293,10 +295,17 @@ void BM_RoundPlayed(benchmark::State& state) {
     }
     double worst = 0.0;
     std::vector<double> times;
+    const bool explain = std::getenv("TARVO_BENCH_FRAMES") != nullptr;
     for (size_t i = 0; i < frames; ++i) {
         times.clear();
         for (size_t r = 1; r < played.size(); ++r) times.push_back(played[r][i].us);
-        worst = std::max(worst, median(times));
+        const double m = median(times);
+        worst = std::max(worst, m);
+        // For finding the costly frames: those over the goal or allocating.
+        if (explain && (m > 20.0 || played[1][i].allocations > 0)) {
+            std::fprintf(stderr, "frame %zu: %.1f us, %zu allocations%s\n", i, m, played[1][i].allocations,
+                         played[1][i].sceneChange ? " (scene change)" : "");
+        }
     }
     const double rounds_ = static_cast<double>(played.size());
     state.counters["allocs_per_frame"] = playFrames > 0 ? static_cast<double>(playAllocations) / playFrames : 0.0;
