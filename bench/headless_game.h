@@ -36,6 +36,10 @@ public:
         options.assetsDir = assets != nullptr ? assets : TARVO_SOURCE_ASSETS;
         options.seed = seed;
         options.noJava = true;
+        // No benchmark reaches the network: the remote files are asked of a
+        // closed local port, which refuses at once.
+        options.adConfigureUrl = "http://127.0.0.1:9/configure.xml";
+        options.adUrl = "http://127.0.0.1:9/ad.xml";
         app_.makeScene = std::move(makeScene);
         runtime_ = std::make_unique<engine::Runtime>(options);
         launched_ = runtime_->launch(app_);
@@ -50,6 +54,7 @@ public:
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     bool launched() const { return launched_; }
+    engine::Runtime& runtime() { return *runtime_; }
     void step() { runtime_->step(); }
 
     /// A tap in design units: the touch begins in one frame and ends in the next.
