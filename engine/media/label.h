@@ -1,7 +1,7 @@
 // A line or lines of TTF text drawn as quads from the shared glyph atlas,
 // with an optional outline drawn around the glyphs. Changing the text lays
 // the quads out again in storage the label keeps, so it allocates nothing
-// once every glyph has been seen.
+// once every glyph has been seen. Main thread only.
 #pragma once
 
 #include <cstdint>
