@@ -12,10 +12,11 @@
 #include <string>
 #include <system_error>
 
+#include "app/GameApplication.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/view.h"
-#include "engine/host/application.h"
+#include "engine/host/runtime.h"
 #include "engine/media/sprite_frame_cache.h"
 
 namespace bench {
@@ -36,8 +37,12 @@ public:
         options.assetsDir = assets != nullptr ? assets : TARVO_SOURCE_ASSETS;
         options.seed = seed;
         options.noJava = true;
+        // No benchmark reaches the network: the remote files are asked of a
+        // closed local port, which refuses at once.
+        options.adConfigureUrl = "http://127.0.0.1:9/configure.xml";
+        options.adUrl = "http://127.0.0.1:9/ad.xml";
         app_.makeScene = std::move(makeScene);
-        runtime_ = std::make_unique<engine::Runtime>(options);
+        runtime_ = std::make_unique<engine::Runtime>(options, app_.info());
         launched_ = runtime_->launch(app_);
         if (launched_) runtime_->step();
     }
@@ -50,6 +55,7 @@ public:
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     bool launched() const { return launched_; }
+    engine::Runtime& runtime() { return *runtime_; }
     void step() { runtime_->step(); }
 
     /// A tap in design units: the touch begins in one frame and ends in the next.
@@ -60,6 +66,12 @@ public:
         input.queue(engine::InputDispatcher::EventKind::Ended, 1, engine::Vec2(x, y));
         step();
     }
+
+    /// Queues a touch event for the next step, in design units.
+    void touch(engine::InputDispatcher::EventKind kind, int id, float x, float y) {
+        runtime_->engine().input().queue(kind, id, engine::Vec2(x, y));
+    }
+    engine::Engine& engine() { return runtime_->engine(); }
 
     /// Steps at least `frames` frames and for at least a second of real time,
     /// so that the layer's advertising downloads (answered by a worker thread)
@@ -72,6 +84,7 @@ public:
 private:
     struct App : engine::Application {
         std::function<engine::Scene*()> makeScene;
+        engine::AppInfo info() const override { return GameApplication::gameInfo(); }
         bool applicationDidFinishLaunching() override {
             engine::Engine* e = engine::Engine::instance();
             e->view().setDesignResolution(640.0f, 1136.0f, engine::FitPolicy::FixedHeight);
