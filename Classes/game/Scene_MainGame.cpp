@@ -1,6 +1,7 @@
 #include "game/Scene_MainGame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -130,11 +131,10 @@ void Scene_MainGame::initAllObject() {
     addASprite(this, "Background/mainmenu.png", engine::Vec2(w / 2.0f, h / 2.0f), -1, 0, middle, FIT_NONE);
     // Black covers below and above the band: the background shows only in
     // it. They reach past the window's edges; only the band's edges count.
-    const float overhang = kCoverOverhang;
-    addARectFrame(this, engine::Size(w + 2.0f * overhang, bandBottom + overhang), kBlack,
-                  engine::Vec2(-overhang, -overhang), kCoverZ, 0, engine::Vec2(0.0f, 0.0f));
-    addARectFrame(this, engine::Size(w + 2.0f * overhang, h - bandTop + overhang), kBlack,
-                  engine::Vec2(-overhang, bandTop), kCoverZ, 0, engine::Vec2(0.0f, 0.0f));
+    addARectFrame(this, engine::Size(w + 2.0f * kCoverOverhang, bandBottom + kCoverOverhang), kBlack,
+                  engine::Vec2(-kCoverOverhang, -kCoverOverhang), kCoverZ, 0, engine::Vec2(0.0f, 0.0f));
+    addARectFrame(this, engine::Size(w + 2.0f * kCoverOverhang, h - bandTop + kCoverOverhang), kBlack,
+                  engine::Vec2(-kCoverOverhang, bandTop), kCoverZ, 0, engine::Vec2(0.0f, 0.0f));
 
     engine::Action* blink = nullptr;
     {
@@ -214,16 +214,13 @@ void Scene_MainGame::initAllObject() {
         if (button == nullptr) continue;
         button->setVisible(place.visible);
         gameOverButtons.pushBack(button);
-    }
-    // On a narrow window the home and share buttons move in so they keep
-    // clear of the edges.
-    if (gameOverButtons.size() == 4) {
-        const float half = gameOverButtons[0]->getContentSize().width / 2.0f;
-        const float spacing = std::min(190.0f, w / 2.0f - kScreenMargin - half);
-        if (spacing < 190.0f) {
-            gameOverButtons[0]->setPositionX(w / 2.0f - spacing);
-            gameOverButtons[2]->setPositionX(w / 2.0f + spacing);
+        // On a narrow window the side buttons move in to keep clear of the edges.
+        const float offset = place.position.x - w / 2.0f;
+        if (offset != 0.0f) {
+            const float reach = w / 2.0f - kScreenMargin - button->getContentSize().width / 2.0f;
+            if (std::fabs(offset) > reach) button->setPositionX(w / 2.0f + std::copysign(reach, offset));
         }
+        if (place.release == &Scene_MainGame::onMovie) movieButton = button;
     }
     refreshMovieButton();
 }
@@ -234,11 +231,9 @@ void Scene_MainGame::update(float dt) {
 }
 
 void Scene_MainGame::refreshMovieButton() {
-    if (gameOverButtons.size() < 4) return;
-    auto* movie = dynamic_cast<CustomButton*>(gameOverButtons[3]);
     const bool ready = commonVideoReady();
     // Without a video to show the button looks disabled and takes no taps.
-    if (movie != nullptr && movie->getEnabled() != ready) movie->setEnabled(ready);
+    if (movieButton != nullptr && movieButton->getEnabled() != ready) movieButton->setEnabled(ready);
 }
 
 void Scene_MainGame::requestBanners() {

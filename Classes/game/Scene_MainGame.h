@@ -12,6 +12,7 @@
 #include "engine/media/label.h"
 
 class Coin;
+class CustomButton;
 class Hero;
 class Shuriken;
 
@@ -97,5 +98,7 @@ private:
     void leaveTo(engine::Scene* (*makeScene)());
 
     bool isLeaving = false;
+    /// The movie button of gameOverButtons, or null when it could not be made.
+    CustomButton* movieButton = nullptr;
     static Scene_MainGame* instance;
 };
