@@ -92,4 +92,6 @@ endfunction()
 
 run_check("the desktop entry" desktop-file-validate "${DATADIR}/applications/${APP_ID}.desktop")
 run_check("the AppStream metadata" appstreamcli validate --no-net --no-color "${DATADIR}/metainfo/${APP_ID}.metainfo.xml")
+# The tree as a whole: the metadata's launchable names a desktop entry that is there.
+run_check("the installed tree" appstreamcli validate-tree --no-net --no-color "${root}${prefix}")
 run_check("the man page" groff -man -Tutf8 -ww -z "${MANDIR}/man6/tarvoleap.6")
