@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/LayerAll.h"
+#include "build_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/view.h"
 #include "intro/Scene_Intro.h"
@@ -12,9 +13,8 @@ engine::AppInfo GameApplication::gameInfo() {
     engine::AppInfo info;
     info.title = "Tarvo Leap";
     info.name = "tarvoleap";
-#ifdef TARVO_VERSION
-    info.version = TARVO_VERSION;
-#endif
+    info.version = build_info::kVersion;
+    info.installedContentRoot = build_info::kInstalledContentRoot;
     info.fontFile = "Fonts/ERASDEMI.ttf";
     info.designSize = engine::Size(640.0f, 1136.0f);
     info.fitPolicy = engine::FitPolicy::FixedHeight;

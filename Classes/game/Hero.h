@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/core/actions.h"
 #include "engine/core/geometry.h"
 #include "game/Object_Game.h"
 
@@ -70,5 +71,12 @@ protected:
 
 private:
     void land();
+    void buildJumpArcs();
+
+    // Built when the character is set up and run again on every stride and
+    // jump, so play allocates nothing.
+    engine::RefPtr<engine::Action> runAnimation;
+    engine::RefPtr<engine::Action> jumpAnimation;
+    engine::RefPtr<engine::Action> jumpArc[2];  // rightward, leftward
     void playDeathAnimation();
 };

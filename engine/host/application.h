@@ -25,6 +25,10 @@ struct AppInfo {
     std::string name;
     /// The version --version prints.
     std::string version;
+    /// Where an installed copy keeps its content root, relative to the folder
+    /// of the executable (for example "../share/NAME/assets"); empty for a
+    /// game that is never installed.
+    std::string installedContentRoot;
     /// Content path of the font the engine's own texts use (message boxes);
     /// a system font stands in when it is missing.
     std::string fontFile;
