@@ -109,6 +109,16 @@ public:
     virtual ~InputOverlay() = default;
     virtual bool overlayTouchBegan(const Touch& touch) = 0;
     virtual void overlayTouchEnded(const Touch& touch) = 0;
+    /// Keys reach the overlay first too; returning true hides them from the
+    /// scene's listeners.
+    virtual bool overlayKeyPressed(KeyCode key) {
+        (void)key;
+        return false;
+    }
+    virtual bool overlayKeyReleased(KeyCode key) {
+        (void)key;
+        return false;
+    }
 };
 
 using ListenerId = uint64_t;
