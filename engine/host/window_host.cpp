@@ -167,6 +167,14 @@ void WindowHost::trackPlacement() {
     if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) return;
     SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
     SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
+    // The place asked for at the next start is the frame's, where the window
+    // manager puts it; keeping the inside's would move the window down by
+    // its title bar on every run.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        placement_.x -= left;
+        placement_.y -= top;
+    }
     placement_.hasPosition = true;
     placed_ = true;
 }
