@@ -30,8 +30,9 @@ bool PauseCard::initWithWindow(engine::Size window) {
     }
     addALabelTTF_Stroke(this, kFont, "Paused", 100, 5, engine::Vec2(centre.x, centre.y + 40.0f), 1, middle,
                         engine::Color3B::black(), engine::Color3B::white(), engine::TextHAlignment::Center, 1.0f);
-    addALabelTTF_Stroke(this, kFont, "Tap or press P to play on", 45, 3, engine::Vec2(centre.x, centre.y - 70.0f), 1, middle,
-                        engine::Color3B::black(), engine::Color3B::white(), engine::TextHAlignment::Center, 1.0f);
+    addALabelTTF_Stroke(this, kFont, "Tap or press P to play on", 45, 3, engine::Vec2(centre.x, centre.y - 70.0f), 1,
+                        middle, engine::Color3B::black(), engine::Color3B::white(), engine::TextHAlignment::Center,
+                        1.0f);
     setVisible(false);
     return true;
 }
