@@ -1,8 +1,8 @@
 // The page around the game: reads the address's parameters (the desktop's
-// command line: seed, frames, input, fresh, nojava, bench), keeps the
-// settings in the browser's IndexedDB, loads the intro's files before the
-// game starts and the rest behind its first picture, and publishes the
-// run's state in the global `tarvo` object.
+// command line: seed, frames, input, fresh, nojava, bench, set-int,
+// set-bool, set-string), keeps the settings in the browser's IndexedDB,
+// loads the intro's files before the game starts and the rest behind its
+// first picture, and publishes the run's state in the global `tarvo` object.
 "use strict";
 
 (function () {
@@ -32,8 +32,12 @@
     },
     /// Whether the browser keeps the settings (false: this run's live in memory).
     storeKept: false,
-    /// The number of settings syncs that finished (tests wait on it).
+    /// The number of settings syncs that finished.
     syncs: 0,
+    /// Whether every write so far has reached the browser's store.
+    synced() {
+      return store.kept && !store.busy && !store.again;
+    },
   };
   window.tarvo = tarvo;
 
@@ -65,6 +69,9 @@
   if (frames !== null) args.push("--frames", frames);
   if (noJava) args.push("--no-java");
   if (bench !== null) args.push("--bench", bench);
+  for (const kind of ["set-int", "set-bool", "set-string"]) {
+    for (const value of params.getAll(kind)) args.push("--" + kind, value);
+  }
 
   // --- the settings store ------------------------------------------------------
   // The store's files live in IndexedDB; after each frame that wrote, one

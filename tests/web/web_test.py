@@ -1,0 +1,198 @@
+#!/usr/bin/python3
+"""The game's site in Debian's headless Chromium, against the desktop build.
+
+usage: web_test.py SITE_DIR NATIVE_EXECUTABLE
+
+Serves SITE_DIR on 127.0.0.1 and checks that the same input script plays the
+same run as a native headless run (scene, settings and sound trace lines on
+the same frames, the same settings, the same picture within a small
+tolerance), that a real touch on Play starts a round, that a reload keeps
+the best score and the balance, that a reload with the server gone still
+starts the game, and that the page asked nothing of any other address.
+"""
+import base64
+import functools
+import http.server
+import io
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import urllib.parse
+
+import cairo
+import numpy
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser  # noqa: E402
+
+SITE = NATIVE = None
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROUND = os.path.join(HERE, "..", "fixtures", "replay", "round.txt")
+COMPARED = ("scene", "set", "music", "sound")
+SEED = 7
+FRAMES = 700
+SHOT = 420  # mid-round: the hero, shurikens and coins on screen
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class Server:
+    """A static file server for the site on a free port of 127.0.0.1."""
+
+    def __init__(self, root, port=0):
+        handler = functools.partial(QuietHandler, directory=root)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self.port = self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url(self, query=""):
+        return "http://127.0.0.1:%d/index.html%s" % (self.port, ("?" + query) if query else "")
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def pixels(png_bytes):
+    surface = cairo.ImageSurface.create_from_png(io.BytesIO(png_bytes))
+    data = numpy.frombuffer(surface.get_data(), dtype=numpy.uint8)
+    return data.reshape(surface.get_height(), surface.get_stride() // 4, 4)[:, : surface.get_width(), :3]
+
+
+def compared(lines):
+    out = []
+    for line in lines:
+        parts = line.split(" ", 2)
+        if len(parts) >= 2 and parts[1] in COMPARED:
+            out.append(line)
+    return out
+
+
+def native_run(work, seed, frames, script, shot):
+    """The desktop build's headless run: its trace, settings and picture."""
+    trace = os.path.join(work, "trace.log")
+    png = os.path.join(work, "shot.png")
+    result = subprocess.run(
+        [NATIVE, "--headless", "--no-java", "--seed", str(seed), "--frames", str(frames),
+         "--data-dir", os.path.join(work, "data"), "--input", script, "--trace", trace,
+         "--screenshot", "%d:%s" % (shot, png), "--dump-settings",
+         "--ad-configure-url", "http://127.0.0.1:9/Ad_Configure_Android.xml",
+         "--ad-url", "http://127.0.0.1:9/OT_TarvoLeap_Ad_Android.xml"],
+        capture_output=True, text=True, timeout=120, check=True)
+    with open(trace) as f:
+        lines = f.read().splitlines()
+    with open(png, "rb") as f:
+        picture = f.read()
+    return lines, json.loads(result.stdout.strip().splitlines()[-1]), picture
+
+
+class WebGame(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.root = tempfile.mkdtemp(prefix="tarvo-site-")
+        cls.site = os.path.join(cls.root, "site")
+        shutil.copytree(SITE, cls.site)
+        shutil.copyfile(ROUND, os.path.join(cls.site, "round.txt"))
+        cls.server = Server(cls.site)
+        cls.browser = Browser(640, 1136)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        try:
+            cls.server.stop()
+        except OSError:
+            pass
+        shutil.rmtree(cls.root, ignore_errors=True)
+
+    def play(self, query, until="tarvo.done", timeout=90):
+        self.browser.open(self.server.url(query))
+        self.browser.wait_for(until, timeout, query)
+
+    def settled_settings(self):
+        """The settings once the last frame's sync reached IndexedDB."""
+        self.browser.wait_for("!tarvo.storeKept || tarvo.synced()", 20, "the settings sync")
+        return self.browser.js("return tarvo.settings()")
+
+    def test_1_same_run_as_the_desktop(self):
+        work = tempfile.mkdtemp(prefix="tarvo-native-", dir=self.root)
+        lines, settings, picture = native_run(work, SEED, FRAMES, ROUND, SHOT)
+        # The web run stops right after the screenshot's frame and leaves
+        # its picture on the canvas.
+        self.play("seed=%d&frames=%d&input=round.txt&nojava=1&fresh=1" % (SEED, SHOT + 1))
+        web_shot = base64.b64decode(self.browser.js("return tarvo.canvasPng()").split(",", 1)[1])
+        web_early = compared(self.browser.js("return tarvo.trace"))
+        self.play("seed=%d&frames=%d&input=round.txt&nojava=1&fresh=1" % (SEED, FRAMES))
+        web_lines = compared(self.browser.js("return tarvo.trace"))
+        web_settings = self.settled_settings()
+
+        native = compared(lines)
+        self.assertTrue(any(" scene Scene_MainGame" in l for l in native), "the script plays a round")
+        self.assertEqual(native, web_lines)
+        self.assertEqual([l for l in native if int(l.split(" ", 1)[0]) <= SHOT], web_early)
+        self.assertEqual(settings, web_settings)
+
+        a, b = pixels(picture).astype(int), pixels(web_shot).astype(int)
+        self.assertEqual(a.shape, b.shape)
+        diff = numpy.abs(a - b).max(axis=2)
+        # Two renderers (software and WebGL) round and smooth edges a little
+        # differently (here about 0.3 mean and 0.2 % of the pixels); a
+        # missing sprite, a shifted layout or a wrong colour differs by more.
+        self.assertLess(diff.mean(), 1.5)
+        self.assertLess((diff > 48).mean(), 0.005)
+
+    def test_2_a_touch_on_play_starts_a_round(self):
+        self.play("nojava=1&fresh=1", until="tarvo.trace.some(l => l.endsWith(' scene Scene_MainMenu'))")
+        time.sleep(0.5)  # the menu's buttons come in with a short animation
+        at = {"x": 320, "y": 1136 - 690, "id": 1}
+        self.browser.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [at]})
+        self.browser.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        self.browser.wait_for("tarvo.trace.some(l => l.endsWith(' scene Scene_MainGame'))", 20, "the round")
+
+    def test_3_a_reload_keeps_best_score_and_balance(self):
+        self.play("seed=%d&frames=%d&input=round.txt&nojava=1&fresh=1&set-int=Gun=250&set-int=Hi_Score_1=9"
+                  % (SEED, FRAMES))
+        before = self.settled_settings()
+        self.assertEqual(9, before.get("Hi_Score_1"))
+        self.assertGreaterEqual(before.get("Gun", 0), 250)
+        self.play("frames=2&nojava=1")
+        after = self.browser.js("return tarvo.settings()")
+        self.assertEqual(before["Hi_Score_1"], after.get("Hi_Score_1"))
+        self.assertEqual(before["Gun"], after.get("Gun"))
+
+    def test_4_every_request_went_to_the_local_server(self):
+        self.play("frames=30&nojava=1")
+        self.browser.collect()
+        self.assertTrue(self.browser.requests)
+        for url in self.browser.requests:
+            parts = urllib.parse.urlsplit(url)
+            if parts.scheme in ("http", "https", "ws", "wss"):
+                self.assertEqual("127.0.0.1", parts.hostname, url)
+
+    def test_5_a_reload_without_the_server_still_starts(self):
+        self.play("frames=5&nojava=1")
+        self.browser.wait_for("navigator.serviceWorker.controller", 30, "the offline cache")
+        port = self.server.port
+        self.server.stop()
+        try:
+            self.play("frames=40&nojava=1", timeout=60)
+            self.assertTrue(self.browser.js("return tarvo.trace.some(l => l.endsWith(' scene Scene_Intro'))"))
+        finally:
+            type(self).server = Server(self.site, port)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    SITE, NATIVE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    unittest.main(argv=[sys.argv[0], "-v"])
