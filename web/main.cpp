@@ -121,10 +121,14 @@ private:
         if (EM_ASM_INT({ return Module["tarvoAssetsReady"] ? 1 : 0; }) == 0) return;
         const double start = emscripten_get_now();
         const double until = start + kFastBudgetMs * 4;
+        // The clock is asked every few steps only: asking costs more than
+        // an idle step.
         do {
-            runPlatform();
-            runtime_.step();
-            ++steps_;
+            for (int i = 0; i < 64 && steps_ < bench_; ++i) {
+                runPlatform();
+                runtime_.step();
+                ++steps_;
+            }
         } while (steps_ < bench_ && emscripten_get_now() < until);
         benchMs_ += emscripten_get_now() - start;
         afterSteps();

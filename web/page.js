@@ -200,7 +200,10 @@
       .then(() => Module.removeRunDependency("input"));
   }
 
+  let restAsked = false;
   function loadRest() {
+    if (restAsked) return;
+    restAsked = true;
     const rest = assetList ? assetList.rest : [];
     loadFiles(rest).then(() => {
       Module.tarvoAssetsReady = true;
@@ -215,11 +218,14 @@
     tarvoStore: store,
     tarvoAssetsReady: false,
     preRun: [loadStore, loadIntro, loadInput],
-    postRun: [loadRest],
+    // The rest loads behind the first picture, which waits for nothing
+    // else; a bench run draws no picture and loads it at once.
+    postRun: [() => bench !== null && loadRest()],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     tarvoFirstPicture() {
       tarvo.firstPictureMs = performance.now();
+      loadRest();
     },
     tarvoTraceLine(line) {
       tarvo.trace.push(line);
