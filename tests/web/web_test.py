@@ -8,7 +8,8 @@ same run as a native headless run (scene, settings and sound trace lines on
 the same frames, the same settings, the same picture within a small
 tolerance), that a real touch on Play starts a round, that a reload keeps
 the best score and the balance, that a reload with the server gone still
-starts the game, and that the page asked nothing of any other address.
+starts the game, that a store the browser refuses leaves the run on memory,
+and that the page asked nothing of any other address.
 """
 import base64
 import functools
@@ -189,6 +190,30 @@ class WebGame(unittest.TestCase):
             self.assertTrue(self.browser.js("return tarvo.trace.some(l => l.endsWith(' scene Scene_Intro'))"))
         finally:
             type(self).server = Server(self.site, port)
+
+    def test_6_a_store_the_browser_refuses_leaves_the_run_on_memory(self):
+        # The browser turns the database down, as in a private window or
+        # over quota.
+        refuse = self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            Object.defineProperty(window, "indexedDB", {value: {open() {
+                const request = {};
+                setTimeout(() => {
+                    request.error = new DOMException("refused", "QuotaExceededError");
+                    request.onerror.call(request, {preventDefault() {}});
+                });
+                return request;
+            }}});"""})
+        try:
+            self.browser.collect()
+            self.browser.console.clear()
+            self.play("frames=60&nojava=1&set-int=Gun=5")
+            self.assertFalse(self.browser.js("return tarvo.storeKept"))
+            self.assertEqual(5, self.browser.js("return tarvo.settings().Gun"))
+            self.browser.collect()
+            said = [l for l in self.browser.console if "the browser does not keep them" in l]
+            self.assertEqual(1, len(said), self.browser.console)
+        finally:
+            self.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": refuse["identifier"]})
 
 
 if __name__ == "__main__":
