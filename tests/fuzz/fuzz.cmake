@@ -17,6 +17,7 @@ if(TARVO_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tarvo_fuzz_instrument)
   add_executable(remote_fuzz ${CMAKE_SOURCE_DIR}/tests/fuzz/remote_fuzz.cpp)
   target_link_libraries(remote_fuzz PRIVATE tarvoleap_game)
+  target_include_directories(remote_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_features(remote_fuzz PRIVATE cxx_std_17)
   # Sanitizers always: a fuzzer without them finds only outright crashes.
   target_compile_options(remote_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
