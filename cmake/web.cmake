@@ -11,6 +11,9 @@ endif()
 # Clang warns where a class adds an init overload beside Node::init; the
 # engine's create<T>(args...) relies on exactly that pattern.
 add_compile_options(-Wno-overloaded-virtual)
+# Clang also asks for a virtual destructor where a class is deleted through
+# itself only (the runtime's HostedGame).
+add_compile_options(-Wno-delete-non-abstract-non-virtual-dtor)
 
 # The browser build fetches no remote file unless asked to.
 option(TARVO_WEB_REMOTE "Let the browser build download the advertising files from TARVO_AD_*_URL" OFF)
@@ -37,5 +40,10 @@ add_subdirectory(engine/media)
 add_subdirectory(engine/network)
 add_subdirectory(engine/platform)
 add_subdirectory(engine/host)
+# The command line's CLI11 is header-only: its folder alone, not the rest of
+# the desktop's headers.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/header-only)
+file(CREATE_LINK /usr/include/CLI ${CMAKE_BINARY_DIR}/header-only/CLI SYMBOLIC)
+target_include_directories(engine_host SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/header-only)
 add_subdirectory(Classes)
 add_subdirectory(web)

@@ -1,18 +1,13 @@
 // The browser's entry point: the page (index.html, page.js) hands over the
-// command line its address asks for, and the browser's animation-frame
-// callback drives the game; nothing here blocks or owns the thread.
-//
-// Normal play steps 60 times a second by the page's clock, whatever the
-// display's rate (a few steps at most after a stall, then the backlog is
-// dropped). With `frames` the page steps as fast as it can until that many
-// steps ran and leaves the last picture on the canvas. With `bench` it runs
-// that many steps without drawing and reports the rate. Game time waits
-// after the first picture until the rest of the assets has arrived.
+// command line its address asks for; the browser host then runs the game
+// from the page's animation frames, and this file connects the run to the
+// page: the trace lines, the settings' sync to IndexedDB after each frame
+// that wrote, and the bench (`--bench N`: N steps without drawing, as fast
+// as the page allows, reported as steps per second).
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,13 +16,11 @@
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
 #include "engine/core/trace.h"
-#include "engine/host/application.h"
+#include "engine/host/runtime.h"
 
 namespace {
 
-constexpr double kStepMs = 1000.0 / 60.0;
-constexpr int kMaxStepsPerCallback = 4;  // after a stall the backlog is dropped
-constexpr double kFastBudgetMs = 12.0;   // `frames` and `bench` step this long per callback
+constexpr double kBenchBudgetMs = 50.0;  // stepping per animation frame in a bench
 
 std::string settingValueJson(const engine::SettingsStore::Value& v) {
     if (std::holds_alternative<bool>(v)) return std::get<bool>(v) ? "true" : "false";
@@ -35,11 +28,10 @@ std::string settingValueJson(const engine::SettingsStore::Value& v) {
     return engine::Trace::quote(std::get<std::string>(v));
 }
 
-// The one game of the page.
+// The page's one game.
 class WebGame {
 public:
-    WebGame(const engine::RuntimeOptions& options, int64_t bench)
-        : runtime_(options), bench_(bench), frames_(options.frames) {
+    WebGame(const engine::RuntimeOptions& options, int64_t bench) : runtime_(options, app_.info()), bench_(bench) {
         engine::Engine& e = runtime_.engine();
         // The page keeps the trace lines (tarvo.trace) whether or not a
         // file was asked for.
@@ -52,134 +44,70 @@ public:
             });
     }
 
-    bool launch() { return runtime_.launch(app_); }
-
-    void frame(double nowMs) {
-        if (finished_) return;
-        if (bench_ > 0) {
-            benchFrame();
-            return;
-        }
-        if (frames_ >= 0) {
-            const double until = nowMs + kFastBudgetMs;
-            do {
-                if (!stepOnce()) break;
-            } while (!finished_ && emscripten_get_now() < until);
-        } else {
-            if (lastMs_ < 0) lastMs_ = nowMs - kStepMs;
-            owedMs_ += nowMs - lastMs_;
-            lastMs_ = nowMs;
-            if (owedMs_ > kMaxStepsPerCallback * kStepMs) owedMs_ = kStepMs;
-            while (owedMs_ >= kStepMs) {
-                owedMs_ -= kStepMs;
-                if (!stepOnce()) {
-                    owedMs_ = 0;
-                    break;
-                }
-            }
-        }
-        afterSteps();
+    /// Launches the game and hands its frames to the browser.
+    int start() {
+        if (bench_ <= 0) return runtime_.run(app_);
+        if (!runtime_.launch(app_)) return 1;
+        emscripten_set_main_loop_arg(&WebGame::benchFrame, this, 0, EM_FALSE);
+        return 0;
     }
 
-    void setHidden(bool hidden) {
-        if (hidden == hidden_) return;
-        hidden_ = hidden;
-        if (hidden) {
-            runtime_.enterBackground();
-        } else {
-            lastMs_ = -1;
-            runtime_.enterForeground();
-        }
-    }
-
-    std::string settingsJson() const { return runtime_.settingsJson(); }
-
-private:
-    // One game step; false when game time must wait (the assets are still
-    // coming) or the run is over.
-    bool stepOnce() {
-        if (frames_ >= 0 && steps_ >= frames_) {
-            finish();
-            return false;
-        }
-        if (steps_ >= 1 && EM_ASM_INT({ return Module["tarvoAssetsReady"] ? 1 : 0; }) == 0) return false;
-        runPlatform();
-        runtime_.step();
-        ++steps_;
-        if (steps_ == 1) EM_ASM({ Module["tarvoFirstPicture"](); });
-        if (frames_ >= 0 && steps_ >= frames_) finish();
-        return true;
-    }
-
-    // The platform part's timers count steps; what has come due runs
-    // before the step, as work handed to the engine thread does.
-    void runPlatform() {
-        if (!runtime_.options().noJava) EM_ASM({ Module["tarvoPlatform"].runDue($0); }, static_cast<double>(steps_));
-    }
-
-    void benchFrame() {
-        if (EM_ASM_INT({ return Module["tarvoAssetsReady"] ? 1 : 0; }) == 0) return;
-        const double start = emscripten_get_now();
-        const double until = start + kFastBudgetMs * 4;
-        // The clock is asked every few steps only: asking costs more than
-        // an idle step.
-        do {
-            for (int i = 0; i < 64 && steps_ < bench_; ++i) {
-                runPlatform();
-                runtime_.step();
-                ++steps_;
-            }
-        } while (steps_ < bench_ && emscripten_get_now() < until);
-        benchMs_ += emscripten_get_now() - start;
-        afterSteps();
-        if (steps_ >= bench_) {
-            EM_ASM({ Module["tarvoBenchDone"]($0); }, static_cast<double>(bench_) * 1000.0 / benchMs_);
-            finish();
-        }
-    }
-
-    void afterSteps() {
+    /// After each animation frame: the new trace lines to the page, and one
+    /// sync when the frame wrote settings.
+    void afterFrame() {
         engine::Trace& trace = runtime_.engine().trace();
         for (const std::string& line : trace.lines())
             EM_ASM({ Module["tarvoTraceLine"](UTF8ToString($0)); }, line.c_str());
         trace.clearCaptured();
-        EM_ASM({ Module["tarvoFrame"]($0); }, static_cast<double>(steps_));
         if (settingsWritten_) {
             settingsWritten_ = false;
             EM_ASM({ Module["tarvoStore"].sync(); });
         }
     }
 
-    void finish() {
-        if (finished_) return;
-        finished_ = true;
-        afterSteps();
-        EM_ASM({ Module["tarvoDone"](); });
+    std::string settingsJson() const { return runtime_.settingsJson(); }
+
+private:
+    static void benchFrame(void* self) { static_cast<WebGame*>(self)->benchFrame(); }
+
+    void benchFrame() {
+        if (steps_ >= bench_) return;
+        if (EM_ASM_INT({ return Module["tarvoAssetsReady"] ? 1 : 0; }) == 0) return;
+        const bool platform = !runtime_.options().noJava;
+        const double start = emscripten_get_now();
+        const double until = start + kBenchBudgetMs;
+        // The clock is asked every few steps only: asking costs more than an
+        // idle step.
+        do {
+            for (int i = 0; i < 64 && steps_ < bench_; ++i) {
+                if (platform) EM_ASM({ Module["tarvoPlatform"].runDue($0); }, static_cast<double>(steps_));
+                runtime_.step();
+                ++steps_;
+            }
+        } while (steps_ < bench_ && emscripten_get_now() < until);
+        benchMs_ += emscripten_get_now() - start;
+        afterFrame();
+        EM_ASM({ Module["tarvoAfterFrame"]($0); }, static_cast<double>(steps_));
+        if (steps_ >= bench_) {
+            EM_ASM({ Module["tarvoBenchDone"]($0); }, static_cast<double>(bench_) * 1000.0 / benchMs_);
+            emscripten_cancel_main_loop();
+        }
     }
 
-    engine::Runtime runtime_;
     GameApplication app_;
+    engine::Runtime runtime_;
     int64_t bench_ = 0;
-    int64_t frames_ = -1;
     int64_t steps_ = 0;
     double benchMs_ = 0;
-    double lastMs_ = -1;
-    double owedMs_ = 0;
     bool settingsWritten_ = false;
-    bool hidden_ = false;
-    bool finished_ = false;
 };
 
 WebGame* g_game = nullptr;  // the page's game, alive until the page goes
 
-void animationFrame(void*) {
-    if (g_game != nullptr) g_game->frame(emscripten_get_now());
-}
-
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void tarvo_set_hidden(int hidden) {
-    if (g_game != nullptr) g_game->setHidden(hidden != 0);
+extern "C" EMSCRIPTEN_KEEPALIVE void tarvo_after_frame() {
+    if (g_game != nullptr) g_game->afterFrame();
 }
 
 /// The settings as one JSON object (tarvo.settings()); the page frees it.
@@ -200,19 +128,12 @@ int main(int argc, char** argv) {
         args.push_back(argv[i]);
     }
     engine::RuntimeOptions options;
-    std::string error;
-    if (!engine::parseCommandLine(static_cast<int>(args.size()), args.data(), options, error)) {
-        engine::log(engine::LogLevel::Error, "web", "%s", error.c_str());
-        return 2;
-    }
+    int status = 0;
+    if (!engine::readCommandLine(static_cast<int>(args.size()), args.data(), GameApplication::gameInfo(), options,
+                                 status))
+        return status;
     if (bench > 0) options.headless = true;  // stepping only, nothing drawn
     static WebGame game(options, bench);
     g_game = &game;
-    if (!game.launch()) {
-        engine::log(engine::LogLevel::Error, "web", "the application did not launch");
-        return 1;
-    }
-    // A frame rate of 0 follows the browser's animation frames.
-    emscripten_set_main_loop_arg(&animationFrame, nullptr, 0, 0);
-    return 0;
+    return game.start();
 }

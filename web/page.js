@@ -60,11 +60,8 @@
     };
   }
 
-  // The game's frame is the page's shape, in CSS pixels; the canvas holds
-  // device pixels (the engine asks for high-DPI drawing).
-  const width = Math.max(1, Math.round(window.innerWidth));
-  const height = Math.max(1, Math.round(window.innerHeight));
-  const args = ["--data-dir", DATA, "--assets", ASSETS, "--frame-size", width + "x" + height];
+  // The game's frame takes the page's shape (the browser host measures it).
+  const args = ["--data-dir", DATA, "--assets", ASSETS];
   if (seed !== null) args.push("--seed", seed);
   if (frames !== null) args.push("--frames", frames);
   if (noJava) args.push("--no-java");
@@ -223,27 +220,32 @@
     postRun: [() => bench !== null && loadRest()],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    tarvoFirstPicture() {
-      tarvo.firstPictureMs = performance.now();
-      loadRest();
+    // Before each game step: game time waits after the first picture until
+    // the rest of the assets is in; the platform part's timers run.
+    tarvoBeforeStep(frame) {
+      if (frame >= 1 && !Module.tarvoAssetsReady) return false;
+      if (!noJava) window.tarvoPlatform.runDue(frame);
+      return true;
+    },
+    tarvoAfterFrame(steps) {
+      Module._tarvo_after_frame();
+      tarvo.frame = steps;
+      if (steps >= 1 && tarvo.firstPictureMs === null && bench === null) {
+        tarvo.firstPictureMs = performance.now();
+        loadRest();
+      }
     },
     tarvoTraceLine(line) {
       tarvo.trace.push(line);
-    },
-    tarvoFrame(frame) {
-      tarvo.frame = frame;
     },
     tarvoDone() {
       tarvo.done = true;
     },
     tarvoBenchDone(rate) {
       tarvo.stepsPerSecond = rate;
+      tarvo.done = true;
     },
   };
-
-  document.addEventListener("visibilitychange", () => {
-    if (Module.calledRun) Module._tarvo_set_hidden(document.hidden ? 1 : 0);
-  });
 
   if ("serviceWorker" in navigator && bench === null) {
     navigator.serviceWorker.register("sw.js").catch((error) => console.warn("offline: " + error));

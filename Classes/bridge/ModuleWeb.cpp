@@ -13,7 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/core/trace.h"
-#include "engine/host/application.h"
+#include "engine/host/runtime.h"
 
 // clang-format off
 EM_JS(int, tarvo_platform_call, (const char* classPath, const char* method, const char* signature,
