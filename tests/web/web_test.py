@@ -152,13 +152,32 @@ class WebGame(unittest.TestCase):
         self.assertLess(diff.mean(), 1.5)
         self.assertLess((diff > 48).mean(), 0.005)
 
-    def test_2_a_touch_on_play_starts_a_round(self):
+    def test_2_a_touch_on_play_starts_a_round_and_the_sound(self):
         self.play("nojava=1&fresh=1", until="tarvo.trace.some(l => l.endsWith(' scene Scene_MainMenu'))")
+        # (Chromium under automation lets sound start without a gesture, so
+        # only the sound running after the touch can be seen here.)
+        audio = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
         time.sleep(0.5)  # the menu's buttons come in with a short animation
         at = {"x": 320, "y": 1136 - 690, "id": 1}
         self.browser.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [at]})
         self.browser.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
         self.browser.wait_for("tarvo.trace.some(l => l.endsWith(' scene Scene_MainGame'))", 20, "the round")
+        self.browser.wait_for("(%s) === 'running'" % audio, 10, "the sound")
+
+    def test_2b_a_hidden_page_pauses_the_game(self):
+        self.play("nojava=1&fresh=1", until="tarvo.trace.some(l => l.endsWith(' scene Scene_Intro'))")
+        hide = """
+            Object.defineProperty(document, "hidden", {configurable: true, get: () => arguments[0]});
+            Object.defineProperty(document, "visibilityState", {configurable: true,
+                                  get: () => arguments[0] ? "hidden" : "visible"});
+            document.dispatchEvent(new Event("visibilitychange"));"""
+        self.browser.js(hide, True)
+        # The intro moves on to the menu after 2 s of game time; hidden, the
+        # game's clock stands still however long the page keeps drawing.
+        time.sleep(3.0)
+        self.assertFalse(self.browser.js("return tarvo.trace.some(l => l.endsWith(' scene Scene_MainMenu'))"))
+        self.browser.js(hide, False)
+        self.browser.wait_for("tarvo.trace.some(l => l.endsWith(' scene Scene_MainMenu'))", 10, "the menu")
 
     def test_3_a_reload_keeps_best_score_and_balance(self):
         self.play("seed=%d&frames=%d&input=round.txt&nojava=1&fresh=1&set-int=Gun=250&set-int=Hi_Score_1=9"
