@@ -179,6 +179,23 @@ class WebGame(unittest.TestCase):
         self.browser.js(hide, False)
         self.browser.wait_for("tarvo.trace.some(l => l.endsWith(' scene Scene_MainMenu'))", 10, "the menu")
 
+    def test_2c_downloads_go_through_the_page_with_the_desktop_caps(self):
+        with open(os.path.join(self.site, "remote-small.xml"), "w") as f:
+            f.write("<ads/>")
+        with open(os.path.join(self.site, "remote-large.xml"), "wb") as f:
+            f.write(b" " * (1024 * 1024 + 1))  # one byte over the cap
+        base = "http://127.0.0.1:%d/" % self.server.port
+        for name, result in [("remote-small.xml", "ok"), ("remote-missing.xml", "error"),
+                             ("remote-large.xml", "error")]:
+            with self.subTest(name):
+                url = base + name
+                self.play("frames=30&nojava=1&fresh=1&ad-configure-url=" + urllib.parse.quote(url, safe=""))
+                self.assertIn('download "%s" %s' % (url, result),
+                              [l.split(" ", 1)[1] for l in self.browser.js("return tarvo.trace")])
+                stored = self.browser.js("return Module.FS.readdir('/data')")
+                self.assertEqual(result == "ok", "Game_Ad_Configure.xml" in stored, stored)
+                self.assertFalse([n for n in stored if ".part" in n], stored)
+
     def test_3_a_reload_keeps_best_score_and_balance(self):
         self.play("seed=%d&frames=%d&input=round.txt&nojava=1&fresh=1&set-int=Gun=250&set-int=Hi_Score_1=9"
                   % (SEED, FRAMES))
