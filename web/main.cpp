@@ -1,9 +1,10 @@
 // The browser's entry point: the page (index.html, page.js) hands over the
 // command line its address asks for; the browser host then runs the game
 // from the page's animation frames, and this file connects the run to the
-// page: the trace lines, the settings' sync to IndexedDB after each frame
-// that wrote, and the bench (`--bench N`: N steps without drawing, as fast
-// as the page allows, reported as steps per second).
+// page: the trace lines (with `--trace-lines`, the page's tarvo.trace), the
+// settings' sync to IndexedDB after each frame that wrote, and the bench
+// (`--bench N`: N steps without drawing, as fast as the page allows,
+// reported as steps per second). Both options are the page's own.
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
@@ -31,11 +32,11 @@ std::string settingValueJson(const engine::SettingsStore::Value& v) {
 // The page's one game.
 class WebGame {
 public:
-    WebGame(const engine::RuntimeOptions& options, int64_t bench) : runtime_(options, app_.info()), bench_(bench) {
+    WebGame(const engine::RuntimeOptions& options, int64_t bench, bool traceLines)
+        : runtime_(options, app_.info()), bench_(bench) {
         engine::Engine& e = runtime_.engine();
-        // The page keeps the trace lines (tarvo.trace) whether or not a
-        // file was asked for.
-        e.trace().captureInMemory(true);
+        // The page's tarvo.trace, when asked for.
+        e.trace().captureInMemory(traceLines);
         engine::Engine* enginePtr = &e;
         e.settings().setWriteObserver(
             [this, enginePtr](const std::string& key, const engine::SettingsStore::Value& value) {
@@ -117,12 +118,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* tarvo_settings_json() {
 }
 
 int main(int argc, char** argv) {
-    // "--bench N" is the page's own; the rest is the desktop's command line.
+    // "--bench N" and "--trace-lines" are the page's own; the rest is the
+    // desktop's command line.
     std::vector<char*> args;
     int64_t bench = 0;
+    bool traceLines = false;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--bench") == 0 && i + 1 < argc) {
             bench = std::strtoll(argv[++i], nullptr, 10);
+            continue;
+        }
+        if (std::strcmp(argv[i], "--trace-lines") == 0) {
+            traceLines = true;
             continue;
         }
         args.push_back(argv[i]);
@@ -133,7 +140,7 @@ int main(int argc, char** argv) {
                                  status))
         return status;
     if (bench > 0) options.headless = true;  // stepping only, nothing drawn
-    static WebGame game(options, bench);
+    static WebGame game(options, bench, traceLines);
     g_game = &game;
     return game.start();
 }

@@ -1,5 +1,5 @@
 // The page around the game: reads the address's parameters (the desktop's
-// command line: seed, frames, input, fresh, nojava, bench, set-int,
+// command line: seed, frames, input, fresh, nojava, trace, bench, set-int,
 // set-bool, set-string, ad-configure-url, ad-url), keeps the settings in the browser's IndexedDB,
 // loads the intro's files before the game starts and the rest behind its
 // first picture, and publishes the run's state in the global `tarvo` object.
@@ -66,6 +66,9 @@
   if (frames !== null) args.push("--frames", frames);
   if (noJava) args.push("--no-java");
   if (bench !== null) args.push("--bench", bench);
+  // The trace lines are kept only when asked for: a long session would
+  // pile them up.
+  if (params.has("trace") && params.get("trace") !== "0") args.push("--trace-lines");
   // The remote files' addresses, as on the command line (none by default).
   for (const kind of ["ad-configure-url", "ad-url"]) {
     if (params.get(kind)) args.push("--" + kind, params.get(kind));

@@ -117,7 +117,7 @@ class WebGame(unittest.TestCase):
         shutil.rmtree(cls.root, ignore_errors=True)
 
     def play(self, query, until="tarvo.done", timeout=90):
-        self.browser.open(self.server.url(query))
+        self.browser.open(self.server.url("trace=1&" + query))
         self.browser.wait_for(until, timeout, query)
 
     def settled_settings(self):
