@@ -35,7 +35,9 @@ from browser import Browser  # noqa: E402
 SITE = NATIVE = None
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROUND = os.path.join(HERE, "..", "fixtures", "replay", "round.txt")
-COMPARED = ("scene", "set", "music", "sound")
+# Every kind of trace line but the downloads' (a native run tries its
+# addresses, the page has none).
+COMPARED = ("scene", "set", "music", "sound", "java", "message", "url")
 SEED = 7
 FRAMES = 700
 SHOT = 420  # mid-round: the hero, shurikens and coins on screen
@@ -195,6 +197,20 @@ class WebGame(unittest.TestCase):
                 stored = self.browser.js("return Module.FS.readdir('/data')")
                 self.assertEqual(result == "ok", "Game_Ad_Configure.xml" in stored, stored)
                 self.assertFalse([n for n in stored if ".part" in n], stored)
+
+    def test_2d_the_platform_parts_reports_reach_the_game(self):
+        self.play("frames=40&fresh=1&set-int=Gun=100")
+        report = "Module.ccall('tarvo_ad_report', null, ['string', 'number', 'number'], arguments[0])"
+        for name, amount, flag, balance in [
+            ("JNITapjoyAdCredited", 20, 0, 120),
+            ("JNISuperSonicOnOfferwallAdCredited", 3, 1, 150),  # credits count ten coins each
+            ("JNISuperSonicOnOfferwallAdCredited", 3, 0, 150),  # not a credit to pay out
+            ("JNIVungleOnRewardedVideoAdRewarded", 0, 0, 250),  # a watched video pays 100
+            ("JNINoSuchReport", 5, 1, 250),
+        ]:
+            with self.subTest(name, flag=flag):
+                self.browser.js(report, [name, amount, flag])
+                self.assertEqual(balance, self.browser.js("return tarvo.settings().Gun"))
 
     def test_3_a_reload_keeps_best_score_and_balance(self):
         self.play("seed=%d&frames=%d&input=round.txt&nojava=1&fresh=1&set-int=Gun=250&set-int=Hi_Score_1=9"
