@@ -14,6 +14,8 @@ add_compile_options(-Wno-overloaded-virtual)
 # Clang also asks for a virtual destructor where a class is deleted through
 # itself only (the runtime's HostedGame).
 add_compile_options(-Wno-delete-non-abstract-non-virtual-dtor)
+# The JavaScript bodies of EM_ASM name their arguments $0, $1...
+add_compile_options(-Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)
 
 # The browser build fetches no remote file unless asked to.
 option(TARVO_WEB_REMOTE "Let the browser build download the advertising files from TARVO_AD_*_URL" OFF)

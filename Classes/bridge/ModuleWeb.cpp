@@ -5,6 +5,9 @@
 // every call is the silent no-op, as without a JVM. Engine thread only.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "bridge/AdCallbacks.h"
@@ -59,6 +62,11 @@ bool call(const char* classPath, const char* method, const char* signature, cons
     if (!platformRuns()) return false;
     return tarvo_platform_call(orEmpty(classPath), orEmpty(method), signature, orEmpty(arg1), orEmpty(arg2),
                                orEmpty(arg3), flag ? 1 : 0) != 0;
+}
+
+int clampToInt(int64_t value) {
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void logCallback(const char* name) {
@@ -117,7 +125,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tarvo_ad_report(const char* name, int amoun
         update_OfferWall_Init_Success(AD_SUPERSONIC);
     } else if (n == "JNISuperSonicOnOfferwallAdCredited") {
         // Credits come in tens of coins, as from the Java part.
-        if (on) update_OfferWall_Reward(AD_SUPERSONIC, amount > 214748364 ? 2147483647 : amount * 10);
+        if (on) update_OfferWall_Reward(AD_SUPERSONIC, clampToInt(static_cast<int64_t>(amount) * 10));
     } else if (n == "JNISuperSonicOnVideoAvailabilityChanged") {
         update_AwardedVideo_Init_Status(AD_SUPERSONIC, on);
     } else if (n == "JNISuperSonicOnRewardedVideoAdRewarded") {
