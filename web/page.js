@@ -1,8 +1,10 @@
 // The page around the game: reads the address's parameters (the desktop's
-// command line: seed, frames, input, fresh, nojava, trace, bench, set-int,
-// set-bool, set-string, ad-configure-url, ad-url), keeps the settings in the browser's IndexedDB,
-// loads the intro's files before the game starts and the rest behind its
-// first picture, and publishes the run's state in the global `tarvo` object.
+// command line: seed, frames, input, nojava, trace, bench; and on a page
+// served from this machine only, fresh, set-int, set-bool, set-string,
+// ad-configure-url and ad-url), keeps the settings in the browser's
+// IndexedDB, loads the intro's files before the game starts and the rest
+// behind its first picture, and publishes the run's state in the global
+// `tarvo` object.
 "use strict";
 
 (function () {
@@ -49,6 +51,15 @@
   const frames = number("frames");
   const bench = number("bench");
   const input = params.get("input");
+  // What could cost a player their progress or point the game at other
+  // files (a link someone is sent) is for tests and development only: it
+  // is honoured on a page served from this machine and ignored elsewhere.
+  const local = ["127.0.0.1", "localhost", "[::1]"].includes(location.hostname);
+  const testOnly = ["fresh", "set-int", "set-bool", "set-string", "ad-configure-url", "ad-url"];
+  if (!local && testOnly.some((name) => params.has(name))) {
+    console.warn("page: " + testOnly.join(", ") + " work only on a page served from this machine; ignored");
+    for (const name of testOnly) params.delete(name);
+  }
   const fresh = params.has("fresh") && params.get("fresh") !== "0";
   const noJava = params.has("nojava") && params.get("nojava") !== "0";
 
