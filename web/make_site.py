@@ -24,22 +24,28 @@ INTRO = ["Background/intro.png", "Fonts/ERASDEMI.ttf", "Texture/Dot.png"]
 SKIP = {"README.md", "preview.png", "Fonts/OFL.txt"}
 
 
-def icon(source, size, out, margin=0.0):
-    """A square icon: the middle of `source` scaled to cover it, inside a
-    margin (a fraction of the side) for icons the platform masks."""
+# The intro's medallion (the hero on the sunset), in the intro picture's
+# pixels: centre and side of the square around it.
+MEDALLION = (310.0, 330.0, 540.0)
+
+
+def icon(source, size, out, margin=0.0, background=None):
+    """A square icon: the intro's medallion scaled into it, inside a margin
+    (a fraction of the side) and over a background colour for icons the
+    platform masks to its own shape; transparent around it otherwise."""
     picture = cairo.ImageSurface.create_from_png(source)
     surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, size, size)
     ctx = cairo.Context(surface)
-    ctx.set_source_rgb(0, 0, 0)
-    ctx.paint()
+    if background is not None:
+        ctx.set_source_rgb(*background)
+        ctx.paint()
+    cx, cy, side = MEDALLION
     inner = size * (1.0 - 2.0 * margin)
-    side = min(picture.get_width(), picture.get_height())
-    scale = inner / side
     ctx.translate(size * margin, size * margin)
-    ctx.rectangle(0, 0, inner, inner)
+    ctx.arc(inner / 2.0, inner / 2.0, inner / 2.0, 0, 6.283185307179586)
     ctx.clip()
-    ctx.scale(scale, scale)
-    ctx.set_source_surface(picture, -(picture.get_width() - side) / 2.0, -(picture.get_height() - side) / 2.0)
+    ctx.scale(inner / side, inner / side)
+    ctx.set_source_surface(picture, -(cx - side / 2.0), -(cy - side / 2.0))
     ctx.get_source().set_filter(cairo.FILTER_BEST)
     ctx.paint()
     surface.write_to_png(out)
@@ -77,7 +83,8 @@ def main():
     art = os.path.join(assets, "Background", "intro.png")
     icon(art, 192, os.path.join(out, "icons", "icon-192.png"))
     icon(art, 512, os.path.join(out, "icons", "icon-512.png"))
-    icon(art, 512, os.path.join(out, "icons", "icon-maskable-512.png"), margin=0.1)
+    # Masked icons keep their middle four fifths; the rest is the ring's navy.
+    icon(art, 512, os.path.join(out, "icons", "icon-maskable-512.png"), margin=0.1, background=(0.12, 0.14, 0.25))
 
     files = ["./"] + PAGE_FILES + GAME_FILES + ["assets.json"]
     files += ["icons/icon-192.png", "icons/icon-512.png", "icons/icon-maskable-512.png"]
