@@ -212,6 +212,15 @@ class WebGame(unittest.TestCase):
                 self.browser.js(report, [name, amount, flag])
                 self.assertEqual(balance, self.browser.js("return tarvo.settings().Gun"))
 
+    def test_2e_links_open_in_a_new_tab_without_a_hold_on_the_game(self):
+        self.play("frames=40&nojava=1")
+        self.browser.js("window.opened = []; window.open = (...args) => { window.opened.push(args); return null; };")
+        open_url = "Module.ccall('tarvo_open_url', null, ['string'], [arguments[0]])"
+        self.browser.js(open_url, "https://example.test/share?u=1")
+        self.browser.js(open_url, "javascript:alert(1)")
+        self.assertEqual([["https://example.test/share?u=1", "_blank", "noopener,noreferrer"]],
+                         self.browser.js("return window.opened"))
+
     def test_3_a_reload_keeps_best_score_and_balance(self):
         self.play("seed=%d&frames=%d&input=round.txt&nojava=1&fresh=1&set-int=Gun=250&set-int=Hi_Score_1=9"
                   % (SEED, FRAMES))
