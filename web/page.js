@@ -10,6 +10,7 @@
 (function () {
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("canvas");
+  const note = document.getElementById("note");
   const DATA = "/data";
   const ASSETS = "/assets";
   const INPUT = "/run/input.txt";
@@ -236,6 +237,10 @@
     // The rest loads behind the first picture, which waits for nothing
     // else; a bench run draws no picture and loads it at once.
     postRun: [() => bench !== null && loadRest()],
+    onAbort: () => {
+      note.hidden = false;
+      note.textContent = "Tarvo Leap cannot run in this browser.";
+    },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     // Before each game step: game time waits after the first picture until
@@ -250,6 +255,7 @@
       tarvo.frame = steps;
       if (steps >= 1 && tarvo.firstPictureMs === null && bench === null) {
         tarvo.firstPictureMs = performance.now();
+        note.hidden = true;
         loadRest();
       }
     },
