@@ -30,6 +30,9 @@
 #include "engine/host/quiet_start.h"
 #include "engine/host/window_host.h"
 #include "engine/host/window_state.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/host/web_host.h"
+#endif
 #include "engine/media/audio_sdl.h"
 #include "engine/media/media_backend.h"
 #include "engine/media/message_box.h"
@@ -58,7 +61,12 @@ bool isPositive(Size size) {
 // The one place that knows which host a run gets.
 std::unique_ptr<Host> makeHost(const RuntimeOptions& options, const AppInfo& info) {
     if (options.headless) return std::make_unique<HeadlessHost>();
+#ifdef __EMSCRIPTEN__
+    (void)info;
+    return std::make_unique<WebHost>();
+#else
     return std::make_unique<WindowHost>(windowStatePath(info.name), isPositive(options.frameSize));
+#endif
 }
 
 }  // namespace

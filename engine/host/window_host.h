@@ -58,8 +58,11 @@ public:
     bool isFullscreen() const;
     SDL_Window* window() const { return window_; }
 
-private:
+protected:
+    /// The window's events: touches, the mouse, keys and controllers, focus.
     void pumpEvents(HostedGame& game);
+
+private:
     void trackPlacement();
     void remember();
     Size usableArea() const;
