@@ -36,6 +36,12 @@ set_target_properties(PkgConfig::PUGIXML PROPERTIES
   INTERFACE_LINK_LIBRARIES "${lib}/libpugixml.a")
 # No threads in the browser build: the page needs no cross-origin isolation.
 add_library(Threads::Threads INTERFACE IMPORTED)
+# nlohmann-json is header-only: its folder alone, as CLI11's below.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/header-only-json)
+file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/header-only-json/nlohmann SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_BINARY_DIR}/header-only-json")
 
 add_subdirectory(engine/core)
 add_subdirectory(engine/media)
