@@ -58,7 +58,8 @@ game=0
 start() {  # start NAME ARGS...: the game in the background; sets $game and $wid
   local name="$1"
   shift
-  "$program" --data-dir "$data" --no-java --dump-settings "$@" >"$work/$name.out" 2>"$work/$name.err" &
+  "$program" --data-dir "$data" --no-java --dump-settings --trace "$work/$name.trace" "$@" \
+    >"$work/$name.out" 2>"$work/$name.err" &
   game=$!
   pids+=("$game")
   wid="$(timeout 20 xdotool search --sync --name "Tarvo Leap" | head -1)"
@@ -71,6 +72,13 @@ stop() {  # stop NAME: as a window manager's close does; the run must end well
   [ "$status" -eq 0 ] || fail "$1: exited $status"
   # Nothing on standard error but the one line of a machine without sound.
   if grep -v "^\[audio\] no sound device" "$work/$1.err" | grep -q .; then fail "$1: a normal start is not quiet"; fi
+}
+inMenu() {  # inMenu NAME: until the run's menu is live (a slow build takes longer)
+  for _ in $(seq 300); do
+    grep -q " scene Scene_MainMenu" "$work/$1.trace" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "$1: the menu never came"
 }
 size() { xdotool getwindowgeometry --shell "$wid" | sed -n "s/^$1=//p"; }
 fullscreen() { xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
@@ -96,7 +104,7 @@ waitFor no
 [ "$(size HEIGHT)" -eq "$height" ] || fail "back from fullscreen at $(size HEIGHT), not $height"
 xdotool key --window "$wid" alt+Return
 waitFor yes
-sleep 3.5  # past the intro, into the menu
+inMenu first
 xdotool key --window "$wid" m
 sleep 0.3
 stop first
@@ -107,7 +115,7 @@ grep -q '"fullscreen": true' "$state" || fail "fullscreen was not remembered: $(
 # same data folder is refused and leaves the first one's files alone.
 start second
 waitFor yes
-sleep 1
+inMenu second
 [ -f "$data/settings.xml" ] || fail "the first run left no settings"
 before="$(md5sum <"$data/settings.xml")"
 "$program" --headless --no-java --data-dir "$data" --frames 2 --set-int Gun=5 >"$work/refused.out" 2>"$work/refused.err"
