@@ -38,6 +38,10 @@ public:
     /// The page became hidden or visible again.
     void setHidden(bool hidden);
 
+protected:
+    /// The canvas takes the page's shape as it is.
+    bool placedOnDisplay() const override { return false; }
+
 private:
     bool stepOnce(HostedGame& game);
 

@@ -126,7 +126,7 @@ SDL_Renderer* WindowHost::open(Size frame, const ContextAttributes& attributes, 
         }
         if (saved_.maximised) flags |= SDL_WINDOW_MAXIMIZED;
     }
-    size = fitInside(size, usableArea());
+    if (placedOnDisplay()) size = fitInside(size, usableArea());
     window_ = SDL_CreateWindow(title.c_str(), x, y, static_cast<int>(size.width), static_cast<int>(size.height), flags);
     if (window_ == nullptr) return nullptr;
     if (haveSaved_ && saved_.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -61,6 +61,9 @@ public:
 protected:
     /// The window's events: touches, the mouse, keys and controllers, focus.
     void pumpEvents(HostedGame& game);
+    /// Whether the window is fitted to the display's usable area and may
+    /// come back where the last run left it; a page's canvas is not.
+    virtual bool placedOnDisplay() const { return true; }
 
 private:
     void trackPlacement();
