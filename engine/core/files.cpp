@@ -37,7 +37,7 @@ bool makeDirectories(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string directoryOf(const std::string& path) {
+std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
@@ -65,7 +65,7 @@ int createExclusiveFile(const std::string& prefix, std::string& created) {
 std::vector<std::string> filesStartingWith(const std::string& prefix) {
     std::vector<std::string> found;
     const size_t slash = prefix.find_last_of('/');
-    const std::string folder = directoryOf(prefix);
+    const std::string folder = folderOf(prefix);
     const std::string start = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return found;

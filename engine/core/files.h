@@ -11,7 +11,7 @@ namespace engine {
 bool makeDirectories(const std::string& path);
 
 /// The folder part of `path` ("." when it has none).
-std::string directoryOf(const std::string& path);
+std::string folderOf(const std::string& path);
 
 /// Creates a new, empty file named `prefix` followed by six random letters,
 /// for writing (O_CREAT | O_EXCL | O_NOFOLLOW, mode 0644 less the umask): a

@@ -279,7 +279,7 @@ bool SettingsStore::save() {
     // any point leaves either the old file or the new one, never a torn one.
     // The temporary is a new file of its own: a link planted at its name is
     // never followed.
-    const std::string dir = directoryOf(path_);
+    const std::string dir = folderOf(path_);
     makeDirectories(dir);
     std::string tmp;
     const int fd = createExclusiveFile(path_ + ".tmp-", tmp);
