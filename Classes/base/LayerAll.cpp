@@ -155,7 +155,5 @@ void LayerAll::setBackGroundColor(engine::Color3B colour) {
 }
 
 LayerAll* runningLayerAll() {
-    engine::Engine* engine = engine::Engine::instance();
-    if (engine == nullptr || engine->getRunningScene() == nullptr) return nullptr;
-    return dynamic_cast<LayerAll*>(engine->getRunningScene()->getChildByTag(kLayerAllTag));
+    return dynamic_cast<LayerAll*>(runningLiveLayer());
 }

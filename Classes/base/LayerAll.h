@@ -7,21 +7,20 @@
 #include <memory>
 #include <string>
 
-#include "bridge/AdRequests.h"
+#include "base/AdTypes.h"
 #include "engine/core/geometry.h"
 #include "engine/core/input.h"
 #include "engine/core/menu.h"
 #include "engine/core/scene.h"
 #include "engine/media/sprite.h"
 #include "engine/network/downloader.h"
+#include "ui/LiveLayer.h"
 
 class CustomButonManager;
 
-/// Tag of the running layer: other code finds it as the running scene's
-/// child with this tag.
-constexpr int kLayerAllTag = 9999;
-
-class LayerAll : public engine::Layer {
+/// Tagged kLayerAllTag, so that other code finds the running layer as the
+/// running scene's child with that tag.
+class LayerAll : public engine::Layer, public LiveLayer {
 public:
     /// Tags the layer, builds its menu and button group, then calls
     /// getDefaultVariable and initAllObject. Subclass factories call it
@@ -91,7 +90,7 @@ public:
 
     // --- life and scene changes --------------------------------------------
     /// True from the end of the entering transition until a change begins.
-    bool isRunning() const { return running; }
+    bool isRunning() const override { return running; }
     /// Lets touches and key presses through to the hooks, or not. The back
     /// key's release works either way.
     void enableTouch(bool value) { canTouch = value; }

@@ -1,14 +1,12 @@
 #include "base/SettingsKeys.h"
 
-#include <cstdio>
+#include "engine/core/log.h"
 
 namespace SettingsKey {
 
 namespace {
 std::string numbered(const char* prefix, int number) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%s%02d", prefix, number);
-    return buffer;
+    return engine::format("%s%02d", prefix, number);
 }
 }  // namespace
 

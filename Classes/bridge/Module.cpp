@@ -1,7 +1,5 @@
 #include "bridge/Module.h"
 
-#include <array>
-
 #include "engine/core/engine.h"
 #include "engine/core/trace.h"
 #include "engine/jvm/jni.h"
@@ -23,35 +21,13 @@ engine::Trace* javaTrace() {
     return e != nullptr && e->trace().enabled() ? &e->trace() : nullptr;
 }
 
-// The local references of one call: the Java strings are deleted in the
-// order they were made, then the class, so nothing outlives the call.
-class CallRefs {
-public:
-    explicit CallRefs(const engine::JniMethodInfo& info) : env_(info.env), class_(info.classID) {}
-    ~CallRefs() {
-        for (size_t i = 0; i < count_; ++i) env_->DeleteLocalRef(strings_[i]);
-        env_->DeleteLocalRef(class_);
-    }
-    CallRefs(const CallRefs&) = delete;
-    CallRefs& operator=(const CallRefs&) = delete;
-
-    /// A Java string of `text`, or null (pending error cleared) if it cannot be made.
-    jstring string(const char* text) {
-        jstring s = engine::Jni::newString(env_, text);
-        if (s == nullptr) {
-            engine::Jni::clearException(env_, "NewString");
-            return nullptr;
-        }
-        strings_[count_++] = s;
-        return s;
-    }
-
-private:
-    JNIEnv* env_;
-    jclass class_;
-    std::array<jstring, 3> strings_{};
-    size_t count_ = 0;
-};
+// A Java string of `text` held for the length of one call, or an empty holder
+// (pending error cleared) if it cannot be made.
+engine::LocalRef<jstring> javaString(JNIEnv* env, const char* text) {
+    jstring s = engine::Jni::newString(env, text);
+    if (s == nullptr) engine::Jni::clearException(env, "NewString");
+    return engine::LocalRef<jstring>(env, s);
+}
 
 // Clears what the Java method threw; true if it threw.
 bool threw(JNIEnv* env, const char* classPath, const char* method) {
@@ -67,7 +43,7 @@ void common_void_call(const char* classPath, const char* method) {
                           engine::Trace::quote(kSigVoid)});
     engine::JniMethodInfo info;
     if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSigVoid)) return;
-    CallRefs refs(info);
+    engine::LocalRef<jclass> cls(info.env, info.classID);
     info.env->CallStaticVoidMethod(info.classID, info.methodID);
     threw(info.env, classPath, method);
 }
@@ -78,10 +54,10 @@ void common_void_1_string_call(const char* classPath, const char* method, const 
                           engine::Trace::quote(kSigString), engine::Trace::quote(orEmpty(arg))});
     engine::JniMethodInfo info;
     if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSigString)) return;
-    CallRefs refs(info);
-    jstring s = refs.string(arg);
-    if (s == nullptr) return;
-    info.env->CallStaticVoidMethod(info.classID, info.methodID, s);
+    engine::LocalRef<jclass> cls(info.env, info.classID);
+    engine::LocalRef<jstring> s = javaString(info.env, arg);
+    if (!s) return;
+    info.env->CallStaticVoidMethod(info.classID, info.methodID, s.get());
     threw(info.env, classPath, method);
 }
 
@@ -93,12 +69,14 @@ void common_void_3_string_call(const char* classPath, const char* method, const 
                           engine::Trace::quote(orEmpty(arg2)), engine::Trace::quote(orEmpty(arg3))});
     engine::JniMethodInfo info;
     if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSig3Strings)) return;
-    CallRefs refs(info);
-    jstring s1 = refs.string(arg1);
-    jstring s2 = s1 != nullptr ? refs.string(arg2) : nullptr;
-    jstring s3 = s2 != nullptr ? refs.string(arg3) : nullptr;
-    if (s3 == nullptr) return;
-    info.env->CallStaticVoidMethod(info.classID, info.methodID, s1, s2, s3);
+    engine::LocalRef<jclass> cls(info.env, info.classID);
+    engine::LocalRef<jstring> s1 = javaString(info.env, arg1);
+    if (!s1) return;
+    engine::LocalRef<jstring> s2 = javaString(info.env, arg2);
+    if (!s2) return;
+    engine::LocalRef<jstring> s3 = javaString(info.env, arg3);
+    if (!s3) return;
+    info.env->CallStaticVoidMethod(info.classID, info.methodID, s1.get(), s2.get(), s3.get());
     threw(info.env, classPath, method);
 }
 
@@ -108,7 +86,7 @@ bool common_bool_call(const char* classPath, const char* method) {
                           engine::Trace::quote(kSigBool)});
     engine::JniMethodInfo info;
     if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSigBool)) return false;
-    CallRefs refs(info);
+    engine::LocalRef<jclass> cls(info.env, info.classID);
     const jboolean result = info.env->CallStaticBooleanMethod(info.classID, info.methodID);
     // A method that threw has no answer.
     if (threw(info.env, classPath, method)) return false;
@@ -121,7 +99,7 @@ void common_void_1_bool_call(const char* classPath, const char* method, bool arg
                           engine::Trace::quote(kSigVoidBool), arg ? "true" : "false"});
     engine::JniMethodInfo info;
     if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSigVoidBool)) return;
-    CallRefs refs(info);
+    engine::LocalRef<jclass> cls(info.env, info.classID);
     info.env->CallStaticVoidMethod(info.classID, info.methodID, arg ? JNI_TRUE : JNI_FALSE);
     threw(info.env, classPath, method);
 }

@@ -1,7 +1,5 @@
 #include "game/Hero.h"
 
-#include <cstdio>
-
 #include "engine/core/actions.h"
 #include "engine/core/engine.h"
 #include "game/Coin.h"
@@ -18,12 +16,6 @@ constexpr float kJumpTime = 0.4f;
 constexpr float kJumpDistance = 200.0f;
 constexpr float kJumpHeight = 200.0f;
 
-std::string formatted(const char* format, const char* text) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, format, text);
-    return buffer;
-}
-
 }  // namespace
 
 void Hero::getDefaultVariable() {
@@ -37,14 +29,12 @@ void Hero::getDefaultVariable() {
 }
 
 void Hero::setup(int characterIndex, engine::Vec2 feet) {
-    char folder[32];
-    std::snprintf(folder, sizeof folder, "Char_%02d", characterIndex);
-    charFolder = folder;
-    firstFrame = formatted("%s/Idle_000.png", folder);
-    idleName = formatted("%s/Idle", folder);
-    runName = formatted("%s/Run", folder);
-    jumpName = formatted("%s/Jump", folder);
-    dieName = formatted("%s/Die", folder);
+    charFolder = heroFrameFolder(characterIndex);
+    firstFrame = charFolder + "/Idle_000.png";
+    idleName = charFolder + "/Idle";
+    runName = charFolder + "/Run";
+    jumpName = charFolder + "/Jump";
+    dieName = charFolder + "/Die";
 
     setSpriteFrame(firstFrame);
     setPosition(feet + engine::Vec2(0.0f, bodySize.height / 2.0f));

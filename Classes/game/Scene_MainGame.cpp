@@ -18,6 +18,7 @@
 #include "game/Shuriken.h"
 #include "menu/Scene_MainMenu.h"
 #include "sound/SE_Manager.h"
+#include "ui/AnimationHelpers.h"
 #include "ui/BuildHelpers.h"
 #include "ui/TextUtils.h"
 
@@ -52,9 +53,7 @@ int characterForRound(engine::Engine& engine) {
     int index = engine.settings().getInt(SettingsKey::Hero_Select);
     engine::SpriteFrameCache* frames = engine.spriteFrames();
     if (frames == nullptr) return index;
-    char name[48];
-    std::snprintf(name, sizeof name, "Char_%02d/Idle_000.png", index);
-    return frames->getSpriteFrameByName(name) != nullptr ? index : 0;
+    return frames->getSpriteFrameByName(heroFrameFolder(index) + "/Idle_000.png") != nullptr ? index : 0;
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The hero shop: three heroes on diamond tiles, the price of each one still
 // locked, selection and purchase with the stored coin balance.
-#include <cstdio>
 #include <string>
 
 #include "base/SettingsKeys.h"
@@ -20,13 +19,6 @@ namespace {
 
 constexpr int kHeroCount = 3;
 
-/// "Char_%02d": the folder of a hero's frames in the sprite sheet.
-std::string heroBase(int hero) {
-    char name[32];
-    std::snprintf(name, sizeof name, "Char_%02d", hero);
-    return name;
-}
-
 bool isUnlocked(int hero) {
     return engine::Engine::instance()->settings().getBool(SettingsKey::heroUnlock(hero));
 }
@@ -43,11 +35,11 @@ void Scene_MainMenu::buildHeroPanel() {
     const auto centred = engine::TextHAlignment::Center;
 
     auto addHero = [&](int hero, Vec2 at) {
-        engine::Sprite* sprite = addASprite(this, heroBase(hero) + "/Idle_000.png", at, 0, 0, middle, FIT_NONE);
+        engine::Sprite* sprite = addASprite(this, heroFrameFolder(hero) + "/Idle_000.png", at, 0, 0, middle, FIT_NONE);
         heroSprites[hero] = sprite;
         menu::keep(heroNodes, sprite);
-        doAnimation3(sprite, menu::kPreviewTag, heroBase(hero) + "/Idle", menu::kPreviewFrames, 0, menu::kPreviewDelay,
-                     true);
+        doAnimation3(sprite, menu::kPreviewTag, heroFrameFolder(hero) + "/Idle", menu::kPreviewFrames, 0,
+                     menu::kPreviewDelay, true);
     };
     auto addPrice = [&](int index, Vec2 at) {
         engine::Label* label = addALabelTTF(this, menu::kFont, parseNumberToString(heroPrices.at(index + 1)), 40, at, 0,
@@ -147,9 +139,9 @@ void Scene_MainMenu::updateHero() {
     int hero = engine::Engine::instance()->settings().getInt(SettingsKey::Hero_Select);
     // A stored number that names no hero previews the first one.
     if (hero < 0 || hero >= kHeroCount) hero = 0;
-    mainHeroSprite->setSpriteFrame(heroBase(hero) + "/Idle_000.png");
+    mainHeroSprite->setSpriteFrame(heroFrameFolder(hero) + "/Idle_000.png");
     // doAnimation3 leaves a running animation alone, so stop the old one first.
     mainHeroSprite->stopAllActions();
-    doAnimation3(mainHeroSprite, menu::kPreviewTag, heroBase(hero) + "/Idle", menu::kPreviewFrames, 0,
+    doAnimation3(mainHeroSprite, menu::kPreviewTag, heroFrameFolder(hero) + "/Idle", menu::kPreviewFrames, 0,
                  menu::kPreviewDelay, true);
 }

@@ -1,19 +1,18 @@
 #include "ui/AnimationHelpers.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/media/sprite_frame_cache.h"
 #include "engine/media/texture.h"
 
 std::string animationFrameName(const std::string& baseName, int number) {
-    // Enough room for any base name and every int, four digits and more
-    // written in full.
-    std::string name(baseName.size() + 32, '\0');
-    int written = std::snprintf(&name[0], name.size(), "%s_%03d.png", baseName.c_str(), number);
-    name.resize(written > 0 ? static_cast<size_t>(written) : 0);
-    return name;
+    return engine::format("%s_%03d.png", baseName.c_str(), number);
+}
+
+std::string heroFrameFolder(int hero) {
+    return engine::format("Char_%02d", hero);
 }
 
 engine::Animate* createAnimation3(const std::string& baseName, int count, int first, float delay, bool fromSheet,

@@ -12,6 +12,10 @@
 /// "%s_%03d.png": the name of frame `number` of the animation `baseName`.
 std::string animationFrameName(const std::string& baseName, int number);
 
+/// "Char_%02d": the folder of hero `hero`'s frames in the sprite sheet, so
+/// "Char_01/Idle_000.png" is hero 1's first idle frame.
+std::string heroFrameFolder(int hero);
+
 /// An unstarted frame animation of `count` frames numbered from `first`, each
 /// shown `delay` seconds, taken from the loaded sprite sheet or from image
 /// files. Frames that cannot be found are left out. Autoreleased; null only

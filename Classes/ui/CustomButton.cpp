@@ -1,10 +1,10 @@
 #include "ui/CustomButton.h"
 
-#include "base/LayerAll.h"
 #include "engine/core/actions.h"
 #include "engine/core/engine.h"
 #include "ui/AnimationHelpers.h"
 #include "ui/BuildHelpers.h"
+#include "ui/LiveLayer.h"
 
 namespace {
 void runIfSet(const std::function<void()>& callable) {
@@ -84,7 +84,7 @@ bool CustomButton::touchBegan(engine::Touch& touch) {
     bool normalShows = normalImage != nullptr && normalImage->isVisible();
     bool toggleShows = toggleImage != nullptr && toggleImage->isVisible();
     if (!normalShows && !toggleShows) return false;
-    LayerAll* layer = runningLayerAll();
+    LiveLayer* layer = runningLiveLayer();
     if (layer == nullptr || !layer->isRunning()) return false;
     // Without a normal picture there is no hit area: nothing can be touched.
     if (normalImage == nullptr) return false;

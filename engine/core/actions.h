@@ -1,6 +1,7 @@
 // Actions change a node over time. Each is a small object with a duration;
 // the action manager steps it with the frame time and stops it once done.
 // Every action carries an integer tag so a caller can find or replace it.
+// Main thread only, like the nodes they change.
 #pragma once
 
 #include <functional>

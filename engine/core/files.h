@@ -1,4 +1,6 @@
 // The content root (read-only assets) and the writable directory.
+// Safe from any thread: once made, a Files only reads its two fixed paths
+// and the file system.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 // Plain value types shared by the whole engine: points, sizes, rectangles,
-// colours and 2-D affine transforms. Design units, y up.
+// colours and 2-D affine transforms. Design units, y up. Plain values with
+// no shared state: safe from any thread.
 #pragma once
 
 #include <cstdint>

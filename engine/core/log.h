@@ -1,4 +1,6 @@
 // Logging with a tag, and printf-style formatting into a std::string.
+// Safe from any thread: a line is written whole under a lock, the threshold
+// is atomic and formatting touches no shared state.
 #pragma once
 
 #include <cstdarg>

@@ -1,4 +1,5 @@
 // An empty container node that can be switched on and off as a group.
+// Main thread only.
 #pragma once
 
 #include "engine/core/node.h"

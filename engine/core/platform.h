@@ -1,5 +1,5 @@
 // Services of the host system: a message box drawn by the engine, opening a
-// web address, and the trace lines for both.
+// web address, and the trace lines for both. Main thread only.
 #pragma once
 
 #include <functional>

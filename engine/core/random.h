@@ -1,5 +1,6 @@
 // The engine's one source of random numbers: seedable, so a seeded run and
-// its input replay exactly.
+// its input replay exactly, on every platform. Main thread only (one
+// generator per engine).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,10 @@ public:
     float nextFloat(float low, float high);
 
 private:
+    uint32_t next32() { return static_cast<uint32_t>(generator_()); }
+    /// Uniform in [0, range), range > 0.
+    uint32_t nextBelow(uint32_t range);
+
     std::mt19937 generator_;
 };
 

@@ -2,7 +2,8 @@
 // held by whoever made it; factories hand that reference to the autorelease
 // pool, which drops it at the end of the frame. Parents and retaining
 // containers take their own references, so an object made this frame lives
-// on exactly when something keeps it.
+// on exactly when something keeps it. Main thread only: the counts are plain
+// integers and there is one pool for the process.
 #pragma once
 
 #include <cstddef>
@@ -51,6 +52,19 @@ template <class T, class... Args>
 T* create(Args&&... args) {
     T* object = new (std::nothrow) T();
     if (object != nullptr && object->init(std::forward<Args>(args)...)) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
+/// The same with a named initialiser: createWith(&Label::initWithDefinition,
+/// text, definition).
+template <class T, class... Params, class... Args>
+T* createWith(bool (T::*init)(Params...), Args&&... args) {
+    T* object = new (std::nothrow) T();
+    if (object != nullptr && (object->*init)(std::forward<Args>(args)...)) {
         object->autorelease();
         return object;
     }

@@ -1,5 +1,6 @@
 // What the scene graph draws into. The core only emits textured, tinted
 // quads in world (design) units; the media layer turns them into pixels.
+// Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // Scene roots, layers and the fade transition between two scenes.
+// Main thread only.
 #pragma once
 
 #include "engine/core/node.h"

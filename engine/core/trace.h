@@ -31,6 +31,7 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     void clearCaptured() { lines_.clear(); }
 
+    // quote and number are pure: safe from any thread.
     /// A JSON string literal of `text` (UTF-8 passed through, control
     /// characters and quotes escaped).
     static std::string quote(std::string_view text);

@@ -1,5 +1,6 @@
 // The device frame in pixels and the design resolution scenes lay out in.
 // Pure arithmetic: the window itself belongs to the platform back end.
+// A plain value with no shared state: safe from any thread.
 #pragma once
 
 #include "engine/core/geometry.h"

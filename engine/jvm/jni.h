@@ -18,13 +18,15 @@ namespace engine {
 
 /// What a static-method lookup gives: the calling thread's environment, a
 /// local reference to the class (the caller deletes it) and the method id.
+/// Valid only on the thread that made the lookup.
 struct JniMethodInfo {
     JNIEnv* env = nullptr;
     jclass classID = nullptr;
     jmethodID methodID = nullptr;
 };
 
-/// Owns one local reference and deletes it when it goes.
+/// Owns one local reference and deletes it when it goes. Use and drop it on
+/// the thread whose environment made the reference.
 template <class T>
 class LocalRef {
 public:
@@ -58,7 +60,7 @@ private:
 };
 
 /// Owns one global reference; deletes it on whichever thread lets it go
-/// (attaching that thread if it must).
+/// (attaching that thread if it must). Safe from any thread.
 class GlobalRef {
 public:
     GlobalRef(JNIEnv* env, jobject object);
@@ -72,8 +74,10 @@ private:
 };
 
 /// Receives what the VM prints (the warnings of -Xcheck:jni among them).
+/// The VM calls it from any of its threads, so it must be thread-safe.
 using JvmPrintHook = jint(JNICALL*)(FILE* stream, const char* format, va_list args);
 
+/// Plain values: safe from any thread.
 struct JvmOptions {
     std::string classPath;             // jar files or folders, ':'-separated
     bool checkJni = false;             // -Xcheck:jni
@@ -81,6 +85,8 @@ struct JvmOptions {
     std::vector<std::string> extraOptions;
 };
 
+/// Safe from any thread (each thread gets its own environment), except
+/// startDesktopVm: call it once, at start-up, on the engine thread.
 class Jni {
 public:
     /// Loads libjvm (from $JAVA_HOME, then the JDK of `java` on PATH, then

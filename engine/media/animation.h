@@ -1,4 +1,5 @@
 // Frame animation: a list of sprite frames shown one after the other.
+// Main thread only.
 #pragma once
 
 #include <vector>

@@ -111,13 +111,7 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
 }
 
 Label* Label::createWithDefinition(const std::string& text, const FontDefinition& definition) {
-    Label* label = new (std::nothrow) Label();
-    if (label != nullptr && label->initWithDefinition(text, definition)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return engine::createWith(&Label::initWithDefinition, text, definition);
 }
 
 bool Label::init() {

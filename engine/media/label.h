@@ -1,5 +1,5 @@
 // A line or lines of TTF text rendered to a texture once per change, with an
-// optional outline drawn around the glyphs.
+// optional outline drawn around the glyphs. Main thread only.
 #pragma once
 
 #include <string>

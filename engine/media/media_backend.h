@@ -1,7 +1,7 @@
 // What the media layer shares behind the public headers: the SDL renderer
 // textures are made for, the content files, the font cache, and the link
 // that lets worker threads hand results to the main thread of a live engine.
-// Internal to engine_media. Main thread only unless said otherwise.
+// Internal to engine_media. Main thread only.
 #pragma once
 
 #include <SDL.h>

@@ -1,7 +1,6 @@
 #include "engine/media/sprite.h"
 
 #include <algorithm>
-#include <new>
 #include <utility>
 
 #include "engine/core/engine.h"
@@ -34,13 +33,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     if (frame == nullptr) return nullptr;
-    Sprite* sprite = new (std::nothrow) Sprite();
-    if (sprite != nullptr && sprite->initWithSpriteFrame(frame)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return engine::createWith(&Sprite::initWithSpriteFrame, frame);
 }
 
 bool Sprite::init() {

@@ -1,4 +1,5 @@
 // A textured quad: a whole image file or one frame of a sprite sheet.
+// Main thread only.
 #pragma once
 
 #include <string>

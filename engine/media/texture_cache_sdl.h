@@ -1,5 +1,6 @@
 // The texture cache over SDL2_image: PNG (and the other formats SDL2_image
 // reads) decoded into SDL textures of the runtime's renderer.
+// Main thread only; loadAsync alone decodes on a worker thread of its own.
 #pragma once
 
 #include <map>

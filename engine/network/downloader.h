@@ -10,6 +10,7 @@
 
 namespace engine {
 
+/// Plain values: safe from any thread.
 struct DownloadTask {
     std::string url;
     std::string storagePath;
@@ -27,6 +28,8 @@ struct DownloaderOptions {
     std::string caBundle;  // empty: the system's trust store
 };
 
+/// Main thread only: make, start, destroy it and set its callbacks there;
+/// the transfer itself runs on a worker thread of its own.
 class Downloader {
 public:
     /// (task, errorCode, internalCode, message)

@@ -22,25 +22,13 @@ std::mutex outputMutex;
 std::string output;  // what the VM printed, guarded by outputMutex
 
 jint JNICALL capturePrint(FILE* stream, const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    char small[1024];
-    const int length = std::vsnprintf(small, sizeof small, format, copy);
-    va_end(copy);
-    std::string text;
-    if (length >= static_cast<int>(sizeof small)) {
-        text.resize(static_cast<size_t>(length) + 1);
-        std::vsnprintf(&text[0], text.size(), format, args);
-        text.resize(static_cast<size_t>(length));
-    } else if (length > 0) {
-        text.assign(small, static_cast<size_t>(length));
-    }
+    const std::string text = engine::formatV(format, args);
     {
         std::lock_guard<std::mutex> lock(outputMutex);
         output += text;
     }
     std::fputs(text.c_str(), stream != nullptr ? stream : stderr);
-    return length;
+    return static_cast<jint>(text.size());
 }
 
 void failOnException(const char* cls, const char* method) {
@@ -96,63 +84,73 @@ JNIEnv* env() {
     return engine::Jni::env();
 }
 
-void callVoid(const char* cls, const char* method, const char* sig, ...) {
+namespace {
+
+// Looks up a static test method and runs `call` on it (with the caller's
+// va_list), then fails the test on a Java exception; `missing` when the
+// method cannot be found. The class reference goes when the call is done.
+template <class R, class Call>
+R callStatic(const char* cls, const char* method, const char* sig, R missing, Call call) {
     engine::JniMethodInfo info;
-    if (!lookUp(info, cls, method, sig)) return;
+    if (!lookUp(info, cls, method, sig)) return missing;
+    engine::LocalRef<jclass> owner(info.env, info.classID);
+    R result = call(info);
+    failOnException(cls, method);
+    return result;
+}
+
+}  // namespace
+
+void callVoid(const char* cls, const char* method, const char* sig, ...) {
     va_list args;
     va_start(args, sig);
-    info.env->CallStaticVoidMethodV(info.classID, info.methodID, args);
+    callStatic(cls, method, sig, 0, [&](const engine::JniMethodInfo& i) {
+        i.env->CallStaticVoidMethodV(i.classID, i.methodID, args);
+        return 0;
+    });
     va_end(args);
-    failOnException(cls, method);
-    info.env->DeleteLocalRef(info.classID);
 }
 
 bool callBool(const char* cls, const char* method, const char* sig, ...) {
-    engine::JniMethodInfo info;
-    if (!lookUp(info, cls, method, sig)) return false;
     va_list args;
     va_start(args, sig);
-    const jboolean result = info.env->CallStaticBooleanMethodV(info.classID, info.methodID, args);
+    const bool result = callStatic(cls, method, sig, false, [&](const engine::JniMethodInfo& i) {
+        return i.env->CallStaticBooleanMethodV(i.classID, i.methodID, args) != JNI_FALSE;
+    });
     va_end(args);
-    failOnException(cls, method);
-    info.env->DeleteLocalRef(info.classID);
-    return result != JNI_FALSE;
+    return result;
 }
 
 jint callInt(const char* cls, const char* method, const char* sig, ...) {
-    engine::JniMethodInfo info;
-    if (!lookUp(info, cls, method, sig)) return 0;
     va_list args;
     va_start(args, sig);
-    const jint result = info.env->CallStaticIntMethodV(info.classID, info.methodID, args);
+    const jint result = callStatic(cls, method, sig, jint{0}, [&](const engine::JniMethodInfo& i) {
+        return i.env->CallStaticIntMethodV(i.classID, i.methodID, args);
+    });
     va_end(args);
-    failOnException(cls, method);
-    info.env->DeleteLocalRef(info.classID);
     return result;
 }
 
 jlong callLong(const char* cls, const char* method, const char* sig, ...) {
-    engine::JniMethodInfo info;
-    if (!lookUp(info, cls, method, sig)) return 0;
     va_list args;
     va_start(args, sig);
-    const jlong result = info.env->CallStaticLongMethodV(info.classID, info.methodID, args);
+    const jlong result = callStatic(cls, method, sig, jlong{0}, [&](const engine::JniMethodInfo& i) {
+        return i.env->CallStaticLongMethodV(i.classID, i.methodID, args);
+    });
     va_end(args);
-    failOnException(cls, method);
-    info.env->DeleteLocalRef(info.classID);
     return result;
 }
 
 std::string callString(const char* cls, const char* method, const char* sig, ...) {
-    engine::JniMethodInfo info;
-    if (!lookUp(info, cls, method, sig)) return std::string();
     va_list args;
     va_start(args, sig);
-    engine::LocalRef<jobject> result(info.env, info.env->CallStaticObjectMethodV(info.classID, info.methodID, args));
+    // The text is read only after the exception check, as JNI requires.
+    engine::LocalRef<jobject> text =
+        callStatic(cls, method, sig, engine::LocalRef<jobject>(), [&](const engine::JniMethodInfo& i) {
+            return engine::LocalRef<jobject>(i.env, i.env->CallStaticObjectMethodV(i.classID, i.methodID, args));
+        });
     va_end(args);
-    failOnException(cls, method);
-    info.env->DeleteLocalRef(info.classID);
-    return engine::Jni::toUtf8(info.env, static_cast<jstring>(result.get()));
+    return engine::Jni::toUtf8(env(), static_cast<jstring>(text.get()));
 }
 
 std::vector<std::string> takeCalls() {

@@ -13,6 +13,7 @@
 #include "engine/core/platform.h"
 #include "engine/jvm/jni.h"
 #include "jvm_support.h"
+#include "support/temp_dir.h"
 
 using namespace bridge_test;
 
@@ -77,7 +78,9 @@ TEST_F(NoJvm, BindingAndPostingWithoutAVmAreRefused) {
 
 TEST(JvmSearch, JavaHomeFirstThenTheJdkOfJavaOnPathThenTheDefault) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("tarvo-jvm-search-" + std::to_string(::getpid()));
+    const test_support::TempDir dir("tarvo-jvm-search");
+    ASSERT_FALSE(dir.path().empty());
+    const fs::path root = dir.path();
     const fs::path home = root / "home";
     const fs::path jdk = root / "jdk";
     const fs::path bin = root / "bin";
@@ -103,7 +106,6 @@ TEST(JvmSearch, JavaHomeFirstThenTheJdkOfJavaOnPathThenTheDefault) {
     } else {
         ::unsetenv("JAVA_HOME");
     }
-    fs::remove_all(root);
 
     ASSERT_GE(found.size(), 2u);
     EXPECT_EQ(found[0], (home / "lib/server/libjvm.so").string());

@@ -8,10 +8,13 @@
 #include "bridge/JavaBridge.h"
 #include "bridge/Module.h"
 #include "engine/jvm/jni.h"
+#include "support/temp_dir.h"
 
 TEST(DesktopVmStart, ABrokenLibjvmIsSkippedAndTheNextOneStarts) {
     namespace fs = std::filesystem;
-    const fs::path home = fs::temp_directory_path() / ("tarvo-broken-jdk-" + std::to_string(::getpid()));
+    const test_support::TempDir dir("tarvo-broken-jdk");
+    ASSERT_FALSE(dir.path().empty());
+    const fs::path home = dir.path();
     fs::create_directories(home / "lib/server");
     std::ofstream(home / "lib/server/libjvm.so") << "not a shared library";
     ::setenv("JAVA_HOME", home.c_str(), 1);
@@ -19,7 +22,6 @@ TEST(DesktopVmStart, ABrokenLibjvmIsSkippedAndTheNextOneStarts) {
     testing::internal::CaptureStderr();
     const bool started = startJavaBridge(TARVO_JAR_PATH);
     const std::string logged = testing::internal::GetCapturedStderr();
-    fs::remove_all(home);
 
     ASSERT_TRUE(started) << logged;
     EXPECT_NE(logged.find("cannot load " + (home / "lib/server/libjvm.so").string()), std::string::npos) << logged;

@@ -23,6 +23,7 @@ if(TARVO_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   function(tarvo_fuzzer name)
     add_executable(${name} ${CMAKE_SOURCE_DIR}/tests/fuzz/${name}.cpp)
     target_link_libraries(${name} PRIVATE ${ARGN})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_features(${name} PRIVATE cxx_std_17)
     # Sanitizers always: a fuzzer without them finds only outright crashes.
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)

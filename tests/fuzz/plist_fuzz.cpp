@@ -17,10 +17,12 @@
 #include "engine/host/application.h"
 #include "engine/media/sprite_frame_cache.h"
 #include "engine/media/texture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 struct World {
+    test_support::TempDir tempDir{"tarvo-plist-fuzz"};
     std::string dir;
     std::unique_ptr<engine::Runtime> runtime;
 
@@ -29,8 +31,7 @@ struct World {
         // runtime at exit.
         engine::AutoreleasePool::drain();
         engine::setLogThreshold(engine::LogLevel::Error);
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-plist-fuzz-XXXXXX").string();
-        dir = mkdtemp(pattern.data()) != nullptr ? pattern : std::string("/tmp");
+        dir = tempDir.path();
         const char* fixtures = std::getenv("TARVO_FIXTURES");
         std::error_code ignored;
         std::filesystem::copy_file(
@@ -43,11 +44,7 @@ struct World {
         options.dataDir = dir + "/data";
         runtime = std::make_unique<engine::Runtime>(options);
     }
-    ~World() {
-        runtime.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
+    ~World() { runtime.reset(); }
 };
 
 bool mentions(const uint8_t* data, size_t size, const char* text) {

@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
 #include "remote/AdChain.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ const char* const kKeys[] = {"Ad_SuperSonic", "Ad_Native_X", "Ad_Appodeal", "Ad_
                              "Ad_Quillet",    "Ad_Vungle",   "Ad_Url",      "Ad_WhiteCom", "Ad_TrialPay"};
 
 struct World {
+    test_support::TempDir tempDir{"tarvo-fuzz"};
     std::string dir;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::Files> files;
@@ -38,8 +40,7 @@ struct World {
 
     World() {
         engine::setLogThreshold(engine::LogLevel::Error);
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-fuzz-XXXXXX").string();
-        dir = mkdtemp(pattern.data()) != nullptr ? pattern : std::string("/tmp");
+        dir = !tempDir.path().empty() ? tempDir.path() : std::string("/tmp");
         engine::EngineConfig config;  // settings in memory only
         engine = std::make_unique<engine::Engine>(config);
         files = std::make_unique<engine::Files>(dir, dir);

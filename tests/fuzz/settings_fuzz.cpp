@@ -13,19 +13,16 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 struct Folder {
+    test_support::TempDir tempDir{"tarvo-settings-fuzz"};
     std::string dir;
     Folder() {
         engine::setLogThreshold(engine::LogLevel::Error);
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-settings-fuzz-XXXXXX").string();
-        dir = mkdtemp(pattern.data()) != nullptr ? pattern : std::string("/tmp");
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
+        dir = tempDir.path();
     }
 };
 

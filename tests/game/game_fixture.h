@@ -23,19 +23,17 @@
 #include "engine/core/view.h"
 #include "engine/host/application.h"
 #include "sound/SE_Manager.h"
+#include "support/temp_dir.h"
 
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::setLogThreshold(engine::LogLevel::Error);
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-game-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        dataDir_ = buffer.data();
+        dataDir_ = std::make_unique<test_support::TempDir>("tarvo-game");
+        ASSERT_FALSE(dataDir_->path().empty());
 
         options_.headless = true;
-        options_.dataDir = dataDir_;
+        options_.dataDir = dataDir_->path();
         const char* assets = std::getenv("TARVO_ASSETS");
         options_.assetsDir = assets != nullptr ? assets : TARVO_SOURCE_ASSETS;
         options_.seed = 12345u;
@@ -51,13 +49,12 @@ protected:
 
     void TearDown() override {
         runtime_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
+        dataDir_.reset();
     }
 
     /// Options of the run; change them before launching.
     engine::RuntimeOptions& options() { return options_; }
-    const std::string& dataDir() const { return dataDir_; }
+    const std::string& dataDir() const { return dataDir_->path(); }
 
     /// Boots the runtime and launches the game as the executable does.
     void launchGame() { launch(gameApp_); }
@@ -145,7 +142,7 @@ private:
     }
 
     engine::RuntimeOptions options_;
-    std::string dataDir_;
+    std::unique_ptr<test_support::TempDir> dataDir_;  // removed after the runtime
     GameApplication gameApp_;
     SceneApplication sceneApp_;
     std::unique_ptr<engine::Runtime> runtime_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,30 @@
 #include "engine/media/sprite_frame_cache.h"
 #include "game_fixture.h"
 #include "menu/Scene_MainMenu.h"
+
+// Where the menu's controls are, in design units on a 640-wide window; out
+// of the fixture so that parameterised tests can name them in their cases.
+// The tiles:
+constexpr engine::Vec2 kTitle{320.0f, 900.0f};
+constexpr engine::Vec2 kPlay{320.0f, 690.0f};
+constexpr engine::Vec2 kStore{180.0f, 550.0f};
+constexpr engine::Vec2 kHero{320.0f, 410.0f};
+constexpr engine::Vec2 kMoreGold{460.0f, 550.0f};
+// The hero panel's controls:
+constexpr engine::Vec2 kHero0{320.0f, 690.0f};
+constexpr engine::Vec2 kHero1{180.0f, 590.0f};
+constexpr engine::Vec2 kPrice1{180.0f, 520.0f};
+constexpr engine::Vec2 kHero2{460.0f, 590.0f};
+constexpr engine::Vec2 kPrice2{460.0f, 520.0f};
+constexpr engine::Vec2 kShopMoreGold{320.0f, 410.0f};
+
+namespace engine {
+/// Names a tap position in the output of a failing parameterised case (in
+/// the point's own namespace, where argument lookup finds it).
+inline std::ostream& operator<<(std::ostream& out, Vec2 p) {
+    return out << "(" << p.x << ", " << p.y << ")";
+}
+}  // namespace engine
 
 class MenuFixture : public GameFixture {
 protected:
@@ -83,18 +108,4 @@ protected:
         g_is_awarded_video_Vungle_init_success = false;
         g_video_type.clear();
     }
-
-    // The tile positions on a 640-wide window.
-    const engine::Vec2 kTitle{320.0f, 900.0f};
-    const engine::Vec2 kPlay{320.0f, 690.0f};
-    const engine::Vec2 kStore{180.0f, 550.0f};
-    const engine::Vec2 kHero{320.0f, 410.0f};
-    const engine::Vec2 kMoreGold{460.0f, 550.0f};
-    // The hero panel's controls.
-    const engine::Vec2 kHero0{320.0f, 690.0f};
-    const engine::Vec2 kHero1{180.0f, 590.0f};
-    const engine::Vec2 kPrice1{180.0f, 520.0f};
-    const engine::Vec2 kHero2{460.0f, 590.0f};
-    const engine::Vec2 kPrice2{460.0f, 520.0f};
-    const engine::Vec2 kShopMoreGold{320.0f, 410.0f};
 };

@@ -1,5 +1,6 @@
 // The main menu's layout, its main panel's taps, the back key, the title's
 // information box, music and banners. Taps go through the real input path.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,44 +47,54 @@ TEST_F(MenuLayout, ControlsSitWhereTheLayoutPutsThemOnA640WideWindow) {
     EXPECT_EQ(m->getHeroPrices(), (std::vector<int>{0, 10000, 20000}));
 }
 
-TEST_F(MenuLayout, BalanceShowsWithSeparatorsAndTheIconTenUnitsToItsLeft) {
-    struct Case {
-        int balance;
-        const char* shown;
-    };
-    for (const Case& c : {Case{10000, "10,000"}, Case{0, "0"}, Case{1234567, "1,234,567"}}) {
-        SCOPED_TRACE(c.shown);
-        TearDown();
-        SetUp();
-        Scene_MainMenu* m = launchMenu({{SettingsKey::Gun, c.balance}});
-        ASSERT_NE(m, nullptr);
-        EXPECT_EQ(m->getCoinLabel()->getString(), c.shown);
-        engine::Rect label = m->getCoinLabel()->getBoundingBox();
-        engine::Rect icon = m->getCoinIcon()->getBoundingBox();
-        EXPECT_NEAR(icon.maxX(), label.minX() - 10.0f, 0.5f);
-        EXPECT_NEAR(icon.midY(), 1080.0f, 0.5f);
-        EXPECT_FLOAT_EQ(m->getCoinIcon()->getScaleX(), 0.75f);
-    }
+struct BalanceCase {
+    int balance;
+    const char* shown;
+};
+std::ostream& operator<<(std::ostream& out, const BalanceCase& c) {
+    return out << c.balance << " shown as " << c.shown;
+}
+class MenuLayoutBalance : public MenuFixture, public ::testing::WithParamInterface<BalanceCase> {};
+
+TEST_P(MenuLayoutBalance, ShowsWithSeparatorsAndTheIconTenUnitsToItsLeft) {
+    const BalanceCase& c = GetParam();
+    Scene_MainMenu* m = launchMenu({{SettingsKey::Gun, c.balance}});
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->getCoinLabel()->getString(), c.shown);
+    engine::Rect label = m->getCoinLabel()->getBoundingBox();
+    engine::Rect icon = m->getCoinIcon()->getBoundingBox();
+    EXPECT_NEAR(icon.maxX(), label.minX() - 10.0f, 0.5f);
+    EXPECT_NEAR(icon.midY(), 1080.0f, 0.5f);
+    EXPECT_FLOAT_EQ(m->getCoinIcon()->getScaleX(), 0.75f);
 }
 
-TEST_F(MenuLayout, TilesOpenTheirPanelsWithTheButtonSound) {
-    struct Case {
-        engine::Vec2 at;
-        bool hero, gun;
-    };
-    for (const Case& c : {Case{kStore, true, false}, Case{kMoreGold, false, true}}) {
-        TearDown();
-        SetUp();
-        Scene_MainMenu* m = launchMenu();
-        ASSERT_NE(m, nullptr);
-        tap(c.at);
-        EXPECT_FALSE(m->isMainPanelShown());
-        EXPECT_EQ(m->isHeroPanelShown(), c.hero);
-        EXPECT_EQ(m->isGunPanelShown(), c.gun);
-        for (engine::Node* n : m->getMainNodes()) EXPECT_FALSE(n->isVisible());
-        EXPECT_EQ(buttonSounds(), 1u);
-    }
+INSTANTIATE_TEST_SUITE_P(Balances, MenuLayoutBalance,
+                         ::testing::Values(BalanceCase{10000, "10,000"}, BalanceCase{0, "0"},
+                                           BalanceCase{1234567, "1,234,567"}));
+
+struct TileCase {
+    engine::Vec2 at;
+    bool hero, gun;
+};
+std::ostream& operator<<(std::ostream& out, const TileCase& c) {
+    return out << "tile at " << c.at;
 }
+class MenuLayoutTile : public MenuFixture, public ::testing::WithParamInterface<TileCase> {};
+
+TEST_P(MenuLayoutTile, OpensItsPanelWithTheButtonSound) {
+    const TileCase& c = GetParam();
+    Scene_MainMenu* m = launchMenu();
+    ASSERT_NE(m, nullptr);
+    tap(c.at);
+    EXPECT_FALSE(m->isMainPanelShown());
+    EXPECT_EQ(m->isHeroPanelShown(), c.hero);
+    EXPECT_EQ(m->isGunPanelShown(), c.gun);
+    for (engine::Node* n : m->getMainNodes()) EXPECT_FALSE(n->isVisible());
+    EXPECT_EQ(buttonSounds(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiles, MenuLayoutTile,
+                         ::testing::Values(TileCase{kStore, true, false}, TileCase{kMoreGold, false, true}));
 
 TEST_F(MenuLayout, ATapOnNothingChangesNothingAndIsClaimed) {
     Scene_MainMenu* m = launchMenu();

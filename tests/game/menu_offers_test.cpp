@@ -101,29 +101,30 @@ TEST_F(MenuOffers, StatusLinesFollowTheFlagsEveryFrame) {
     EXPECT_FALSE(m->isGunPanelShown());
 }
 
-TEST_F(MenuOffers, ARowTapWithoutANetworkShowsTheErrorBoxAndRequestsNothing) {
-    for (int row : {4, 0, 3, 8}) {
-        SCOPED_TRACE(row);
-        TearDown();
-        SetUp();
-        g_video_type = "vungle";
-        Scene_MainMenu* m = launchMenu();
-        ASSERT_NE(m, nullptr);
-        tap(kMoreGold);
-        engine().trace().clearCaptured();
-        tap(rowCentre(m, row));
-        EXPECT_EQ(buttonSounds(), 1u);
-        std::vector<std::string> boxes = traceMatching(" message ");
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find("\"Error\""), std::string::npos) << boxes[0];
-        EXPECT_TRUE(messageShown());
-        EXPECT_EQ(countMatching("\"showOfferWall\"") + countMatching("\"showAwardedVideo\"") +
-                      countMatching("\"showInterstitial\""),
-                  0u);
-        EXPECT_EQ(countMatching("\"isInternetAvailable\""), 1u);
-        EXPECT_TRUE(m->isGunPanelShown());
-    }
+class MenuOffersRow : public MenuFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MenuOffersRow, TapWithoutANetworkShowsTheErrorBoxAndRequestsNothing) {
+    const int row = GetParam();
+    g_video_type = "vungle";
+    Scene_MainMenu* m = launchMenu();
+    ASSERT_NE(m, nullptr);
+    tap(kMoreGold);
+    engine().trace().clearCaptured();
+    tap(rowCentre(m, row));
+    EXPECT_EQ(buttonSounds(), 1u);
+    std::vector<std::string> boxes = traceMatching(" message ");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("\"Error\""), std::string::npos) << boxes[0];
+    EXPECT_TRUE(messageShown());
+    EXPECT_EQ(countMatching("\"showOfferWall\"") + countMatching("\"showAwardedVideo\"") +
+                  countMatching("\"showInterstitial\""),
+              0u);
+    EXPECT_EQ(countMatching("\"isInternetAvailable\""), 1u);
+    EXPECT_TRUE(m->isGunPanelShown());
 }
+
+// A network's video, an offer wall, the common video and the interstitial.
+INSTANTIATE_TEST_SUITE_P(Rows, MenuOffersRow, ::testing::Values(4, 0, 3, 8));
 
 TEST_F(MenuOffers, TapsOutsideTheDialogCloseItSilentlyAndItsMarginDoesNothing) {
     Scene_MainMenu* m = launchMenu();

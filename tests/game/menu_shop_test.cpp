@@ -1,11 +1,13 @@
 // The hero shop: previews, selection, purchase with the balance, and the coin
 // offers when the balance is short. Taps go through the real input path.
+#include <ostream>
 #include <string>
 
 #include "base/SettingsKeys.h"
 #include "engine/media/sprite_frame_cache.h"
 #include "menu_fixture.h"
 #include "support/replacement_counter.h"
+#include "ui/AnimationHelpers.h"
 
 namespace {
 
@@ -14,10 +16,9 @@ using MenuShop = MenuFixture;
 /// Whether `sprite` shows one of hero `hero`'s idle frames.
 bool showsHero(engine::Sprite* sprite, int hero) {
     engine::SpriteFrameCache* frames = engine::Engine::instance()->spriteFrames();
-    char name[40];
     for (int i = 0; i < 12; ++i) {
-        std::snprintf(name, sizeof name, "Char_%02d/Idle_%03d.png", hero, i);
-        engine::SpriteFrame* frame = frames->getSpriteFrameByName(name);
+        engine::SpriteFrame* frame =
+            frames->getSpriteFrameByName(animationFrameName(heroFrameFolder(hero) + "/Idle", i));
         if (frame != nullptr && sprite->getSpriteFrame() == frame) return true;
     }
     return false;
@@ -77,47 +78,52 @@ TEST_F(MenuShop, APurchaseReachesTheDiskInOneReplacement) {
     EXPECT_EQ(onDisk.getInt(SettingsKey::Hero_Select), 1);
 }
 
-TEST_F(MenuShop, ABalanceOfExactlyThePriceBuysTheHero) {
-    // Tapping the price label buys just like tapping the picture.
-    for (engine::Vec2 at : {kHero1, kPrice1}) {
-        TearDown();
-        SetUp();
-        Scene_MainMenu* m = launchMenu({{SettingsKey::Gun, 10000}});
-        ASSERT_NE(m, nullptr);
-        tap(kStore);
-        tap(at);
-        EXPECT_EQ(settings().getInt(SettingsKey::Gun), 0);
-        EXPECT_TRUE(settings().getBool(SettingsKey::heroUnlock(1)));
-        EXPECT_EQ(settings().getInt(SettingsKey::Hero_Select), 1);
-        EXPECT_EQ(m->getCoinLabel()->getString(), "0");
-        EXPECT_TRUE(m->isMainPanelShown());
-    }
+class MenuShopExactPrice : public MenuFixture, public ::testing::WithParamInterface<engine::Vec2> {};
+
+TEST_P(MenuShopExactPrice, BuysTheHero) {
+    Scene_MainMenu* m = launchMenu({{SettingsKey::Gun, 10000}});
+    ASSERT_NE(m, nullptr);
+    tap(kStore);
+    tap(GetParam());
+    EXPECT_EQ(settings().getInt(SettingsKey::Gun), 0);
+    EXPECT_TRUE(settings().getBool(SettingsKey::heroUnlock(1)));
+    EXPECT_EQ(settings().getInt(SettingsKey::Hero_Select), 1);
+    EXPECT_EQ(m->getCoinLabel()->getString(), "0");
+    EXPECT_TRUE(m->isMainPanelShown());
 }
 
-TEST_F(MenuShop, SelectingABoughtHeroOrHeroZeroCostsNothing) {
-    struct Case {
-        engine::Vec2 at;
-        int selected;
-    };
-    for (const Case& c : {Case{kHero2, 2}, Case{kPrice2, 2}, Case{kHero0, 0}}) {
-        TearDown();
-        SetUp();
-        // Hero 0's key is not consulted: even false, tapping it selects it.
-        Scene_MainMenu* m = launchMenu({{SettingsKey::Gun, 500}, {SettingsKey::Hero_Select, 1}},
-                                       {{SettingsKey::heroUnlock(2), true}, {SettingsKey::heroUnlock(0), false}});
-        ASSERT_NE(m, nullptr);
-        engine().trace().clearCaptured();
-        tap(kStore);
-        tap(c.at);
-        EXPECT_EQ(settings().getInt(SettingsKey::Hero_Select), c.selected);
-        EXPECT_EQ(settings().getInt(SettingsKey::Gun), 500);
-        EXPECT_EQ(countMatching("set Gun "), 0u);
-        EXPECT_EQ(countMatching("set Hero_Unlock"), 0u);
-        EXPECT_TRUE(m->isMainPanelShown());
-        step(5);
-        EXPECT_TRUE(showsHero(m->getMainHeroSprite(), c.selected));
-    }
+// Tapping the price label buys just like tapping the picture.
+INSTANTIATE_TEST_SUITE_P(PictureOrPrice, MenuShopExactPrice, ::testing::Values(kHero1, kPrice1));
+
+struct SelectCase {
+    engine::Vec2 at;
+    int selected;
+};
+std::ostream& operator<<(std::ostream& out, const SelectCase& c) {
+    return out << "tap at " << c.at << " selects hero " << c.selected;
 }
+class MenuShopSelect : public MenuFixture, public ::testing::WithParamInterface<SelectCase> {};
+
+TEST_P(MenuShopSelect, ABoughtHeroOrHeroZeroCostsNothing) {
+    const SelectCase& c = GetParam();
+    // Hero 0's key is not consulted: even false, tapping it selects it.
+    Scene_MainMenu* m = launchMenu({{SettingsKey::Gun, 500}, {SettingsKey::Hero_Select, 1}},
+                                   {{SettingsKey::heroUnlock(2), true}, {SettingsKey::heroUnlock(0), false}});
+    ASSERT_NE(m, nullptr);
+    engine().trace().clearCaptured();
+    tap(kStore);
+    tap(c.at);
+    EXPECT_EQ(settings().getInt(SettingsKey::Hero_Select), c.selected);
+    EXPECT_EQ(settings().getInt(SettingsKey::Gun), 500);
+    EXPECT_EQ(countMatching("set Gun "), 0u);
+    EXPECT_EQ(countMatching("set Hero_Unlock"), 0u);
+    EXPECT_TRUE(m->isMainPanelShown());
+    step(5);
+    EXPECT_TRUE(showsHero(m->getMainHeroSprite(), c.selected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Heroes, MenuShopSelect,
+                         ::testing::Values(SelectCase{kHero2, 2}, SelectCase{kPrice2, 2}, SelectCase{kHero0, 0}));
 
 TEST_F(MenuShop, BoughtHeroesShowCentredWithoutAPrice) {
     Scene_MainMenu* m = launchMenu({{SettingsKey::Gun, 10000}});

@@ -37,14 +37,12 @@ std::string fixtures_Dir() {
 }  // namespace
 
 RemoteHttpsServer::RemoteHttpsServer() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-remote-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    dir_ = pattern;
-    root_ = dir_ + "/root";
-    cert_ = dir_ + "/cert.pem";
-    key_ = dir_ + "/key.pem";
-    log_ = dir_ + "/requests.log";
-    gate_ = dir_ + "/gate";
+    if (dir_.path().empty()) return;
+    root_ = dir_.file("root");
+    cert_ = dir_.file("cert.pem");
+    key_ = dir_.file("key.pem");
+    log_ = dir_.file("requests.log");
+    gate_ = dir_.file("gate");
     std::filesystem::create_directories(root_);
     std::ofstream(log_).flush();
 
@@ -98,8 +96,7 @@ RemoteHttpsServer::~RemoteHttpsServer() {
         int status = 0;
         waitpid(pid_, &status, 0);
     }
-    std::error_code error;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, error);
+    // The folder goes with dir_, after the server that wrote into it.
 }
 
 std::string RemoteHttpsServer::url(const std::string& path) const {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 class RemoteHttpsServer {
 public:
     /// Makes a temporary folder with a fresh self-signed certificate for
@@ -34,7 +36,8 @@ public:
     void release() const;
 
 private:
-    std::string dir_, root_, cert_, key_, log_, gate_;
+    test_support::TempDir dir_{"tarvo-remote"};
+    std::string root_, cert_, key_, log_, gate_;
     int pid_ = -1;
     int port_ = 0;
 };

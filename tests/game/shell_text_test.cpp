@@ -65,6 +65,8 @@ TEST(ShellText, FrameNamesAndKeysUseTheirNumberFormats) {
     EXPECT_EQ(animationFrameName("Char_01/Idle", 11), "Char_01/Idle_011.png");
     EXPECT_EQ(animationFrameName("Char_01/Run", 1000), "Char_01/Run_1000.png");
     EXPECT_EQ(animationFrameName("x", 123456), "x_123456.png");
+    EXPECT_EQ(heroFrameFolder(0), "Char_00");
+    EXPECT_EQ(heroFrameFolder(2), "Char_02");
     EXPECT_EQ(SettingsKey::setupTime(0), "Setup_Time_00");
     EXPECT_EQ(SettingsKey::heroUnlock(2), "Hero_Unlock_02");
     EXPECT_EQ(SettingsKey::heroUnlock(12), "Hero_Unlock_12");

@@ -190,6 +190,26 @@ TEST(Ownership, FactoryObjectsLiveOnlyWhileSomethingHoldsThem) {
     EXPECT_TRUE(childGone);
 }
 
+struct NamedInit : Watched {
+    bool initWith(bool ok, bool* gone) {
+        destroyed = gone;
+        return ok;
+    }
+};
+
+TEST(Ownership, NamedInitialisersHandTheObjectToThePoolOrDeleteIt) {
+    const size_t before = AutoreleasePool::pending();
+    bool keptGone = false, failedGone = false;
+    NamedInit* kept = createWith(&NamedInit::initWith, true, &keptGone);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(AutoreleasePool::pending(), before + 1);
+    EXPECT_EQ(createWith(&NamedInit::initWith, false, &failedGone), nullptr);
+    EXPECT_TRUE(failedGone) << "a failed initialiser must not leak its object";
+    EXPECT_EQ(AutoreleasePool::pending(), before + 1);
+    AutoreleasePool::drain();
+    EXPECT_TRUE(keptGone);
+}
+
 class NodeLifeCycle : public EngineTest {};
 
 TEST_F(NodeLifeCycle, WorkAddedBeforeEnteringWaitsAndCleanUpStopsIt) {
