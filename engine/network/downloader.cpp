@@ -301,16 +301,18 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
         // The partial file becomes the download, or goes. A downloader
         // destroyed meanwhile has removed it already, and a later one may
         // own the path by now.
-        std::lock_guard<std::mutex> lock(state->partsMutex);
-        const auto it = std::find(state->parts.begin(), state->parts.end(), part);
-        if (it == state->parts.end()) return;  // abandoned: nothing to tell
-        state->parts.erase(it);
-        if (r.ok && std::rename(part.c_str(), task.storagePath.c_str()) != 0) {
-            r.ok = false;
-            r.error = kErrorFile;
-            r.message = "cannot rename to " + task.storagePath;
+        {
+            std::lock_guard<std::mutex> lock(state->partsMutex);
+            const auto it = std::find(state->parts.begin(), state->parts.end(), part);
+            if (it == state->parts.end()) return;  // abandoned: nothing to tell
+            state->parts.erase(it);
+            if (r.ok && std::rename(part.c_str(), task.storagePath.c_str()) != 0) {
+                r.ok = false;
+                r.error = kErrorFile;
+                r.message = "cannot rename to " + task.storagePath;
+            }
+            if (!r.ok) std::remove(part.c_str());
         }
-        if (!r.ok) std::remove(part.c_str());
         MainThreadLink::post(token, [deliver, r]() { deliver(r); });
     }).detach();
 }
