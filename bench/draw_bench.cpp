@@ -15,7 +15,7 @@
 #include "engine/core/renderer.h"
 #include "engine/core/scene.h"
 #include "engine/core/view.h"
-#include "engine/host/application.h"
+#include "engine/host/runtime.h"
 #include "engine/media/label.h"
 #include "engine/media/media_backend.h"
 #include "engine/media/sprite.h"
@@ -28,6 +28,17 @@ namespace {
 
 class BenchApp : public Application {
 public:
+    // A 640 x 1136 design drawn into a frame of the same size.
+    AppInfo info() const override {
+        AppInfo info;
+        info.title = "Draw Bench";
+        info.name = "tarvo-draw-bench";
+        info.fontFile = "Fonts/ERASDEMI.ttf";
+        info.designSize = Size(640, 1136);
+        info.headlessFrameSize = Size(640, 1136);
+        info.windowFrameSize = Size(360, 640);
+        return info;
+    }
     bool applicationDidFinishLaunching() override {
         Engine& e = *Engine::instance();
         const Size win = e.getWinSize();
@@ -127,8 +138,8 @@ int main(int argc, char** argv) {
     int rawCalls = 0;
     size_t quads = 0;
     {
-        Runtime runtime(options);
         BenchApp app;
+        Runtime runtime(options, app.info());
         runtime.launch(app);
         runtime.step();
         Engine& e = runtime.engine();

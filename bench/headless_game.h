@@ -12,10 +12,11 @@
 #include <string>
 #include <system_error>
 
+#include "app/GameApplication.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/view.h"
-#include "engine/host/application.h"
+#include "engine/host/runtime.h"
 #include "engine/media/sprite_frame_cache.h"
 
 namespace bench {
@@ -37,7 +38,7 @@ public:
         options.seed = seed;
         options.noJava = true;
         app_.makeScene = std::move(makeScene);
-        runtime_ = std::make_unique<engine::Runtime>(options);
+        runtime_ = std::make_unique<engine::Runtime>(options, app_.info());
         launched_ = runtime_->launch(app_);
         if (launched_) runtime_->step();
     }
@@ -72,6 +73,7 @@ public:
 private:
     struct App : engine::Application {
         std::function<engine::Scene*()> makeScene;
+        engine::AppInfo info() const override { return GameApplication::gameInfo(); }
         bool applicationDidFinishLaunching() override {
             engine::Engine* e = engine::Engine::instance();
             e->view().setDesignResolution(640.0f, 1136.0f, engine::FitPolicy::FixedHeight);

@@ -7,6 +7,18 @@
 #include "intro/Scene_Intro.h"
 #include "sound/SE_Manager.h"
 
+engine::AppInfo GameApplication::gameInfo() {
+    engine::AppInfo info;
+    info.title = "Tarvo Leap";
+    info.name = "tarvoleap";
+    info.fontFile = "Fonts/ERASDEMI.ttf";
+    info.designSize = engine::Size(640.0f, 1136.0f);
+    info.fitPolicy = engine::FitPolicy::FixedHeight;
+    info.headlessFrameSize = engine::Size(640.0f, 1136.0f);
+    info.windowFrameSize = engine::Size(360.0f, 640.0f);
+    return info;
+}
+
 void GameApplication::initContextAttributes(engine::ContextAttributes& attributes) {
     attributes.red = 8;
     attributes.green = 8;
@@ -19,9 +31,10 @@ void GameApplication::initContextAttributes(engine::ContextAttributes& attribute
 bool GameApplication::applicationDidFinishLaunching() {
     engine::Engine* engine = engine::Engine::instance();
     engine::View& view = engine->view();
+    const engine::AppInfo info = gameInfo();
     // A view that already has a title was set up by the platform; keep it.
-    if (view.getTitle() == nullptr || std::strlen(view.getTitle()) == 0) view.setTitle("Tarvo Leap");
-    view.setDesignResolution(640.0f, 1136.0f, engine::FitPolicy::FixedHeight);
+    if (view.getTitle() == nullptr || std::strlen(view.getTitle()) == 0) view.setTitle(info.title.c_str());
+    view.setDesignResolution(info.designSize.width, info.designSize.height, info.fitPolicy);
     if (engine::Scene* scene = Scene_Intro::createScene()) engine->runWithScene(scene);
     return true;
 }

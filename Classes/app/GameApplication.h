@@ -1,11 +1,17 @@
-// The application object: context attributes, the design resolution, the
-// first scene, and the background and foreground hooks. Main thread only.
+// The application object: the game's facts for the engine, context
+// attributes, the design resolution, the first scene, and the background and
+// foreground hooks. Main thread only.
 #pragma once
 
 #include "engine/host/application.h"
 
 class GameApplication : public engine::Application {
 public:
+    /// "Tarvo Leap", the "tarvoleap" data folder, a 640 x 1136 design with
+    /// a fixed height, its font, and 640x1136 frames headless, 360x640 in a
+    /// window.
+    static engine::AppInfo gameInfo();
+    engine::AppInfo info() const override { return gameInfo(); }
     void initContextAttributes(engine::ContextAttributes& attributes) override;
     /// 640 x 1136 fixed-height design resolution, then the intro scene.
     bool applicationDidFinishLaunching() override;

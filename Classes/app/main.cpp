@@ -1,5 +1,5 @@
-// The desktop entry point: starts the Java part (unless --no-java), then
-// builds the engine from the command line and runs the game in it.
+// The desktop entry point: reads the command line once, starts the Java part
+// (unless --no-java), then runs the game in the engine.
 #include <unistd.h>
 
 #include <string>
@@ -7,7 +7,7 @@
 #include "app/GameApplication.h"
 #include "bridge/JavaBridge.h"
 #include "engine/core/log.h"
-#include "engine/host/application.h"
+#include "engine/host/runtime.h"
 
 namespace {
 
@@ -34,16 +34,15 @@ std::string javaClassPath() {
 int main(int argc, char** argv) {
     engine::log(engine::LogLevel::Debug, "main", "Tarvo Leap starting");
 
-    // The command line is read again by runMain, which also reports a bad
-    // argument; the JVM is only started for a command line that is valid.
+    GameApplication app;
     engine::RuntimeOptions options;
-    std::string error;
-    if (engine::parseCommandLine(argc, argv, options, error) && !options.noJava) {
+    int status = 0;
+    // A bad argument or --help ends here, before any JVM starts.
+    if (!engine::readCommandLine(argc, argv, app.info(), options, status)) return status;
+    if (!options.noJava) {
         std::string classPath = javaClassPath();
         // Without a JVM the game runs on and every Java call is a no-op.
         if (!classPath.empty()) startJavaBridge(classPath);
     }
-
-    GameApplication app;
-    return engine::runMain(argc, argv, app);
+    return engine::runMain(options, app);
 }

@@ -8,7 +8,7 @@
 #include "base/LayerAll.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
-#include "engine/host/application.h"
+#include "engine/host/runtime.h"
 #include "engine/network/downloader.h"
 #include "remote/AdFiles.h"
 

@@ -1,34 +1,30 @@
-// The command line and the input script of the desktop runtime.
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <limits>
-#include <sstream>
+// The command line of the desktop runtime over CLI11: one table of options
+// that both the parser and the usage text are made from.
+#include "engine/host/command_line.h"
 
-#include "engine/host/application.h"
-#include "engine/host/input_script.h"
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <utility>
+
+#include "engine/host/number_text.h"
 
 namespace engine {
 
 namespace {
 
-template <class T>
-bool parseInteger(const std::string& text, T& out) {
-    if (text.empty()) return false;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (*begin == '+') ++begin;
-    auto result = std::from_chars(begin, end, out);
-    return result.ec == std::errc() && result.ptr == end;
-}
+// Files named on the command line, opened only once every argument is good,
+// so that a bad argument leaves standard input and the trace file untouched.
+struct NamedFiles {
+    std::string input;
+    std::string trace;
+};
 
-bool parseFloat(const std::string& text, float& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    out = std::strtof(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(out);
-}
+// Checks one value and stores it; on a bad value returns false with
+// `expected` saying what the option takes.
+using Apply = std::function<bool(const std::string& value, std::string& expected)>;
 
 bool splitKeyValue(const std::string& text, std::string& key, std::string& value) {
     size_t eq = text.find('=');
@@ -38,136 +34,180 @@ bool splitKeyValue(const std::string& text, std::string& key, std::string& value
     return true;
 }
 
-}  // namespace
+// Every occurrence of an option is applied in command-line order; a later
+// one overrides an earlier single value.
+void option(CLI::App& app, const std::string& name, const char* valueName, const char* help, Apply apply) {
+    app.add_option_function<std::string>(
+           name,
+           [name, apply](const std::string& value) {
+               std::string expected;
+               if (!apply(value, expected)) {
+                   throw CLI::ValidationError("bad value for " + name + ": \"" + value + "\" (" + expected + ")");
+               }
+           },
+           help)
+        ->type_name(valueName)
+        ->trigger_on_parse()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->allow_extra_args(false);
+}
 
-bool parseCommandLine(int argc, char** argv, RuntimeOptions& o, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i] != nullptr ? argv[i] : "";
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc || argv[i + 1] == nullptr) {
-                error = arg + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        auto bad = [&](const std::string& v, const char* expected) {
-            error = "bad value for " + arg + ": \"" + v + "\" (" + expected + ")";
-            return false;
-        };
-        std::string v;
-        if (arg == "--headless") {
-            o.headless = true;
-        } else if (arg == "--dump-settings") {
-            o.dumpSettings = true;
-        } else if (arg == "--no-java") {
-            o.noJava = true;
-        } else if (arg == "--data-dir" || arg == "--assets" || arg == "--input" || arg == "--trace" ||
-                   arg == "--ad-configure-url" || arg == "--ad-url" || arg == "--ca-bundle") {
-            if (!value(v)) return false;
-            if (v.empty()) return bad(v, "not empty");
-            if (arg == "--data-dir") o.dataDir = v;
-            if (arg == "--assets") o.assetsDir = v;
-            if (arg == "--input") o.inputFile = v;
-            if (arg == "--trace") o.traceFile = v;
-            if (arg == "--ad-configure-url") o.adConfigureUrl = v;
-            if (arg == "--ad-url") o.adUrl = v;
-            if (arg == "--ca-bundle") o.caBundle = v;
-        } else if (arg == "--seed") {
-            if (!value(v)) return false;
-            if (!parseInteger(v, o.seed)) return bad(v, "a whole number from 0 to 4294967295");
-        } else if (arg == "--frames") {
-            if (!value(v)) return false;
-            if (!parseInteger(v, o.frames) || o.frames < 0) return bad(v, "a whole number, 0 or more");
-        } else if (arg == "--frame-size") {
-            if (!value(v)) return false;
-            size_t x = v.find('x');
-            int w = 0, h = 0;
-            if (x == std::string::npos || !parseInteger(v.substr(0, x), w) || !parseInteger(v.substr(x + 1), h) ||
-                w < 1 || h < 1 || w > 16384 || h > 16384) {
-                return bad(v, "WxH in pixels, for example 640x1136");
-            }
-            o.frameSize = Size(static_cast<float>(w), static_cast<float>(h));
-        } else if (arg == "--screenshot") {
-            if (!value(v)) return false;
-            size_t colon = v.find(':');
-            int64_t frame = 0;
-            if (colon == std::string::npos || !parseInteger(v.substr(0, colon), frame) || frame < 0 ||
-                colon + 1 >= v.size()) {
-                return bad(v, "FRAME:FILE");
-            }
-            o.screenshots.emplace_back(frame, v.substr(colon + 1));
-        } else if (arg == "--set-int" || arg == "--set-bool" || arg == "--set-string") {
-            if (!value(v)) return false;
-            std::string key, val;
-            if (!splitKeyValue(v, key, val)) return bad(v, "KEY=VALUE");
-            if (arg == "--set-int") {
-                int32_t n = 0;
-                if (!parseInteger(val, n)) return bad(v, "KEY=V with V a 32-bit whole number");
-                o.setInts.emplace_back(key, val);
-            } else if (arg == "--set-bool") {
-                if (val != "true" && val != "false") return bad(v, "KEY=true or KEY=false");
-                o.setBools.emplace_back(key, val);
-            } else {
-                o.setStrings.emplace_back(key, val);
-            }
-        } else {
-            error = "unknown argument: " + arg;
+void flag(CLI::App& app, const char* name, bool& out, const char* help) {
+    app.add_flag(name, out, help)->disable_flag_override();
+}
+
+Apply text(std::string& out) {
+    return [&out](const std::string& v, std::string& expected) {
+        expected = "not empty";
+        if (v.empty()) return false;
+        out = v;
+        return true;
+    };
+}
+
+Apply setting(std::vector<std::pair<std::string, std::string>>& out, const char* expectedValue,
+              std::function<bool(const std::string&)> valueIsGood) {
+    return [&out, expectedValue, valueIsGood](const std::string& v, std::string& expected) {
+        std::string key, value;
+        expected = "KEY=VALUE";
+        if (!splitKeyValue(v, key, value)) return false;
+        expected = expectedValue;
+        if (!valueIsGood(value)) return false;
+        out.emplace_back(key, value);
+        return true;
+    };
+}
+
+// The option table.
+void describe(CLI::App& app, RuntimeOptions& o, NamedFiles& files) {
+    app.set_help_flag("--help", "Print this help and exit");
+    flag(app, "--headless", o.headless, "No window and no sound device; frames advance exactly 1/60 s");
+    option(app, "--data-dir", "DIR", "Where the settings and downloaded files live", text(o.dataDir));
+    option(app, "--assets", "DIR", "The content root", text(o.assetsDir));
+    option(app, "--seed", "N", "Seed of the random numbers", [&o](const std::string& v, std::string& expected) {
+        expected = "a whole number from 0 to 4294967295";
+        return parseInteger(v, o.seed);
+    });
+    option(app, "--frames", "N", "Quit after N frames", [&o](const std::string& v, std::string& expected) {
+        expected = "a whole number, 0 or more";
+        int64_t n = 0;
+        if (!parseInteger(v, n) || n < 0) return false;
+        o.frames = n;
+        return true;
+    });
+    option(app, "--frame-size", "WxH", "The device frame in pixels", [&o](const std::string& v, std::string& expected) {
+        expected = "WxH in pixels, for example 480x800";
+        size_t x = v.find('x');
+        int w = 0, h = 0;
+        if (x == std::string::npos || !parseInteger(v.substr(0, x), w) || !parseInteger(v.substr(x + 1), h) || w < 1 ||
+            h < 1 || w > 16384 || h > 16384) {
             return false;
         }
+        o.frameSize = Size(static_cast<float>(w), static_cast<float>(h));
+        return true;
+    });
+    option(app, "--input", "FILE", "Scripted input, one event per line (\"-\": standard input)", text(files.input));
+    option(app, "--screenshot", "FRAME:FILE", "Save what frame FRAME shows as a PNG (repeatable)",
+           [&o](const std::string& v, std::string& expected) {
+               expected = "FRAME:FILE";
+               size_t colon = v.find(':');
+               int64_t frame = 0;
+               if (colon == std::string::npos || !parseInteger(v.substr(0, colon), frame) || frame < 0 ||
+                   colon + 1 >= v.size()) {
+                   return false;
+               }
+               o.screenshots.emplace_back(frame, v.substr(colon + 1));
+               return true;
+           });
+    option(app, "--set-int", "KEY=V", "Write a whole-number setting before the first scene (repeatable)",
+           setting(o.setInts, "KEY=V with V a 32-bit whole number", [](const std::string& value) {
+               int32_t n = 0;
+               return parseInteger(value, n);
+           }));
+    option(app, "--set-bool", "KEY=true|false", "Write a yes/no setting before the first scene (repeatable)",
+           setting(o.setBools, "KEY=true or KEY=false",
+                   [](const std::string& value) { return value == "true" || value == "false"; }));
+    option(app, "--set-string", "KEY=TEXT", "Write a text setting before the first scene (repeatable)",
+           setting(o.setStrings, "KEY=TEXT", [](const std::string&) { return true; }));
+    option(app, "--trace", "FILE", "Write one line per outward effect to FILE", text(files.trace));
+    flag(app, "--dump-settings", o.dumpSettings, "Print every stored setting as one JSON object at exit");
+    flag(app, "--no-java", o.noJava, "Start no JVM; every Java call is a silent no-op");
+    option(app, "--ad-configure-url", "URL", "The remote advertising configuration's address", text(o.adConfigureUrl));
+    option(app, "--ad-url", "URL", "The remote advertising list's address", text(o.adUrl));
+    option(app, "--ca-bundle", "FILE", "A CA file that TLS verification trusts", text(o.caBundle));
+}
+
+std::string oneLine(std::string message) {
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    while (!message.empty() && message.back() == ' ') message.pop_back();
+    return message;
+}
+
+bool startsWith(const std::string& text, const std::string& start) {
+    return text.compare(0, start.size(), start) == 0;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// CLI11's wording of the common mistakes, said the way the rest of our
+// messages say them; anything else keeps CLI11's own words.
+std::string plainWords(const std::string& message) {
+    const size_t colon = message.find(": 1 required ");
+    if (startsWith(message, "--") && colon != std::string::npos && endsWith(message, " missing")) {
+        return message.substr(0, colon) + " needs a value";
+    }
+    const std::string flagValue = " was given a disallowed flag override";
+    if (endsWith(message, flagValue))
+        return "--" + message.substr(0, message.size() - flagValue.size()) + " takes no value";
+    for (const char* unexpected :
+         {"The following argument was not expected: ", "The following arguments were not expected: "}) {
+        if (startsWith(message, unexpected)) return "unknown argument: " + message.substr(std::strlen(unexpected));
+    }
+    return message;
+}
+
+}  // namespace
+
+bool parseCommandLine(int argc, char** argv, RuntimeOptions& options, std::string& error) {
+    NamedFiles files;
+    CLI::App app;
+    describe(app, options, files);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        options.help = true;
+        return true;
+    } catch (const CLI::ParseError& e) {
+        error = plainWords(oneLine(e.what()));
+        return false;
+    }
+    if (!files.input.empty()) {
+        std::string why;
+        if (!readInputScript(files.input, options.input, why)) {
+            error = "--input: " + oneLine(why);
+            return false;
+        }
+    }
+    if (!files.trace.empty()) {
+        FILE* f = std::fopen(files.trace.c_str(), "w");
+        if (f == nullptr) {
+            error = "--trace: cannot write \"" + files.trace + "\"";
+            return false;
+        }
+        std::fclose(f);
+        options.traceFile = files.trace;
     }
     return true;
 }
 
-bool parseInputScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error) {
-    events.clear();
-    std::istringstream in(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
-        if (w.empty() || w[0][0] == '#') continue;
-        auto fail = [&](const char* why) {
-            error = "input line " + std::to_string(number) + " \"" + line + "\": " + why;
-            return false;
-        };
-        ScriptEvent e;
-        if (!parseInteger(w[0], e.frame) || e.frame < 0) return fail("the frame is not a whole number, 0 or more");
-        if (w.size() < 2) return fail("no event");
-        const std::string& kind = w[1];
-        if (kind == "back") {
-            if (w.size() != 2) return fail("back takes nothing more");
-            e.kind = ScriptEvent::Kind::Back;
-            events.push_back(e);
-        } else if (kind == "tap") {
-            if (w.size() != 4 || !parseFloat(w[2], e.location.x) || !parseFloat(w[3], e.location.y)) {
-                return fail("expected FRAME tap X Y");
-            }
-            e.kind = ScriptEvent::Kind::Down;
-            events.push_back(e);
-            ScriptEvent up = e;
-            up.kind = ScriptEvent::Kind::Up;
-            up.frame = e.frame + 1;
-            events.push_back(up);
-        } else if (kind == "down" || kind == "move" || kind == "up") {
-            if (w.size() != 5 || !parseInteger(w[2], e.id) || !parseFloat(w[3], e.location.x) ||
-                !parseFloat(w[4], e.location.y)) {
-                return fail("expected FRAME down|move|up ID X Y");
-            }
-            e.kind = kind == "down" ? ScriptEvent::Kind::Down
-                                    : (kind == "move" ? ScriptEvent::Kind::Move : ScriptEvent::Kind::Up);
-            events.push_back(e);
-        } else {
-            return fail("unknown event (tap, down, move, up or back)");
-        }
-    }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
-    return true;
+std::string commandLineUsage(const std::string& program) {
+    RuntimeOptions unused;
+    NamedFiles files;
+    CLI::App app("", program);
+    describe(app, unused, files);
+    return app.help();
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// The --input file: one event per line, "FRAME tap X Y", "FRAME down ID X Y",
+// The --input script: one event per line, "FRAME tap X Y", "FRAME down ID X Y",
 // "FRAME move ID X Y", "FRAME up ID X Y" or "FRAME back", X and Y in design
 // units. Blank lines and lines starting with "#" are skipped.
 #pragma once
@@ -11,6 +11,8 @@
 
 namespace engine {
 
+/// One scripted event, delivered before the update of frame `frame`. Plain
+/// values, any thread.
 struct ScriptEvent {
     enum class Kind { Down, Move, Up, Back };
     int64_t frame = 0;
@@ -21,7 +23,12 @@ struct ScriptEvent {
 
 /// Parses the whole script into events ordered by frame (a tap becomes a
 /// down before its frame and an up before the next). On a bad line returns
-/// false with `error` naming the line.
+/// false with `error` naming the line. Any thread.
 bool parseInputScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
+
+/// Reads the script at `path` ("-": standard input) once, to its end, and
+/// parses it; a pipe or a process substitution works like a file. On
+/// failure returns false with `error` saying why. Main thread only.
+bool readInputScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error);
 
 }  // namespace engine

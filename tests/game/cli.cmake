@@ -10,6 +10,18 @@ if(TARGET tarvoleap)
       "-DEXPECT=Gun=10000;Hero_Unlock_01=ON;Hero_Select=1"
       -P ${CMAKE_SOURCE_DIR}/tests/fixtures/menu/check_dump.cmake)
   set_tests_properties(menu_cli_shop PROPERTIES TIMEOUT 120 ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
+  # The same run with the script on standard input: read once, it plays
+  # the same.
+  add_test(NAME menu_cli_shop_stdin
+    COMMAND ${CMAKE_COMMAND}
+      -DPROGRAM=$<TARGET_FILE:tarvoleap>
+      -DDATA_DIR=${CMAKE_BINARY_DIR}/menu_cli_shop_stdin_data
+      -DINPUT=${CMAKE_SOURCE_DIR}/tests/fixtures/menu/shop.txt
+      -DSTDIN=ON
+      "-DARGS=--set-int;Gun=20000"
+      "-DEXPECT=Gun=10000;Hero_Unlock_01=ON;Hero_Select=1"
+      -P ${CMAKE_SOURCE_DIR}/tests/fixtures/menu/check_dump.cmake)
+  set_tests_properties(menu_cli_shop_stdin PROPERTIES TIMEOUT 120 ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
 endif()
 
 # The same seed and the same input give the same run, frame for frame.

@@ -21,7 +21,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/settings_store.h"
 #include "engine/core/view.h"
-#include "engine/host/application.h"
+#include "engine/host/runtime.h"
 #include "sound/SE_Manager.h"
 #include "support/temp_dir.h"
 
@@ -114,6 +114,7 @@ protected:
 private:
     struct SceneApplication : engine::Application {
         std::function<engine::Scene*()> makeScene;
+        engine::AppInfo info() const override { return GameApplication::gameInfo(); }
         bool applicationDidFinishLaunching() override {
             engine::Engine* e = engine::Engine::instance();
             e->view().setDesignResolution(640.0f, 1136.0f, engine::FitPolicy::FixedHeight);
@@ -133,7 +134,7 @@ private:
         // One engine at a time: a second launch in a test is a later start
         // of the app on the same data directory.
         runtime_.reset();
-        runtime_ = std::make_unique<engine::Runtime>(options_);
+        runtime_ = std::make_unique<engine::Runtime>(options_, app.info());
         engine().trace().captureInMemory(true);
         ASSERT_TRUE(runtime_->launch(app));
     }

@@ -71,7 +71,7 @@ TEST_F(ShellApp, APlatformViewKeepsItsTitle) {
             return GameApplication::applicationDidFinishLaunching();
         }
     } app;
-    engine::Runtime runtime(options());
+    engine::Runtime runtime(options(), app.info());
     ASSERT_TRUE(runtime.launch(app));
     EXPECT_STREQ(runtime.engine().view().getTitle(), "Platform View");
     EXPECT_EQ(runtime.engine().getWinSize(), engine::Size(640, 1136));

@@ -19,7 +19,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/host/application.h"
+#include "engine/host/runtime.h"
 #include "support/temp_dir.h"
 
 namespace media_test {
@@ -45,9 +45,23 @@ inline std::string testFont() {
     return "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 }
 
+/// The facts of the test app: a 640 x 1136 design, so that one design unit
+/// is one pixel of the default headless frame.
+inline engine::AppInfo appInfo() {
+    engine::AppInfo info;
+    info.title = "Media Test";
+    info.name = "tarvo-media-test";
+    info.fontFile = "Fonts/none.ttf";
+    info.designSize = engine::Size(640.0f, 1136.0f);
+    info.headlessFrameSize = engine::Size(640.0f, 1136.0f);
+    info.windowFrameSize = engine::Size(360.0f, 640.0f);
+    return info;
+}
+
 /// Runs whatever `makeScene` returns (a plain scene when null).
 class SceneApp : public engine::Application {
 public:
+    engine::AppInfo info() const override { return appInfo(); }
     std::function<engine::Scene*()> makeScene;
     int background = 0;
     int foreground = 0;
@@ -115,7 +129,7 @@ protected:
 
     void boot(std::function<engine::Scene*()> makeScene = nullptr) { boot(defaultOptions(), std::move(makeScene)); }
     void boot(const engine::RuntimeOptions& options, std::function<engine::Scene*()> makeScene = nullptr) {
-        runtime_ = std::make_unique<engine::Runtime>(options);
+        runtime_ = std::make_unique<engine::Runtime>(options, appInfo());
         app_.makeScene = std::move(makeScene);
         ASSERT_TRUE(runtime_->launch(app_));
         runtime_->engine().trace().captureInMemory(true);

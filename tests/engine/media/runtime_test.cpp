@@ -1,7 +1,9 @@
 // The whole program as the command line drives it: screenshots, frame
 // sizes, bad arguments, the trace, the settings dump and scripted input.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -125,6 +127,9 @@ TEST_F(ProgramTest, BadArgumentsExitTwoNamingTheArgument) {
         {{"--set-bool", "Sound=yes"}, "--set-bool"},
         {{"--set-string", "=text"}, "--set-string"},
         {{"--data-dir"}, "--data-dir"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--headless=false"}, "--headless"},
+        {{"--screenshot", "1:a.png", "2:b.png"}, "2:b.png"},
         {{"extra"}, "extra"},
     };
     for (const Case& c : cases) {
@@ -185,7 +190,103 @@ TEST_F(ProgramTest, BadInputFileExitsTwo) {
     EXPECT_NE(missing.err.find("--input"), std::string::npos);
 }
 
+// The script of ScriptedInputArrivesOnItsFrames, shortened: a tap and the
+// back key, and what the trace says of them.
+const char* const kPipedScript = "3 tap 100 200\n5 back\n";
+const std::vector<std::string> kPipedTrace = {"3 set began0 100", "4 set ended0 100", "5 set back true",
+                                              "5 set back false"};
+
+// A pipe with `text` in it and its writing end closed, as a shell's
+// process substitution or `|` gives the program.
+struct FilledPipe {
+    int read = -1;
+    explicit FilledPipe(const std::string& text) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        EXPECT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fds[1]);
+        read = fds[0];
+    }
+    ~FilledPipe() {
+        if (read >= 0) close(read);
+    }
+};
+
+TEST_F(ProgramTest, InputFromAPipeIsReadOnce) {
+    app_.makeScene = recordingScene;
+    const std::string trace = out_.file("trace.txt");
+    {
+        // --input <(...): the script comes through /dev/fd/N.
+        FilledPipe script(kPipedScript);
+        ASSERT_GE(script.read, 0);
+        ProgramRun r = runProgram(with({"--input", "/dev/fd/" + std::to_string(script.read), "--trace", trace}), app_);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(readLines(trace), kPipedTrace);
+    }
+    {
+        // --input -: the script is standard input.
+        FilledPipe script(kPipedScript);
+        ASSERT_GE(script.read, 0);
+        const int savedIn = dup(0);
+        ASSERT_GE(savedIn, 0);
+        dup2(script.read, 0);
+        ProgramRun r = runProgram(with({"--input", "-", "--trace", trace}), app_);
+        dup2(savedIn, 0);
+        close(savedIn);
+        std::clearerr(stdin);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(readLines(trace), kPipedTrace);
+    }
+}
+
+TEST_F(ProgramTest, HelpPrintsEveryOptionAndRunsNothing) {
+    ProgramRun r = runProgram(with({"--help"}), app_);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* option : {"--headless", "--data-dir DIR", "--assets DIR", "--seed N", "--frames N",
+                               "--frame-size WxH", "--input FILE", "--screenshot FRAME:FILE", "--set-int KEY=V",
+                               "--set-bool KEY=true|false", "--set-string KEY=TEXT", "--trace FILE", "--dump-settings",
+                               "--no-java", "--ad-configure-url URL", "--ad-url URL", "--ca-bundle FILE"}) {
+        EXPECT_NE(r.out.find(option), std::string::npos) << option << " in\n" << r.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(data_.file("settings.xml")));
+}
+
 class RuntimeOptionsTest : public media_test::RuntimeTest {};
+
+// The folders and the frame come from the application's facts when the
+// command line says nothing of them.
+TEST_F(RuntimeOptionsTest, TheApplicationsFactsFillTheDefaults) {
+    media_test::TempDir xdg;
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("XDG_DATA_HOME", xdg.path().c_str(), 1);
+    RuntimeOptions o = defaultOptions();
+    o.dataDir.clear();
+    AppInfo info = media_test::appInfo();
+    info.name = "facts-test";
+    info.headlessFrameSize = Size(300, 568);
+    info.designSize = Size(320, 568);
+    {
+        Runtime runtime(o, info);
+        EXPECT_EQ(runtime.options().dataDir, xdg.path() + "/facts-test");
+        EXPECT_EQ(runtime.options().frameSize, Size(300, 568));
+        EXPECT_EQ(runtime.engine().view().getFrameSize(), Size(300, 568));
+        EXPECT_EQ(runtime.engine().view().getDesignSize().height, 568);
+    }
+    if (before != nullptr) {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+
+    // An application that states nothing still runs, on a one-pixel frame.
+    Runtime bare(defaultOptions(), AppInfo());
+    ASSERT_TRUE(bare.launch(app_));
+    bare.step(2);
+    EXPECT_EQ(bare.engine().view().getFrameSize(), Size(1, 1));
+    EXPECT_TRUE(bare.screenshot(out_.file("bare.png")));
+}
 
 TEST_F(RuntimeOptionsTest, OptionsReachTheGameThroughTheCurrentRuntime) {
     RuntimeOptions o;

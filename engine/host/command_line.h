@@ -1,0 +1,47 @@
+// The command line of the desktop runtime: every option in one table, which
+// both the parser and the usage text are made from.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/host/input_script.h"
+
+namespace engine {
+
+/// Everything the command line can say (see README for the syntax). Plain
+/// values, any thread.
+struct RuntimeOptions {
+    bool headless = false;
+    std::string dataDir;    // empty: $XDG_DATA_HOME/NAME or ~/.local/share/NAME
+    std::string assetsDir;  // empty: found beside the executable or in the source tree
+    uint32_t seed = 5489u;
+    int64_t frames = -1;             // < 0: a window runs until closed; headless runs until the last input
+                                     // event and screenshot are done (at least one frame)
+    Size frameSize;                  // (0, 0): the application's default for the host
+    std::vector<ScriptEvent> input;  // the --input script, read and parsed once
+    std::vector<std::pair<int64_t, std::string>> screenshots;  // frame, PNG path
+    std::vector<std::pair<std::string, std::string>> setInts, setBools, setStrings;
+    std::string traceFile;
+    bool dumpSettings = false;
+    bool noJava = false;
+    std::string adConfigureUrl;  // empty: the build setting
+    std::string adUrl;           // empty: the build setting
+    std::string caBundle;
+    bool help = false;  // --help: print the usage and run nothing
+};
+
+/// Parses argv, reading the --input script (a path, or "-" for standard
+/// input) as it goes and checking that the --trace file can be written. On
+/// a bad argument returns false and sets `error` to a one-line message
+/// naming it. Main thread only (it may read standard input).
+bool parseCommandLine(int argc, char** argv, RuntimeOptions& options, std::string& error);
+
+/// The usage text, from the same table the parser reads; `program` names
+/// the command. Any thread.
+std::string commandLineUsage(const std::string& program);
+
+}  // namespace engine

@@ -1,0 +1,410 @@
+// The desktop runtime: boots the engine with SDL back ends under one host,
+// feeds it the scripted input and takes the screenshots asked for.
+#include "engine/host/runtime.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread_link.h"
+#include "engine/core/ref_counted.h"
+#include "engine/core/settings_store.h"
+#include "engine/core/trace.h"
+#include "engine/host/content_paths.h"
+#include "engine/host/headless_host.h"
+#include "engine/host/host.h"
+#include "engine/host/window_host.h"
+#include "engine/media/audio_sdl.h"
+#include "engine/media/media_backend.h"
+#include "engine/media/render_sdl.h"
+#include "engine/media/sprite_frame_cache.h"
+#include "engine/media/texture_cache_sdl.h"
+#include "engine/network/downloader.h"
+#include "engine/platform/platform_desktop.h"
+
+namespace engine {
+
+namespace {
+
+Runtime* g_runtime = nullptr;  // the one runtime of the process
+
+std::string valueJson(const SettingsStore::Value& v) {
+    if (std::holds_alternative<bool>(v)) return std::get<bool>(v) ? "true" : "false";
+    if (std::holds_alternative<int32_t>(v)) return std::to_string(std::get<int32_t>(v));
+    return Trace::quote(std::get<std::string>(v));
+}
+
+bool isPositive(Size size) {
+    return size.width > 0 && size.height > 0;
+}
+
+// The one place that knows which host a run gets.
+std::unique_ptr<Host> makeHost(const RuntimeOptions& options) {
+    if (options.headless) return std::make_unique<HeadlessHost>();
+    return std::make_unique<WindowHost>();
+}
+
+}  // namespace
+
+struct Runtime::Impl : HostedGame {
+    RuntimeOptions options;
+    AppInfo info;
+    Application* app = nullptr;
+    bool sdlStarted = false;
+    bool imgStarted = false;
+    bool ttfStarted = false;
+
+    std::unique_ptr<Host> host;
+    std::unique_ptr<Files> files;
+    std::unique_ptr<Engine> eng;
+
+    std::unique_ptr<MediaBackend> backend;
+    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<SdlTextureCache> textures;
+    std::unique_ptr<SpriteFrameCache> frames;
+    std::unique_ptr<SdlAudio> audio;
+    std::unique_ptr<DesktopPlatform> platform;
+
+    size_t scriptNext = 0;
+    std::multimap<int64_t, std::string> screenshots;
+    int64_t lastStepFrame = -1;  // the frame index of the last step run
+    bool background = false;
+
+    Engine& engine() override { return *eng; }
+    void stepGame() override;
+    int drawScene() override;
+    bool inBackground() const override { return background; }
+    void enterBackground() override;
+    void enterForeground() override;
+    int64_t framesAskedFor() const override;
+
+    void openDrawing(const ContextAttributes& attributes);
+    bool screenshot(const std::string& pngPath);
+    void queueScript(int64_t frame);
+    void shutdown();
+};
+
+Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std::make_unique<Impl>()) {
+    Impl& m = *impl_;
+    m.options = options;
+    m.info = info;
+    m.host = makeHost(m.options);
+    if (!isPositive(m.options.frameSize)) m.options.frameSize = m.host->defaultFrameSize(info);
+    if (!isPositive(m.options.frameSize)) {
+        // An application without the facts still runs: on its design size,
+        // or on one pixel when it has none either.
+        log(LogLevel::Error, "runtime", "the application gave no frame size; its design size is used");
+        m.options.frameSize = isPositive(info.designSize) ? info.designSize : Size(1, 1);
+    }
+    if (m.options.dataDir.empty()) m.options.dataDir = defaultDataDir(info.name);
+    m.options.assetsDir = findContentRoot(m.options.assetsDir);
+    g_runtime = this;
+
+    m.sdlStarted = SDL_Init(m.host->sdlSubsystems()) == 0;
+    if (!m.sdlStarted) log(LogLevel::Error, "runtime", "SDL did not start: %s", SDL_GetError());
+    m.imgStarted = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    m.ttfStarted = TTF_Init() == 0;
+
+    m.files = std::make_unique<Files>(m.options.assetsDir, m.options.dataDir);
+    EngineConfig config;
+    config.settingsPath = m.files->getWritablePath() + "settings.xml";
+    config.seed = m.options.seed;
+    m.eng = std::make_unique<Engine>(config);
+    Engine& e = *m.eng;
+    e.view().setFrameSize(m.options.frameSize);
+    Size design = info.designSize;
+    if (!isPositive(design)) {
+        log(LogLevel::Error, "runtime", "the application gave no design size; the frame's own is used");
+        design = m.options.frameSize;
+    }
+    e.view().setDesignResolution(design.width, design.height, info.fitPolicy);
+    e.setDrawEveryFrame(false);  // the runtime draws when it needs a picture
+
+    if (!m.options.traceFile.empty() && !e.trace().open(m.options.traceFile)) {
+        log(LogLevel::Error, "runtime", "cannot write the trace to \"%s\"", m.options.traceFile.c_str());
+    }
+    Engine* enginePtr = &e;
+    e.settings().setWriteObserver([enginePtr](const std::string& key, const SettingsStore::Value& value) {
+        enginePtr->trace().write("set", {key, valueJson(value)});
+    });
+
+    m.textures = std::make_unique<SdlTextureCache>();
+    m.frames = std::make_unique<SpriteFrameCache>();
+    m.audio = std::make_unique<SdlAudio>(m.host->silentAudio(), m.files->getContentRoot());
+    m.platform = std::make_unique<DesktopPlatform>(m.host->linkOpener());
+    m.platform->messageBoxes().setFontFile(findEngineFont(m.files->fullPathForContent(info.fontFile)));
+
+    EngineServices services;
+    services.textures = m.textures.get();
+    services.frames = m.frames.get();
+    services.audio = m.audio.get();
+    services.files = m.files.get();
+    services.platform = m.platform.get();
+    e.setServices(services);
+    MessageBoxOverlay* boxes = &m.platform->messageBoxes();
+    e.setOverlayDrawer([boxes](Renderer& r) { boxes->draw(r); });
+    e.input().setOverlay(boxes);
+    MainThreadLink::attach(&e);
+
+    if (!m.options.caBundle.empty()) {
+        DownloaderOptions d = Downloader::defaultOptions();
+        d.caBundle = m.options.caBundle;
+        Downloader::setDefaultOptions(d);
+    }
+    for (const auto& shot : m.options.screenshots) m.screenshots.emplace(shot.first, shot.second);
+}
+
+void Runtime::Impl::openDrawing(const ContextAttributes& attributes) {
+    if (backend) return;
+    const char* viewTitle = eng->view().getTitle();
+    const std::string title = viewTitle[0] != '\0' ? std::string(viewTitle) : info.title;
+    SDL_Renderer* sdl = host->open(options.frameSize, attributes, title);
+    if (sdl == nullptr) {
+        log(LogLevel::Error, "runtime", "cannot draw: %s", SDL_GetError());
+        return;
+    }
+    backend = std::make_unique<MediaBackend>(sdl, files.get());
+    renderer = std::make_unique<SdlRenderer>(sdl);
+}
+
+void Runtime::Impl::shutdown() {
+    if (!eng) return;
+    MainThreadLink::detach(eng.get());
+    eng->setOverlayDrawer(nullptr);
+    eng->input().setOverlay(nullptr);
+    if (platform) platform->messageBoxes().releaseNodes();
+    eng->endScenes();
+    AutoreleasePool::drain();
+    if (frames) frames->removeAll();
+    if (textures) textures->removeAll();
+    AutoreleasePool::drain();
+    audio.reset();
+    eng->setServices(EngineServices());
+    eng.reset();
+    AutoreleasePool::drain();
+    platform.reset();
+    frames.reset();
+    textures.reset();
+    renderer.reset();
+    backend.reset();  // frees what textures are still alive, and the fonts
+    host.reset();     // then the renderer and its window or surface
+    if (ttfStarted) TTF_Quit();
+    if (imgStarted) IMG_Quit();
+    if (sdlStarted) SDL_Quit();
+    ttfStarted = imgStarted = sdlStarted = false;
+}
+
+Runtime::~Runtime() {
+    impl_->shutdown();
+    if (g_runtime == this) g_runtime = nullptr;
+}
+
+Runtime* Runtime::current() {
+    return g_runtime;
+}
+Engine& Runtime::engine() {
+    return *impl_->eng;
+}
+const RuntimeOptions& Runtime::options() const {
+    return impl_->options;
+}
+
+bool Runtime::launch(Application& app) {
+    Impl& m = *impl_;
+    m.app = &app;
+    SettingsStore& settings = m.eng->settings();
+    for (const auto& kv : m.options.setInts) {
+        // The command line checked these; options made in code may not be.
+        char* end = nullptr;
+        errno = 0;
+        const long long v = std::strtoll(kv.second.c_str(), &end, 10);
+        if (kv.second.empty() || *end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX) {
+            log(LogLevel::Error, "runtime", "--set-int %s=%s is not a 32-bit whole number; skipped", kv.first.c_str(),
+                kv.second.c_str());
+            continue;
+        }
+        settings.setInt(kv.first, static_cast<int32_t>(v));
+    }
+    for (const auto& kv : m.options.setBools) settings.setBool(kv.first, kv.second == "true");
+    for (const auto& kv : m.options.setStrings) settings.setString(kv.first, kv.second);
+
+    ContextAttributes attributes;
+    app.initContextAttributes(attributes);
+    m.openDrawing(attributes);
+    const bool ok = app.applicationDidFinishLaunching();
+    if (m.eng->view().getTitle()[0] != '\0') m.host->setTitle(m.eng->view().getTitle());
+    return ok;
+}
+
+void Runtime::Impl::queueScript(int64_t frame) {
+    InputDispatcher& input = eng->input();
+    const std::vector<ScriptEvent>& script = options.input;
+    while (scriptNext < script.size() && script[scriptNext].frame <= frame) {
+        const ScriptEvent& e = script[scriptNext++];
+        switch (e.kind) {
+            case ScriptEvent::Kind::Down:
+                input.queue(InputDispatcher::EventKind::Began, e.id, e.location);
+                break;
+            case ScriptEvent::Kind::Move:
+                input.queue(InputDispatcher::EventKind::Moved, e.id, e.location);
+                break;
+            case ScriptEvent::Kind::Up:
+                input.queue(InputDispatcher::EventKind::Ended, e.id, e.location);
+                break;
+            case ScriptEvent::Kind::Back:
+                input.queue(InputDispatcher::EventKind::KeyPressed, 0, Vec2(), KeyCode::Back);
+                input.queue(InputDispatcher::EventKind::KeyReleased, 0, Vec2(), KeyCode::Back);
+                break;
+        }
+    }
+}
+
+void Runtime::Impl::stepGame() {
+    const int64_t frame = static_cast<int64_t>(eng->getFrameIndex());
+    queueScript(frame);
+    eng->stepFrame();
+    lastStepFrame = std::max(lastStepFrame, frame);
+    auto range = screenshots.equal_range(frame);
+    for (auto it = range.first; it != range.second; ++it) screenshot(it->second);
+}
+
+int Runtime::Impl::drawScene() {
+    if (!renderer) return 0;
+    renderer->beginFrame(eng->view());
+    eng->drawScene(*renderer);
+    renderer->endFrame();
+    return renderer->drawCallsLastFrame();
+}
+
+void Runtime::Impl::enterBackground() {
+    background = true;
+    if (app != nullptr) app->applicationDidEnterBackground();
+}
+
+void Runtime::Impl::enterForeground() {
+    background = false;
+    if (app != nullptr) app->applicationWillEnterForeground();
+}
+
+int64_t Runtime::Impl::framesAskedFor() const {
+    int64_t frames = 1;
+    if (!options.input.empty()) frames = std::max(frames, options.input.back().frame + 2);
+    if (!screenshots.empty()) frames = std::max(frames, screenshots.rbegin()->first + 1);
+    return frames;
+}
+
+void Runtime::step() {
+    impl_->host->frame(*impl_);
+}
+
+int Runtime::draw() {
+    return impl_->drawScene();
+}
+
+int Runtime::drawCallsLastFrame() const {
+    return impl_->renderer ? impl_->renderer->drawCallsLastFrame() : 0;
+}
+
+bool Runtime::screenshot(const std::string& pngPath) {
+    return impl_->screenshot(pngPath);
+}
+
+bool Runtime::Impl::screenshot(const std::string& pngPath) {
+    if (!renderer) {
+        log(LogLevel::Error, "runtime", "no picture for \"%s\": nothing draws", pngPath.c_str());
+        return false;
+    }
+    const int w = static_cast<int>(options.frameSize.width);
+    const int h = static_cast<int>(options.frameSize.height);
+    SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!shot || !host->capture(*this, shot.get())) {
+        log(LogLevel::Error, "runtime", "no picture for \"%s\": %s", pngPath.c_str(), SDL_GetError());
+        return false;
+    }
+    if (IMG_SavePNG(shot.get(), pngPath.c_str()) != 0) {
+        log(LogLevel::Error, "runtime", "cannot save \"%s\": %s", pngPath.c_str(), SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void Runtime::enterBackground() {
+    impl_->enterBackground();
+}
+
+void Runtime::enterForeground() {
+    impl_->enterForeground();
+}
+
+std::string Runtime::settingsJson() const {
+    std::string out = "{";
+    bool first = true;
+    for (const auto& kv : impl_->eng->settings().values()) {
+        if (!first) out += ",";
+        first = false;
+        out += Trace::quote(kv.first);
+        out += ":";
+        out += valueJson(kv.second);
+    }
+    return out + "}";
+}
+
+int Runtime::run(Application& app) {
+    Impl& m = *impl_;
+    if (m.app != &app && !launch(app)) {
+        log(LogLevel::Error, "runtime", "the application did not launch");
+        return 1;
+    }
+    const int status = m.host->run(m, m.options.frames);
+    for (auto it = m.screenshots.upper_bound(m.lastStepFrame); it != m.screenshots.end(); ++it) {
+        log(LogLevel::Warning, "runtime", "no screenshot \"%s\": the run ended before frame %lld", it->second.c_str(),
+            static_cast<long long>(it->first));
+    }
+    return status;
+}
+
+bool readCommandLine(int argc, char** argv, const AppInfo& app, RuntimeOptions& options, int& status) {
+    std::string error;
+    if (!parseCommandLine(argc, argv, options, error)) {
+        std::fprintf(stderr, "%s: %s\n", app.name.c_str(), error.c_str());
+        status = 2;
+        return false;
+    }
+    if (options.help) {
+        std::fputs(commandLineUsage(app.name).c_str(), stdout);
+        std::fflush(stdout);
+        status = 0;
+        return false;
+    }
+    status = 0;
+    return true;
+}
+
+int runMain(const RuntimeOptions& options, Application& app) {
+    Runtime runtime(options, app.info());
+    const int status = runtime.run(app);
+    if (options.dumpSettings) {
+        std::string json = runtime.settingsJson();
+        std::fprintf(stdout, "%s\n", json.c_str());
+        std::fflush(stdout);
+    }
+    return status;
+}
+
+int runMain(int argc, char** argv, Application& app) {
+    RuntimeOptions options;
+    int status = 0;
+    if (!readCommandLine(argc, argv, app.info(), options, status)) return status;
+    return runMain(options, app);
+}
+
+}  // namespace engine

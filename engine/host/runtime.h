@@ -1,0 +1,83 @@
+// The runtime: boots the engine with its back ends under the host the
+// options pick (a window, or headless), and the whole program around it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/host/application.h"
+#include "engine/host/command_line.h"
+
+namespace engine {
+
+class Host;
+
+/// Owns the engine, its host and every back end for one run. Tests make one
+/// in process (headless) and step it frame by frame. Main thread only: the
+/// thread that makes it is the engine's main thread.
+class Runtime {
+public:
+    /// `app` gives the game's facts: the data folder's name, the design
+    /// size, the default frame sizes, the window title and the font.
+    Runtime(const RuntimeOptions& options, const AppInfo& app);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Engine& engine();
+    /// The options with the defaults filled in (frame size, folders).
+    const RuntimeOptions& options() const;
+    /// The runtime of this process, or null when none exists (the game and
+    /// the Java bridge read the options through it).
+    static Runtime* current();
+
+    /// Writes the --set-... values, asks the application for its context
+    /// attributes, makes the host's drawing target and calls
+    /// applicationDidFinishLaunching.
+    bool launch(Application& app);
+    /// One frame of the host: its outside input (a window's events), one
+    /// step (headless: exactly 1/60 s) with the scripted input and the
+    /// screenshots asked for it, and the picture presented (a window).
+    void step();
+    void step(int frames) {
+        for (int i = 0; i < frames; ++i) step();
+    }
+    /// Launches `app` unless it is running, then lets the host run the frames
+    /// until --frames is reached, the window is closed or (headless, without
+    /// --frames) the input and screenshots are done; returns the exit status.
+    int run(Application& app);
+    /// Draws the current scene now and saves it as PNG (frame-size pixels).
+    bool screenshot(const std::string& pngPath);
+    /// Draws the current scene into the frame now, without saving it; returns
+    /// the number of draw calls it took (the draw benchmark times this).
+    int draw();
+    /// Draw calls of the last frame drawn.
+    int drawCallsLastFrame() const;
+    /// Simulates the app leaving and re-entering the foreground.
+    void enterBackground();
+    void enterForeground();
+
+    /// The settings as one JSON object on one line (--dump-settings).
+    std::string settingsJson() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+/// Runs `app` with options already read: boots a Runtime, runs it and
+/// prints the settings when asked. Main thread only.
+int runMain(const RuntimeOptions& options, Application& app);
+
+/// The whole program: parses the command line (a bad argument: one line on
+/// standard error naming it, status 2; --help: the usage on standard output,
+/// status 0), then runs `app` as above. Main thread only.
+int runMain(int argc, char** argv, Application& app);
+
+/// Reads the command line for `app` as runMain does, printing what it
+/// prints. Returns true when the program should go on to run; otherwise
+/// `status` is the exit status. Main thread only.
+bool readCommandLine(int argc, char** argv, const AppInfo& app, RuntimeOptions& options, int& status);
+
+}  // namespace engine
