@@ -16,7 +16,7 @@
 
 #include "app/GameApplication.h"
 #include "engine/core/log.h"
-#include "engine/host/application.h"
+#include "engine/host/runtime.h"
 #include "game/AutoPlayer.h"
 
 namespace {
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     int rounds = 0;
     {
         GameApplication app;
-        engine::Runtime runtime(options);
+        engine::Runtime runtime(options, app.info());
         if (!runtime.launch(app)) {
             std::fprintf(stderr, "autoplay_soak: the game did not launch\n");
             return 1;

@@ -14,7 +14,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/ref_counted.h"
-#include "engine/host/application.h"
+#include "engine/host/runtime.h"
 #include "engine/media/sprite_frame_cache.h"
 #include "engine/media/texture.h"
 #include "support/temp_dir.h"
@@ -42,7 +42,12 @@ struct World {
         options.noJava = true;
         options.assetsDir = dir;
         options.dataDir = dir + "/data";
-        runtime = std::make_unique<engine::Runtime>(options);
+        engine::AppInfo info;
+        info.name = "tarvo-plist-fuzz";
+        info.designSize = engine::Size(64, 64);
+        info.headlessFrameSize = engine::Size(64, 64);
+        info.windowFrameSize = engine::Size(64, 64);
+        runtime = std::make_unique<engine::Runtime>(options, info);
     }
     ~World() { runtime.reset(); }
 };
