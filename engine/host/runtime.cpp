@@ -78,6 +78,7 @@ struct Runtime::Impl : HostedGame {
     std::multimap<int64_t, std::string> screenshots;
     int64_t lastStepFrame = -1;  // the frame index of the last step run
     bool background = false;
+    bool screenshotFailed = false;  // a --screenshot could not be saved
 
     Engine& engine() override { return *eng; }
     void stepGame() override;
@@ -274,7 +275,9 @@ void Runtime::Impl::stepGame() {
     eng->stepFrame();
     lastStepFrame = std::max(lastStepFrame, frame);
     auto range = screenshots.equal_range(frame);
-    for (auto it = range.first; it != range.second; ++it) screenshot(it->second);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (!screenshot(it->second)) screenshotFailed = true;
+    }
 }
 
 int Runtime::Impl::drawScene() {
@@ -364,11 +367,14 @@ int Runtime::run(Application& app) {
         log(LogLevel::Error, "runtime", "the application did not launch");
         return 1;
     }
-    const int status = m.host->run(m, m.options.frames);
+    int status = m.host->run(m, m.options.frames);
     for (auto it = m.screenshots.upper_bound(m.lastStepFrame); it != m.screenshots.end(); ++it) {
         log(LogLevel::Warning, "runtime", "no screenshot \"%s\": the run ended before frame %lld", it->second.c_str(),
             static_cast<long long>(it->first));
     }
+    // A picture asked for and not saved is a failure of the run, said once
+    // in the log where it happened.
+    if (status == 0 && m.screenshotFailed) status = 2;
     return status;
 }
 

@@ -54,4 +54,13 @@ TEST_F(AutoPlay, PlaysRoundAfterRoundAndTheSameSeedPlaysTheSameGame) {
     EXPECT_TRUE(again.trace == first.trace) << "the same seed, another game";
 }
 
+TEST_F(AutoPlay, TheAutoplayOptionPlaysTheWholeGame) {
+    Object_Pool<Shuriken>::clearPool();
+    options().autoplay = true;
+    launchGame();
+    step(30000);
+    EXPECT_GE(traceMatching(" scene Scene_MainGame").size(), 10u) << "round after round, from the menu on";
+    EXPECT_GT(settings().getInt("Hi_Score_1"), 0);
+}
+
 }  // namespace
