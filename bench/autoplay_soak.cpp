@@ -4,6 +4,8 @@
 // a flat line: the peak at the end within 2 MiB of the peak after 30,000.
 //   autoplay_soak [FRAMES] [SEED]     (defaults: 600000 frames, seed 1)
 // Prints the rounds played and both readings; exits 1 when the goal is missed.
+// Under AddressSanitizer, freed memory is held back for a while; run it with
+// ASAN_OPTIONS=quarantine_size_mb=0 for a reading that means something.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
