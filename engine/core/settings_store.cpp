@@ -74,14 +74,25 @@ size_t entryBytes(const std::string& key, const SettingsStore::Value& value) {
     return n + 11;  // "-2147483648" or "false"
 }
 
-// Renames `from` to `to` unless something is at `to` already.
+// Renames `from` to `to` unless something is at `to` already (errno EEXIST).
 bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without the flag: a hard link fails on an existing name.
-    if (::link(from.c_str(), to.c_str()) != 0) return false;
-    ::unlink(from.c_str());
-    return true;
+#endif
+    // Without the flag: a hard link fails on an existing name.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    // A file system without hard links (the browser's): look, then rename.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 enum class ReadResult { Missing, Read, Unreadable, TooLarge };
