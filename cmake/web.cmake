@@ -46,15 +46,6 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_BINARY_DIR}/header-only"
   INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${CMAKE_BINARY_DIR}/header-only")
 
-# The node dump's nlohmann-json is header-only too: its folder alone, like
-# CLI11's below.
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/header-only)
-file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/header-only/nlohmann SYMBOLIC)
-add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
-set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
-  INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_BINARY_DIR}/header-only"
-  INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${CMAKE_BINARY_DIR}/header-only")
-
 add_subdirectory(engine/core)
 add_subdirectory(engine/media)
 add_subdirectory(engine/network)
