@@ -95,7 +95,8 @@ struct Runtime::Impl : HostedGame {
     std::multimap<int64_t, std::string> nodeDumps;
     int64_t lastStepFrame = -1;  // the frame index of the last step run
     bool background = false;
-    std::string unusable;  // why this run cannot go on (a window with no display)
+    std::string unusable;       // why this run cannot go on (a window with no display)
+    bool outputFailed = false;  // a --screenshot or --dump-nodes file could not be saved
 
     Engine& engine() override { return *eng; }
     void stepGame() override;
@@ -315,9 +316,13 @@ void Runtime::Impl::stepGame() {
     eng->stepFrame();
     lastStepFrame = std::max(lastStepFrame, frame);
     auto dumps = nodeDumps.equal_range(frame);
-    for (auto it = dumps.first; it != dumps.second; ++it) dumpNodes(it->second);
+    for (auto it = dumps.first; it != dumps.second; ++it) {
+        if (!dumpNodes(it->second)) outputFailed = true;
+    }
     auto range = screenshots.equal_range(frame);
-    for (auto it = range.first; it != range.second; ++it) screenshot(it->second);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (!screenshot(it->second)) outputFailed = true;
+    }
 }
 
 bool Runtime::Impl::dumpNodes(const std::string& path) {
@@ -423,7 +428,7 @@ int Runtime::run(Application& app) {
         if (m.unusable.empty()) log(LogLevel::Error, "runtime", "the application did not launch");
         return 1;
     }
-    const int status = m.host->run(m, m.options.frames);
+    int status = m.host->run(m, m.options.frames);
     for (auto it = m.screenshots.upper_bound(m.lastStepFrame); it != m.screenshots.end(); ++it) {
         log(LogLevel::Warning, "runtime", "no screenshot \"%s\": the run ended before frame %lld", it->second.c_str(),
             static_cast<long long>(it->first));
@@ -432,6 +437,9 @@ int Runtime::run(Application& app) {
         log(LogLevel::Warning, "runtime", "no node dump \"%s\": the run ended before frame %lld", it->second.c_str(),
             static_cast<long long>(it->first));
     }
+    // A picture or a dump asked for and not saved is a failure of the run,
+    // said once in the log where it happened.
+    if (status == 0 && m.outputFailed) status = 2;
     return status;
 }
 
