@@ -53,6 +53,7 @@ Engine* Engine::instance() {
 
 void Engine::setRunning(Scene* scene) {
     running_ = scene;
+    shownSince_ = frame_;
     input_.setRoot(scene);
 }
 
@@ -203,7 +204,12 @@ void Engine::stepFrame() {
         scheduler_->update(frameTime_);
         // The fade advances after the frame's callbacks, so a change asked
         // for in this frame's callbacks starts on the next frame.
-        if (transition_ != nullptr && transition_->advance(frameTime_)) finishTransition();
+        if (transition_ != nullptr) {
+            const bool wasSwitched = transition_->hasSwitched();
+            const bool ended = transition_->advance(frameTime_);
+            if (transition_->hasSwitched() != wasSwitched) shownSince_ = frame_;
+            if (ended) finishTransition();
+        }
         if (drawEveryFrame_ && renderer_ != nullptr) drawScene(*renderer_);
     }
     AutoreleasePool::drain();
@@ -211,9 +217,15 @@ void Engine::stepFrame() {
     trace_.setFrame(frame_);  // work between frames belongs to the next one
 }
 
-void Engine::drawScene(Renderer& renderer) {
+void Engine::drawScene(Renderer& renderer, float stepFraction) {
+    // Between steps only once a step has run, and not across a change of
+    // the scene shown: what was before it belongs to another picture.
+    const bool between = frame_ > 0 && stepFraction < 1.0f && shownSince_ != frame_ - 1;
+    drawPhase_.step = frame_ > 0 ? frame_ - 1 : 0;
+    drawPhase_.fraction = between ? (stepFraction > 0.0f ? stepFraction : 0.0f) : 1.0f;
     if (running_ != nullptr) running_->visit(renderer, Affine::identity(), 255, false);
     if (overlayDrawer_) overlayDrawer_(renderer);
+    drawPhase_ = DrawPhase();
 }
 
 }  // namespace engine

@@ -81,7 +81,7 @@ struct Runtime::Impl : HostedGame {
 
     Engine& engine() override { return *eng; }
     void stepGame() override;
-    int drawScene() override;
+    int drawScene(float stepFraction) override;
     bool inBackground() const override { return background; }
     void enterBackground() override;
     void enterForeground() override;
@@ -277,10 +277,10 @@ void Runtime::Impl::stepGame() {
     for (auto it = range.first; it != range.second; ++it) screenshot(it->second);
 }
 
-int Runtime::Impl::drawScene() {
+int Runtime::Impl::drawScene(float stepFraction) {
     if (!renderer) return 0;
     renderer->beginFrame(eng->view());
-    eng->drawScene(*renderer);
+    eng->drawScene(*renderer, stepFraction);
     renderer->endFrame();
     return renderer->drawCallsLastFrame();
 }
@@ -307,7 +307,7 @@ void Runtime::step() {
 }
 
 int Runtime::draw() {
-    return impl_->drawScene();
+    return impl_->drawScene(1.0f);
 }
 
 int Runtime::drawCallsLastFrame() const {

@@ -36,9 +36,11 @@ public:
     /// attributes, makes the host's drawing target and calls
     /// applicationDidFinishLaunching.
     bool launch(Application& app);
-    /// One frame of the host: its outside input (a window's events), one
-    /// step (headless: exactly 1/60 s) with the scripted input and the
-    /// screenshots asked for it, and the picture presented (a window).
+    /// One frame of the host: its outside input (a window's events), the
+    /// steps that are due (headless: exactly one of 1/60 s; a window: as
+    /// many as its clock says, the first frame one) with the scripted input
+    /// and the screenshots asked for them, and the picture presented (a
+    /// window).
     void step();
     void step(int frames) {
         for (int i = 0; i < frames; ++i) step();

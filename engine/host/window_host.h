@@ -3,16 +3,21 @@
 // key, focus changes the background and the foreground.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 
 #include "engine/host/host.h"
+#include "engine/host/pacer.h"
 
 struct SDL_Window;
 
 namespace engine {
 
-/// Paces itself at 60 frames a second by the clock. Main thread only.
+/// Steps the game 60 times a second by the clock whatever the display's
+/// rate, presenting at that rate (with vsync) or once a step (without), each
+/// picture drawn between the last two steps. In the background it waits
+/// for events and draws nothing. Main thread only.
 class WindowHost : public Host {
 public:
     WindowHost() = default;
@@ -28,15 +33,18 @@ public:
     SDL_Renderer* open(Size frame, const ContextAttributes& attributes, const std::string& title) override;
     void setTitle(const std::string& title) override;
 
-    /// Pumps the window's events, runs the one step that is due, presents.
+    /// Pumps the window's events, runs the steps that are due (the first
+    /// frame, and the first after the background, one), presents.
     void frame(HostedGame& game) override;
-    /// Until the window closes (or `frames` are done).
+    /// Until the window closes (or `frames` steps are done).
     int run(HostedGame& game, int64_t frames) override;
     /// Draws into a frame-size texture, so the picture has no letter-box.
     bool capture(HostedGame& game, SDL_Surface* shot) override;
 
 private:
+    double now() const;
     void pumpEvents(HostedGame& game);
+    void checkVsync(double presentedAt);
     Vec2 windowToDesign(HostedGame& game, float wx, float wy) const;
 
     Size frame_;
@@ -45,6 +53,14 @@ private:
     bool quit_ = false;
     std::map<int64_t, int> fingers_;  // SDL's finger: our touch id
     int nextFinger_ = 1;
+
+    const std::chrono::steady_clock::time_point epoch_ = std::chrono::steady_clock::now();
+    Pacer pacer_;
+    int64_t stepsDone_ = 0;
+    int64_t stepLimit_ = -1;     // < 0: none
+    bool vsyncPaced_ = false;    // presents wait for the display
+    double lastPresent_ = -1.0;  // seconds on now()'s clock
+    int quickPresents_ = 0;      // in a row, far quicker than any display
 };
 
 }  // namespace engine
