@@ -21,7 +21,7 @@ constexpr int kOutliersToRelearn = 3;
 // steps (after a hitch, or from the first presents) slides this much per
 // present towards the last step's, so it ends up showing exactly that: far
 // less than the eye notices, and under a millisecond of judder meanwhile.
-constexpr double kPhaseNudge = 0.0002;
+constexpr double kPhaseNudge = 0.00025;
 // Owed time below this is rounding, not a step.
 constexpr double kEpsilon = 1e-9;
 
@@ -67,9 +67,15 @@ PacerTick Pacer::advance(double now) {
         tick.steps = 1;
         return tick;
     }
-    double raw = now - last_;
+    const double raw = now - last_;
     last_ = now;
-    if (!(raw >= 0.0)) raw = 0.0;  // a clock that went back: no time passed
+    if (!(raw >= 0.0)) {
+        // A clock that went back: no time passed, and the schedule starts
+        // again from here.
+        due_ = now + kStep;
+        tick.fraction = static_cast<float>(std::clamp(1.0 + owed_ / kStep, 0.0, 1.0));
+        return tick;
+    }
 
     double interval = raw;
     if (raw > kMaxSteps * kStep) {
