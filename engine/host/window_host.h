@@ -34,7 +34,9 @@ public:
     void setTitle(const std::string& title) override;
 
     /// Pumps the window's events, runs the steps that are due (the first
-    /// frame, and the first after the background, one), presents.
+    /// frame, and the first after the background, one), presents. In the
+    /// background it waits for an event (a quarter second at most) and
+    /// runs and draws nothing.
     void frame(HostedGame& game) override;
     /// Until the window closes (or `frames` steps are done).
     int run(HostedGame& game, int64_t frames) override;
