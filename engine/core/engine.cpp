@@ -10,8 +10,6 @@
 namespace engine {
 namespace {
 
-Engine* g_engine = nullptr;
-
 std::string encodeSetting(const SettingsStore::Value& value) {
     if (const bool* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
     if (const int32_t* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
@@ -22,8 +20,8 @@ std::string encodeSetting(const SettingsStore::Value& value) {
 
 Engine::Engine(const EngineConfig& config)
     : frameTime_(config.frameTime > 0.0f ? config.frameTime : 1.0f / 60.0f), random_(config.seed) {
-    if (g_engine != nullptr) log(LogLevel::Error, "engine", "a second engine was made while one exists");
-    g_engine = this;
+    if (instance_ != nullptr) log(LogLevel::Error, "engine", "a second engine was made while one exists");
+    instance_ = this;
     scheduler_ = new Scheduler();
     actionManager_ = new ActionManager();
     ActionManager* manager = actionManager_;
@@ -42,12 +40,10 @@ Engine::~Engine() {
     scheduler_->unscheduleUpdate(actionManager_);
     actionManager_->release();
     scheduler_->release();
-    if (g_engine == this) g_engine = nullptr;
+    if (instance_ == this) instance_ = nullptr;
 }
 
-Engine* Engine::instance() {
-    return g_engine;
-}
+Engine* Engine::instance_ = nullptr;
 
 // --- scenes ---------------------------------------------------------------------
 

@@ -55,8 +55,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine of this process, or null when none exists.
-    static Engine* instance();
+    /// The engine of this process, or null when none exists. Inline: nodes
+    /// ask it on every change of their transform.
+    static Engine* instance() { return instance_; }
 
     // --- scenes --------------------------------------------------------------
     /// Runs the first scene: it enters and its entering transition finishes
@@ -136,6 +137,8 @@ public:
     void endScenes();
 
 private:
+    static Engine* instance_;
+
     void applyPendingScene();
     void finishTransition();
     void setRunning(Scene* scene);
