@@ -43,9 +43,12 @@ public:
     /// Draws into a frame-size texture, so the picture has no letter-box.
     bool capture(HostedGame& game, SDL_Surface* shot) override;
 
+protected:
+    /// The window's events: touches, the mouse, keys, focus.
+    void pumpEvents(HostedGame& game);
+
 private:
     double now() const;
-    void pumpEvents(HostedGame& game);
     void checkVsync(double presentedAt);
     Vec2 windowToDesign(HostedGame& game, float wx, float wy) const;
 
