@@ -21,10 +21,11 @@ struct PacerTick {
 
 /// An accumulator of real time: a step runs as soon as the 1/60 s it covers
 /// has begun, so a present never shows a state older than one step. Present
-/// intervals are averaged over a few presents (timer jitter would otherwise
-/// show as judder) and snapped to whole or simple fractions of a step when
-/// they are within half a millisecond of one, so a 60 Hz or 59.94 Hz
-/// display gets exactly one step per present. Main thread only.
+/// intervals are averaged over eight presents (timer jitter would otherwise
+/// show as judder) and snapped to 1 to 4 steps when within half a
+/// millisecond of them (to a half, third or quarter step when closer still),
+/// so a 60 Hz or 59.94 Hz display gets exactly one step per present and,
+/// within a second or so, the last step's picture whole. Main thread only.
 class Pacer {
 public:
     static constexpr double kStep = 1.0 / 60.0;
