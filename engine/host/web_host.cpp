@@ -12,8 +12,6 @@ namespace engine {
 
 namespace {
 
-constexpr double kStepMs = 1000.0 / 60.0;
-constexpr int kMaxStepsPerFrame = 4;  // after a stall the backlog is dropped
 constexpr double kFastBudgetMs = 12.0;
 
 void onAnimationFrame(void* host) {
@@ -58,28 +56,29 @@ void WebHost::frame(HostedGame& game) {
     pumpEvents(game);
     const double now = emscripten_get_now();
     bool stepped = false;
+    float fraction = 1.0f;
     if (frames_ >= 0) {
+        // A run of a number of frames steps as fast as the page allows.
         const double until = now + kFastBudgetMs;
         do {
-            if (!stepOnce(game)) break;
+            if (!stepOne(game)) break;
             stepped = true;
         } while (!done_ && emscripten_get_now() < until);
     } else {
-        if (lastMs_ < 0) lastMs_ = now - kStepMs;
-        owedMs_ += now - lastMs_;
-        lastMs_ = now;
-        if (owedMs_ > kMaxStepsPerFrame * kStepMs) owedMs_ = kStepMs;
-        while (owedMs_ >= kStepMs) {
-            owedMs_ -= kStepMs;
-            if (!stepOnce(game)) {
-                owedMs_ = 0;
+        // The display-rate pacer, as in a window: each animation frame runs
+        // the steps that are due and is drawn between the last two.
+        const PacerTick tick = pacer_.advance(now / 1000.0);
+        for (int i = 0; i < tick.steps; ++i) {
+            if (!stepOne(game)) {
+                pacer_.reset();  // time held by the page is not owed
                 break;
             }
             stepped = true;
         }
+        fraction = tick.fraction;
     }
-    if (stepped && renderer_ != nullptr) {
-        game.drawScene(1.0f);  // the last step exactly: this host does not blend
+    if (renderer_ != nullptr && (stepped || (frames_ < 0 && steps_ > 0 && !game.inBackground()))) {
+        game.drawScene(fraction);
         SDL_RenderPresent(renderer_);
     }
     EM_ASM(
@@ -93,7 +92,7 @@ void WebHost::frame(HostedGame& game) {
         });
 }
 
-bool WebHost::stepOnce(HostedGame& game) {
+bool WebHost::stepOne(HostedGame& game) {
     if (frames_ >= 0 && steps_ >= frames_) {
         done_ = true;
         return false;
@@ -113,7 +112,7 @@ void WebHost::setHidden(bool hidden) {
     if (hidden) {
         if (!game_->inBackground()) game_->enterBackground();
     } else {
-        lastMs_ = -1;  // the hidden time is not owed
+        pacer_.reset();  // the hidden time is not owed
         if (game_->inBackground()) game_->enterForeground();
     }
 }

@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/host/pacer.h"
 #include "engine/host/window_host.h"
 
 namespace engine {
 
 /// Each animation frame runs the game steps that are due by the page's
-/// clock (60 a second whatever the display's rate, a few at most after a
-/// stall, then the backlog is dropped) and draws once. Asked for a number of
+/// clock through the display-rate pacer (60 a second whatever the display's
+/// rate, a few at most after a stall, then the backlog is dropped) and draws
+/// once, between the last two steps. Asked for a number of
 /// frames, it steps as fast as it can instead and stops after them, leaving
 /// the last picture on the canvas. A hidden page is the background.
 ///
@@ -43,14 +45,14 @@ protected:
     bool placedOnDisplay() const override { return false; }
 
 private:
-    bool stepOnce(HostedGame& game);
+    /// One game step unless the run is done or the page holds game time.
+    bool stepOne(HostedGame& game);
 
     SDL_Renderer* renderer_ = nullptr;
     HostedGame* game_ = nullptr;  // while run() has handed the frames over
     int64_t frames_ = -1;
     int64_t steps_ = 0;
-    double lastMs_ = -1;
-    double owedMs_ = 0;
+    Pacer pacer_;
     bool hidden_ = false;
     bool done_ = false;
 };
