@@ -2,8 +2,10 @@
 // makes on its Java part on the desktop (the same classes, methods and
 // demo advertising networks) and reports back through the game's exported
 // functions. A demo network stands in for a real advertising network: it is
-// started once, by its first non-empty id, becomes ready a little later and
-// answers shows with the same reports a real network sends. Its timers count
+// started once, by its first id (an empty one starts it in demo mode, so a
+// page with no advertising file still has offers that pay out), becomes
+// ready a little later and answers shows with the same reports a real
+// network sends. Its timers count
 // game steps, so a run with the same input sees the same reports on the same
 // frames.
 "use strict";
@@ -36,13 +38,9 @@
       this.ready = false;
     }
     start(id, onReady) {
-      if (!id) {
-        this.log("no id; not started");
-        return;
-      }
       if (this.started) return;
       this.started = true;
-      this.log(this.startText + id);
+      this.log(id ? this.startText + id : "started in demo mode (no id)");
       if (!onReady) return;
       later(READY_STEPS, () => {
         this.ready = true;

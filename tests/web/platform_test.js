@@ -41,11 +41,14 @@ const cases = {
       "90 tarvo_ad_report JNISuperSonicOnVideoAvailabilityChanged 0 1",
     ]);
   },
-  "an empty id starts nothing": (t) => {
+  "an empty id starts the network in demo mode, so its video pays out": (t) => {
     t.call("VungleAd", "init", "");
+    t.run(100);
     t.call("VungleAd", "showAwardedVideo");
     t.run(400);
-    assert.deepStrictEqual(t.reports, []);
+    assert.ok(t.reports.length >= 2, t.reports.join("\n"));
+    assert.ok(t.reports[0].startsWith("90 "), t.reports[0]);
+    assert.ok(t.reports.some((line) => /Reward/.test(line)), t.reports.join("\n"));
   },
   "a video rewards 60 steps after its show and is back 90 after that": (t) => {
     t.call("Quillet", "init", "q");
