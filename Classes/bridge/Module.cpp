@@ -1,5 +1,6 @@
 #include "bridge/Module.h"
 
+#include "bridge/JavaClock.h"
 #include "engine/core/engine.h"
 #include "engine/core/trace.h"
 #include "engine/jvm/jni.h"
@@ -35,6 +36,13 @@ bool threw(JNIEnv* env, const char* classPath, const char* method) {
     return engine::Jni::clearException(env, std::string(classPath) + "." + method);
 }
 
+// Finds the method and brings the Java part's clock up to the engine's.
+bool findMethod(engine::JniMethodInfo& info, const char* classPath, const char* method, const char* signature) {
+    if (!engine::Jni::getStaticMethodInfo(info, classPath, method, signature)) return false;
+    followEngineTimeInJava();
+    return true;
+}
+
 }  // namespace
 
 void common_void_call(const char* classPath, const char* method) {
@@ -42,7 +50,7 @@ void common_void_call(const char* classPath, const char* method) {
         t->write("java", {engine::Trace::quote(orEmpty(classPath)), engine::Trace::quote(orEmpty(method)),
                           engine::Trace::quote(kSigVoid)});
     engine::JniMethodInfo info;
-    if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSigVoid)) return;
+    if (!findMethod(info, classPath, method, kSigVoid)) return;
     engine::LocalRef<jclass> cls(info.env, info.classID);
     info.env->CallStaticVoidMethod(info.classID, info.methodID);
     threw(info.env, classPath, method);
@@ -53,7 +61,7 @@ void common_void_1_string_call(const char* classPath, const char* method, const 
         t->write("java", {engine::Trace::quote(orEmpty(classPath)), engine::Trace::quote(orEmpty(method)),
                           engine::Trace::quote(kSigString), engine::Trace::quote(orEmpty(arg))});
     engine::JniMethodInfo info;
-    if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSigString)) return;
+    if (!findMethod(info, classPath, method, kSigString)) return;
     engine::LocalRef<jclass> cls(info.env, info.classID);
     engine::LocalRef<jstring> s = javaString(info.env, arg);
     if (!s) return;
@@ -68,7 +76,7 @@ void common_void_3_string_call(const char* classPath, const char* method, const 
                           engine::Trace::quote(kSig3Strings), engine::Trace::quote(orEmpty(arg1)),
                           engine::Trace::quote(orEmpty(arg2)), engine::Trace::quote(orEmpty(arg3))});
     engine::JniMethodInfo info;
-    if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSig3Strings)) return;
+    if (!findMethod(info, classPath, method, kSig3Strings)) return;
     engine::LocalRef<jclass> cls(info.env, info.classID);
     engine::LocalRef<jstring> s1 = javaString(info.env, arg1);
     if (!s1) return;
@@ -85,7 +93,7 @@ bool common_bool_call(const char* classPath, const char* method) {
         t->write("java", {engine::Trace::quote(orEmpty(classPath)), engine::Trace::quote(orEmpty(method)),
                           engine::Trace::quote(kSigBool)});
     engine::JniMethodInfo info;
-    if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSigBool)) return false;
+    if (!findMethod(info, classPath, method, kSigBool)) return false;
     engine::LocalRef<jclass> cls(info.env, info.classID);
     const jboolean result = info.env->CallStaticBooleanMethod(info.classID, info.methodID);
     // A method that threw has no answer.
@@ -98,7 +106,7 @@ void common_void_1_bool_call(const char* classPath, const char* method, bool arg
         t->write("java", {engine::Trace::quote(orEmpty(classPath)), engine::Trace::quote(orEmpty(method)),
                           engine::Trace::quote(kSigVoidBool), arg ? "true" : "false"});
     engine::JniMethodInfo info;
-    if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSigVoidBool)) return;
+    if (!findMethod(info, classPath, method, kSigVoidBool)) return;
     engine::LocalRef<jclass> cls(info.env, info.classID);
     info.env->CallStaticVoidMethod(info.classID, info.methodID, arg ? JNI_TRUE : JNI_FALSE);
     threw(info.env, classPath, method);

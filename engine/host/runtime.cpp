@@ -11,7 +11,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -78,6 +81,7 @@ struct Runtime::Impl : HostedGame {
     std::multimap<int64_t, std::string> screenshots;
     int64_t lastStepFrame = -1;  // the frame index of the last step run
     bool background = false;
+    std::vector<std::pair<const void*, std::function<void(int64_t)>>> stepListeners;
 
     Engine& engine() override { return *eng; }
     void stepGame() override;
@@ -90,6 +94,7 @@ struct Runtime::Impl : HostedGame {
     void openDrawing(const ContextAttributes& attributes);
     bool screenshot(const std::string& pngPath);
     void queueScript(int64_t frame);
+    void tellStepListeners();
     void shutdown();
 };
 
@@ -178,6 +183,7 @@ void Runtime::Impl::openDrawing(const ContextAttributes& attributes) {
 
 void Runtime::Impl::shutdown() {
     if (!eng) return;
+    stepListeners.clear();
     MainThreadLink::detach(eng.get());
     eng->setOverlayDrawer(nullptr);
     eng->input().setOverlay(nullptr);
@@ -271,10 +277,19 @@ void Runtime::Impl::queueScript(int64_t frame) {
 void Runtime::Impl::stepGame() {
     const int64_t frame = static_cast<int64_t>(eng->getFrameIndex());
     queueScript(frame);
+    // Posted last, so the listeners run after the work that came in before
+    // this step (download results, callbacks); a capture of one pointer
+    // allocates nothing.
+    if (!stepListeners.empty()) eng->postToMainThread([this] { tellStepListeners(); });
     eng->stepFrame();
     lastStepFrame = std::max(lastStepFrame, frame);
     auto range = screenshots.equal_range(frame);
     for (auto it = range.first; it != range.second; ++it) screenshot(it->second);
+}
+
+void Runtime::Impl::tellStepListeners() {
+    const int64_t frame = static_cast<int64_t>(eng->getFrameIndex());
+    for (auto& listener : stepListeners) listener.second(frame);
 }
 
 int Runtime::Impl::drawScene() {
@@ -343,6 +358,23 @@ void Runtime::enterBackground() {
 
 void Runtime::enterForeground() {
     impl_->enterForeground();
+}
+
+void Runtime::setStepListener(const void* owner, std::function<void(int64_t frame)> listener) {
+    auto& listeners = impl_->stepListeners;
+    for (auto& l : listeners) {
+        if (l.first == owner) {
+            l.second = std::move(listener);
+            return;
+        }
+    }
+    listeners.emplace_back(owner, std::move(listener));
+}
+
+bool Runtime::hasStepListener(const void* owner) const {
+    for (const auto& l : impl_->stepListeners)
+        if (l.first == owner) return true;
+    return false;
 }
 
 std::string Runtime::settingsJson() const {
