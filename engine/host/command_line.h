@@ -31,6 +31,10 @@ struct RuntimeOptions {
     std::string adConfigureUrl;  // empty: the build setting
     std::string adUrl;           // empty: the build setting
     std::string caBundle;
+    // Headless: hand a download's result over whenever it comes, as a window
+    // does, instead of on the frame after its transfer started (for tests of
+    // transfers held open across frames). Not on the command line.
+    bool downloadsAsTheyCome = false;
     bool help = false;  // --help: print the usage and run nothing
 };
 

@@ -52,7 +52,7 @@ bool isPositive(Size size) {
 
 // The one place that knows which host a run gets.
 std::unique_ptr<Host> makeHost(const RuntimeOptions& options) {
-    if (options.headless) return std::make_unique<HeadlessHost>();
+    if (options.headless) return std::make_unique<HeadlessHost>(!options.downloadsAsTheyCome);
     return std::make_unique<WindowHost>();
 }
 
