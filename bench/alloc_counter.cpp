@@ -1,60 +1,83 @@
 #include "alloc_counter.h"
 
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <new>
+
+// The C library's own allocator behind the public names. Calling these
+// instead of looking the next malloc up with dlsym avoids the recursion of
+// dlsym itself allocating.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void* __libc_valloc(size_t size);
+void __libc_free(void* p);
+}
 
 namespace {
-// Only allocations made on the thread that runs the frames count.
-thread_local bool tCounting = false;
-thread_local size_t tAllocations = 0;
+// Process-wide: worker threads (audio mixing, decoding) count as well.
+std::atomic<bool> gCounting{false};
+std::atomic<size_t> gAllocations{0};
 
-void* allocate(std::size_t size) noexcept {
-    if (tCounting) ++tAllocations;
-    return std::malloc(size == 0 ? 1 : size);
+inline void count() {
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
 }
 }  // namespace
 
 namespace bench {
 void startCountingAllocations() {
-    tAllocations = 0;
-    tCounting = true;
+    gAllocations.store(0);
+    gCounting.store(true);
 }
 size_t stopCountingAllocations() {
-    tCounting = false;
-    return tAllocations;
+    gCounting.store(false);
+    return gAllocations.load();
+}
+size_t allocationsSoFar() {
+    return gAllocations.load();
 }
 }  // namespace bench
 
-// Kept out of line: inlined into the library's allocators, the malloc/free
-// pairs would look mismatched to the compiler's new/delete checks.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (void* p = allocate(size)) return p;
-    throw std::bad_alloc();
+// Every library in the process resolves these names to the definitions
+// below. The C++ runtime's operator new calls malloc, so it needs no
+// replacement of its own.
+extern "C" {
+void* malloc(size_t size) noexcept {
+    count();
+    return __libc_malloc(size);
 }
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return operator new(size);
+void* calloc(size_t n, size_t size) noexcept {
+    count();
+    return __libc_calloc(n, size);
 }
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
+void* realloc(void* p, size_t size) noexcept {
+    count();
+    return __libc_realloc(p, size);
 }
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
+void free(void* p) noexcept {
+    __libc_free(p);
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
+void* memalign(size_t alignment, size_t size) noexcept {
+    count();
+    return __libc_memalign(alignment, size);
 }
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
+void* aligned_alloc(size_t alignment, size_t size) noexcept {
+    count();
+    return __libc_memalign(alignment, size);
 }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+void* valloc(size_t size) noexcept {
+    count();
+    return __libc_valloc(size);
 }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+int posix_memalign(void** out, size_t alignment, size_t size) noexcept {
+    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
+    count();
+    void* p = __libc_memalign(alignment, size);
+    if (p == nullptr && size != 0) return ENOMEM;
+    *out = p;
+    return 0;
 }
-[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
 }

@@ -1,15 +1,19 @@
-// Counts heap allocations made on the calling thread between start() and
-// stop(), by replacing the global operator new (see alloc_counter.cpp, linked
-// into every benchmark that includes this header).
+// Counts heap allocations between start() and stop(), on every thread: the
+// malloc family (malloc, calloc, realloc, aligned_alloc, posix_memalign,
+// memalign, valloc) is replaced for the whole process by alloc_counter.cpp,
+// linked into every benchmark that includes this header, so SDL, SDL_ttf,
+// pugixml and the C++ operator new (which ends in malloc) all count.
 #pragma once
 
 #include <cstddef>
 
 namespace bench {
 
-/// Counting on: every operator new on this thread adds one.
+/// Counting on from zero, for every thread.
 void startCountingAllocations();
 /// Counting off; returns how many allocations happened since the start.
 size_t stopCountingAllocations();
+/// Allocations counted so far, without stopping.
+size_t allocationsSoFar();
 
 }  // namespace bench

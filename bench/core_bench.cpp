@@ -1,7 +1,7 @@
 // Steps a scene of 1,000 nodes that all have running actions, a per-frame
 // hook and keyed timers, the way a busy round of the game looks. Reports the
 // time per frame and the heap allocations per frame once warmed up (counted
-// by replacing the global operator new); the goal is zero.
+// by replacing the malloc family); the goal is zero.
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"

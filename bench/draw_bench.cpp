@@ -1,194 +1,234 @@
-// Draws a game-like screen headless (a full background, two black covers,
-// twelve turned sprites from the sheet, six outlined labels) and prints the
-// draw calls and time per frame, then draws the same quads with raw SDL
-// calls and prints how much the engine's way costs over it.
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+// Drawing headless (SDL's software renderer, 640x1136).
+// BM_DrawBusyRound draws the frame of a round in play (background, covers,
+// hero, coin, ten shurikens, the score labels, buttons) through the engine
+// and reports its draw calls (goal: at most 4).
+// BM_DrawSpriteList_Engine and BM_DrawSpriteList_RawSdl draw one list of
+// sprites (a full background, two black covers, twelve turned shurikens from
+// the sheet): once as engine nodes, once by hand-written SDL code that builds
+// its own vertex arrays from the same list, so the engine's cost over plain
+// SDL shows.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
 
-#include "draw_raw_sdl.h"
+#include <cmath>
+#include <optional>
+#include <vector>
+
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/renderer.h"
 #include "engine/core/scene.h"
-#include "engine/core/view.h"
-#include "engine/host/runtime.h"
-#include "engine/media/label.h"
 #include "engine/media/media_backend.h"
 #include "engine/media/sprite.h"
 #include "engine/media/sprite_frame_cache.h"
 #include "engine/media/texture.h"
+#include "game/Coin.h"
+#include "game/Hero.h"
+#include "game/Object_Pool.h"
+#include "game/Scene_MainGame.h"
+#include "game/Shuriken.h"
+#include "headless_game.h"
 
 using namespace engine;
 
 namespace {
 
-class BenchApp : public Application {
-public:
-    // A 640 x 1136 design drawn into a frame of the same size.
-    AppInfo info() const override {
-        AppInfo info;
-        info.title = "Draw Bench";
-        info.name = "tarvo-draw-bench";
-        info.fontFile = "Fonts/ERASDEMI.ttf";
-        info.designSize = Size(640, 1136);
-        info.headlessFrameSize = Size(640, 1136);
-        info.windowFrameSize = Size(360, 640);
-        return info;
+// Both sides read one pixel back so that their drawing has really happened
+// when the clock stops.
+void finish(SDL_Renderer* sdl) {
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+}
+
+SDL_Renderer* sdlRenderer() {
+    MediaBackend* backend = MediaBackend::current();
+    return backend != nullptr ? backend->renderer() : nullptr;
+}
+
+void BM_DrawBusyRound(benchmark::State& state) {
+    std::optional<bench::HeadlessGame> game;
+    game.emplace("tarvo-draw-bench", 2024u, [] { return Scene_MainGame::createScene(); });
+    Scene_MainGame* layer = Scene_MainGame::getInstance();
+    SDL_Renderer* sdl = sdlRenderer();
+    if (!game->launched() || layer == nullptr || sdl == nullptr) {
+        state.SkipWithError("the round did not start");
+        return;
     }
-    bool applicationDidFinishLaunching() override {
-        Engine& e = *Engine::instance();
-        const Size win = e.getWinSize();
-        e.spriteFrames()->addSpriteFramesWithFile("SpriteBatch/SpriteBatch.plist");
-        Scene* scene = Scene::create();
-        if (Sprite* bg = Sprite::create("Background/mainmenu.png")) {
-            bg->setPosition(win.width / 2, win.height / 2);
-            bg->setScaleX(win.width / bg->getContentSize().width);
-            bg->setScaleY(win.height / bg->getContentSize().height);
-            scene->addChild(bg);
+    game->tap(480.0f, 568.0f);
+    layer->hero->setPositionY(50.0f);  // below the band: never hit
+    for (int i = 0; i < 300; ++i) {
+        while (layer->shurikens.size() < 10) {
+            Shuriken* s = Object_Pool<Shuriken>::addAChildFromPool(layer, 0);
+            if (s == nullptr) break;
+            layer->shurikens.pushBack(s);
+            s->setup();
         }
-        // The covers above and below the play band.
-        for (float y : {0.0f, (win.height + 550) / 2}) {
-            if (Sprite* cover = Sprite::create("Texture/Dot.png")) {
-                cover->setAnchorPoint(Vec2(0, 0));
-                cover->setPosition(0, y);
-                cover->setScaleX(win.width / cover->getContentSize().width);
-                cover->setScaleY((win.height - 550) / 2 / cover->getContentSize().height);
-                cover->setColor(Color3B::black());
-                scene->addChild(cover);
-            }
-        }
-        for (int i = 0; i < 12; ++i) {
-            if (Sprite* s = Sprite::createWithSpriteFrameName("shuriken.png")) {
-                s->setPosition(60.0f + 45.0f * i, 350.0f + 37.0f * (i % 7));
-                s->setRotation(7.0f + 29.0f * i);
-                scene->addChild(s);
-            }
-        }
-        FontDefinition d;
-        d.fontFile = "Fonts/ERASDEMI.ttf";
-        d.fontSize = 44;
-        d.outline = true;
-        d.outlineWidth = 3;
-        const char* texts[6] = {"Score", "128", "Best 512", "Tap to start", "Gold 10000", "Tarvo Leap"};
-        for (int i = 0; i < 6; ++i) {
-            if (Label* l = Label::createWithDefinition(texts[i], d)) {
-                l->setPosition(win.width / 2, 1000.0f - 120.0f * i);
-                scene->addChild(l);
-            }
-        }
-        e.runWithScene(scene);
-        return true;
+        game->step();
     }
+    if (layer->coin != nullptr) layer->coin->setup();  // the coin on screen too
+    int calls = 0;
+    for (auto _ : state) {
+        calls = game->runtime().draw();
+        finish(sdl);
+    }
+    state.counters["draw_calls"] = calls;
+    state.SetLabel("goal: draw_calls <= 4");
+    game.reset();
+    Object_Pool<Shuriken>::clearPool();
+}
+BENCHMARK(BM_DrawBusyRound)->Unit(benchmark::kMicrosecond);
+
+// One sprite of the list: a picture (a file or a sheet frame), where its
+// centre goes, its size on screen, its turn and tint.
+struct SpriteSpec {
+    const char* file;   // or null
+    const char* frame;  // sheet frame name, or null
+    float x, y, w, h;   // centre and size in design units (w, h 0: natural)
+    float degrees;
+    Color3B colour;
 };
 
-// Turns what the engine emits into the raw batches SDL would be given.
-class Recorder : public Renderer {
-public:
-    Recorder(float scale, float frameHeight, SDL_Texture* white) : scale_(scale), height_(frameHeight), white_(white) {}
-    void drawQuad(const Texture* texture, const QuadVertex (&v)[4]) override {
-        SDL_Texture* t = texture != nullptr ? static_cast<SDL_Texture*>(texture->backendHandle()) : white_;
-        if (batches.empty() || batches.back().texture != t) {
-            batches.emplace_back();
-            batches.back().texture = t;
-        }
-        RawBatch& b = batches.back();
-        const int base = static_cast<int>(b.vertices.size());
-        for (int i = 0; i < 4; ++i) {
-            SDL_Vertex s;
-            s.position = SDL_FPoint{v[i].position.x * scale_, height_ - v[i].position.y * scale_};
-            s.color = SDL_Color{v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a};
-            s.tex_coord = SDL_FPoint{v[i].u, v[i].v};
-            b.vertices.push_back(s);
-        }
-        for (int i : {0, 1, 2, 2, 1, 3}) b.indices.push_back(base + i);
+std::vector<SpriteSpec> spriteList(Size win) {
+    std::vector<SpriteSpec> list;
+    list.push_back({"Background/mainmenu.png", nullptr, win.width / 2, win.height / 2, win.width, win.height, 0,
+                    Color3B::white()});
+    const float cover = (win.height - 550) / 2;
+    for (float y : {cover / 2, win.height - cover / 2}) {
+        list.push_back({"Texture/Dot.png", nullptr, win.width / 2, y, win.width, cover, 0, Color3B::black()});
     }
-    std::vector<RawBatch> batches;
+    for (int i = 0; i < 12; ++i) {
+        list.push_back({nullptr, "shuriken.png", 60.0f + 45.0f * i, 350.0f + 37.0f * (i % 7), 0, 0, 7.0f + 29.0f * i,
+                        Color3B::white()});
+    }
+    return list;
+}
+
+class SpriteListScene {
+public:
+    SpriteListScene() {
+        game_.emplace("tarvo-draw-list-bench", 5u, [this] {
+            Scene* scene = Scene::create();
+            specs_ = spriteList(Engine::instance()->getWinSize());
+            for (const SpriteSpec& s : specs_) {
+                Sprite* sprite =
+                    s.file != nullptr ? Sprite::create(s.file) : Sprite::createWithSpriteFrameName(s.frame);
+                if (sprite == nullptr) continue;
+                const Size natural = sprite->getContentSize();
+                sprite->setPosition(s.x, s.y);
+                if (s.w > 0) sprite->setScaleX(s.w / natural.width);
+                if (s.h > 0) sprite->setScaleY(s.h / natural.height);
+                sprite->setRotation(s.degrees);
+                sprite->setColor(s.colour);
+                scene->addChild(sprite);
+            }
+            return scene;
+        });
+    }
+    bool ok() { return game_->launched() && sdlRenderer() != nullptr; }
+    bench::HeadlessGame& game() { return *game_; }
+    const std::vector<SpriteSpec>& specs() const { return specs_; }
 
 private:
-    float scale_, height_;
-    SDL_Texture* white_;
+    std::optional<bench::HeadlessGame> game_;
+    std::vector<SpriteSpec> specs_;
 };
 
-template <class F>
-double msPerFrame(int frames, F&& draw) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) draw();
-    std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
-    return spent.count() / frames;
+void BM_DrawSpriteList_Engine(benchmark::State& state) {
+    SpriteListScene scene;
+    if (!scene.ok()) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    int calls = 0;
+    for (auto _ : state) {
+        calls = scene.game().runtime().draw();
+        finish(sdlRenderer());
+    }
+    state.counters["draw_calls"] = calls;
 }
+BENCHMARK(BM_DrawSpriteList_Engine)->Unit(benchmark::kMicrosecond);
+
+// What a hand-written SDL renderer does for the list: one vertex array per
+// run of one texture, corners turned and scaled by its own arithmetic.
+void BM_DrawSpriteList_RawSdl(benchmark::State& state) {
+    SpriteListScene scene;
+    if (!scene.ok()) {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    SDL_Renderer* sdl = sdlRenderer();
+    Engine& e = scene.game().engine();
+    const float scale = e.view().getScale();
+    const float frameH = e.view().getFrameSize().height;
+    struct Run {
+        SDL_Texture* texture;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    std::vector<Run> runs;
+    for (const SpriteSpec& s : scene.specs()) {
+        Texture* texture = nullptr;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1, w = 0, h = 0;
+        bool turned = false;
+        if (s.file != nullptr) {
+            texture = e.textures()->addImage(s.file);
+            if (texture == nullptr) continue;
+            w = texture->getPixelSize().width;
+            h = texture->getPixelSize().height;
+        } else {
+            SpriteFrame* frame = e.spriteFrames()->getSpriteFrameByName(s.frame);
+            if (frame == nullptr) continue;
+            texture = frame->getTexture();
+            const Rect r = frame->getRect();
+            const Size size = texture->getPixelSize();
+            turned = frame->isRotated();
+            const float rw = turned ? r.size.height : r.size.width, rh = turned ? r.size.width : r.size.height;
+            u0 = r.origin.x / size.width;
+            v0 = r.origin.y / size.height;
+            u1 = (r.origin.x + rw) / size.width;
+            v1 = (r.origin.y + rh) / size.height;
+            w = r.size.width;
+            h = r.size.height;
+        }
+        auto* handle = static_cast<SDL_Texture*>(texture->backendHandle());
+        if (runs.empty() || runs.back().texture != handle) runs.push_back(Run{handle, {}, {}});
+        Run& run = runs.back();
+        const float sw = s.w > 0 ? s.w : w, sh = s.h > 0 ? s.h : h;
+        const float rad = s.degrees * 3.14159265f / 180.0f;
+        const float c = std::cos(rad), sn = std::sin(rad);
+        // Corners: bottom left, bottom right, top left, top right (y up).
+        const float cx[4] = {-sw / 2, sw / 2, -sw / 2, sw / 2}, cy[4] = {-sh / 2, -sh / 2, sh / 2, sh / 2};
+        // Texture corners; a frame stored turned runs its u along the screen's y.
+        const float tu[4] = {turned ? u1 : u0, turned ? u1 : u1, turned ? u0 : u0, turned ? u0 : u1};
+        const float tv[4] = {turned ? v0 : v1, turned ? v1 : v1, turned ? v0 : v0, turned ? v1 : v0};
+        const int base = static_cast<int>(run.vertices.size());
+        for (int i = 0; i < 4; ++i) {
+            // Clockwise turn in design space (y up), then to pixels (y down).
+            const float x = s.x + cx[i] * c + cy[i] * sn, y = s.y - cx[i] * sn + cy[i] * c;
+            SDL_Vertex v;
+            v.position = SDL_FPoint{x * scale, frameH - y * scale};
+            v.color = SDL_Color{s.colour.r, s.colour.g, s.colour.b, 255};
+            v.tex_coord = SDL_FPoint{tu[i], tv[i]};
+            run.vertices.push_back(v);
+        }
+        for (int i : {0, 1, 2, 2, 1, 3}) run.indices.push_back(base + i);
+    }
+    int calls = 0;
+    for (auto _ : state) {
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        calls = 0;
+        for (const Run& run : runs) {
+            SDL_RenderGeometry(sdl, run.texture, run.vertices.data(), static_cast<int>(run.vertices.size()),
+                               run.indices.data(), static_cast<int>(run.indices.size()));
+            ++calls;
+        }
+        finish(sdl);
+    }
+    state.counters["draw_calls"] = calls;
+}
+BENCHMARK(BM_DrawSpriteList_RawSdl)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setLogThreshold(LogLevel::Error);
-    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
-    const char* env = std::getenv("TARVO_ASSETS");
-    RuntimeOptions options;
-    options.headless = true;
-    options.assetsDir = env != nullptr ? env : TARVO_BENCH_ASSETS;
-    options.dataDir = (std::filesystem::temp_directory_path() / "tarvo-draw-bench").string();
-    options.noJava = true;
-
-    int engineCalls = 0;
-    double engineMs = 0, stepMs = 0, rawMs = 0;
-    int rawCalls = 0;
-    size_t quads = 0;
-    {
-        BenchApp app;
-        Runtime runtime(options, app.info());
-        runtime.launch(app);
-        runtime.step();
-        Engine& e = runtime.engine();
-        MediaBackend* backend = MediaBackend::current();
-        SDL_Renderer* sdl = backend != nullptr ? backend->renderer() : nullptr;
-        if (sdl == nullptr) {
-            std::fprintf(stderr, "draw_bench: no renderer (are the assets at %s?)\n", options.assetsDir.c_str());
-            return 1;
-        }
-        // Both sides read one pixel back so that their drawing has really
-        // happened when the clock stops.
-        auto finish = [sdl] {
-            Uint32 pixel = 0;
-            SDL_Rect one{0, 0, 1, 1};
-            SDL_RenderReadPixels(sdl, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-        };
-        engineCalls = runtime.draw();
-        engineMs = msPerFrame(frames, [&] {
-            runtime.draw();
-            finish();
-        });
-        stepMs = msPerFrame(frames, [&] {
-            runtime.step();
-            runtime.draw();
-            finish();
-        });
-
-        // The same quads, drawn by SDL alone into the same renderer.
-        SDL_Texture* white = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
-        const Uint32 px = 0xffffffffu;
-        SDL_UpdateTexture(white, nullptr, &px, 4);
-        SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
-        Recorder recorder(e.view().getScale(), e.view().getFrameSize().height, white);
-        e.drawScene(recorder);
-        for (const RawBatch& b : recorder.batches) quads += b.vertices.size() / 4;
-        rawCalls = drawRawFrame(sdl, recorder.batches);
-        rawMs = msPerFrame(frames, [&] { drawRawFrame(sdl, recorder.batches); });
-        SDL_DestroyTexture(white);
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(options.dataDir, ec);
-
-    std::printf("draw_bench: %d frames of a 640x1136 game screen, headless software rendering\n", frames);
-    std::printf("  quads per frame            %zu\n", quads);
-    std::printf("  engine draw calls / frame  %d\n", engineCalls);
-    std::printf("  engine draw      ms/frame  %.3f\n", engineMs);
-    std::printf("  engine step+draw ms/frame  %.3f\n", stepMs);
-    std::printf("  raw SDL calls / frame      %d\n", rawCalls);
-    std::printf("  raw SDL draw     ms/frame  %.3f\n", rawMs);
-    if (rawMs > 0) std::printf("  engine / raw SDL           %.2f\n", engineMs / rawMs);
-    return 0;
-}
+BENCHMARK_MAIN();

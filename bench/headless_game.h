@@ -37,6 +37,10 @@ public:
         options.assetsDir = assets != nullptr ? assets : TARVO_SOURCE_ASSETS;
         options.seed = seed;
         options.noJava = true;
+        // No benchmark reaches the network: the remote files are asked of a
+        // closed local port, which refuses at once.
+        options.adConfigureUrl = "http://127.0.0.1:9/configure.xml";
+        options.adUrl = "http://127.0.0.1:9/ad.xml";
         app_.makeScene = std::move(makeScene);
         runtime_ = std::make_unique<engine::Runtime>(options, app_.info());
         launched_ = runtime_->launch(app_);
@@ -51,6 +55,7 @@ public:
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     bool launched() const { return launched_; }
+    engine::Runtime& runtime() { return *runtime_; }
     void step() { runtime_->step(); }
 
     /// A tap in design units: the touch begins in one frame and ends in the next.
@@ -61,6 +66,12 @@ public:
         input.queue(engine::InputDispatcher::EventKind::Ended, 1, engine::Vec2(x, y));
         step();
     }
+
+    /// Queues a touch event for the next step, in design units.
+    void touch(engine::InputDispatcher::EventKind kind, int id, float x, float y) {
+        runtime_->engine().input().queue(kind, id, engine::Vec2(x, y));
+    }
+    engine::Engine& engine() { return runtime_->engine(); }
 
     /// Steps at least `frames` frames and for at least a second of real time,
     /// so that the layer's advertising downloads (answered by a worker thread)

@@ -39,6 +39,22 @@ void Hero::setup(int characterIndex, engine::Vec2 feet) {
     setSpriteFrame(firstFrame);
     setPosition(feet + engine::Vec2(0.0f, bodySize.height / 2.0f));
     scheduleUpdate();
+
+    runAnimation.reset();
+    jumpAnimation.reset();
+    buildJumpArcs();
+}
+
+void Hero::buildJumpArcs() {
+    for (int side = 0; side < 2; ++side) {
+        jumpArc[side].reset();
+        const float dx = side == 0 ? kJumpDistance : -kJumpDistance;
+        engine::JumpBy* arc = engine::JumpBy::create(kJumpTime, engine::Vec2(dx, 0.0f), kJumpHeight, 1);
+        engine::EaseIn* eased = arc != nullptr ? engine::EaseIn::create(arc, 1.0f) : nullptr;
+        engine::CallBack* landing = engine::CallBack::create([this] { land(); });
+        if (eased == nullptr || landing == nullptr) continue;
+        jumpArc[side].reset(engine::Sequence::create({eased, landing}));
+    }
 }
 
 engine::Rect Hero::getBodyBox() const {
@@ -52,7 +68,7 @@ void Hero::idle() {
 
 void Hero::run() {
     customStopActionByTag(this, kTagIdle);
-    doAnimation3(this, kTagRun, runName, runFrames, 0, kFrameDelay, true);
+    doAnimation3Cached(this, kTagRun, runAnimation, runName, runFrames, 0, kFrameDelay, true);
     schedule([this](float) { setPositionX(getPositionX() + (isFlippedX() ? -kRunStep : kRunStep)); }, 0.0f, "run");
 }
 
@@ -63,25 +79,17 @@ void Hero::jump() {
 
     customStopActionByTag(this, kTagRun);
     unschedule("run");
-    doAnimation3(this, kTagJumpAnimation, jumpName, jumpFrames, 0, kFrameDelay, true);
+    doAnimation3Cached(this, kTagJumpAnimation, jumpAnimation, jumpName, jumpFrames, 0, kFrameDelay, true);
 
     // The direction is the one faced now; turning in the air only flips the
     // picture until the hero lands.
-    float dx = isFlippedX() ? -kJumpDistance : kJumpDistance;
-    engine::JumpBy* arc = engine::JumpBy::create(kJumpTime, engine::Vec2(dx, 0.0f), kJumpHeight, 1);
-    engine::EaseIn* eased = arc != nullptr ? engine::EaseIn::create(arc, 1.0f) : nullptr;
-    engine::CallBack* landing = engine::CallBack::create([this] { land(); });
-    if (eased == nullptr || landing == nullptr) {
+    engine::Action* arc = jumpArc[isFlippedX() ? 1 : 0].get();
+    if (arc == nullptr) {
         // Without the arc the hero would never land: stay on the floor.
         land();
         return;
     }
-    engine::Sequence* sequence = engine::Sequence::create({eased, landing});
-    if (sequence == nullptr) {
-        land();
-        return;
-    }
-    customStopAndRedoAction(this, kTagJumpMove, sequence);
+    customStopAndRedoAction(this, kTagJumpMove, arc);
 }
 
 void Hero::land() {

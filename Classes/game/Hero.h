@@ -70,5 +70,12 @@ protected:
 
 private:
     void land();
+    void buildJumpArcs();
+
+    // Built when the character is set up and run again on every stride and
+    // jump, so play allocates nothing.
+    engine::RefPtr<engine::Action> runAnimation;
+    engine::RefPtr<engine::Action> jumpAnimation;
+    engine::RefPtr<engine::Action> jumpArc[2];  // rightward, leftward
     void playDeathAnimation();
 };

@@ -29,6 +29,12 @@ engine::Animate* createAnimation3(const std::string& baseName, int count, int fi
 void doAnimation3(engine::Node* node, int tag, const std::string& baseName, int count, int first, float delay,
                   bool loop);
 
+/// Like doAnimation3, but the action is built once into `cache` and run
+/// again from there, so a node that starts the same animation every few
+/// frames allocates nothing after the first time.
+void doAnimation3Cached(engine::Node* node, int tag, engine::RefPtr<engine::Action>& cache, const std::string& baseName,
+                        int count, int first, float delay, bool loop);
+
 /// Stops every action of `node` that carries `tag`; nothing if none does.
 void customStopActionByTag(engine::Node* node, int tag);
 

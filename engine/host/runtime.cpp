@@ -111,7 +111,7 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
         m.options.frameSize = isPositive(info.designSize) ? info.designSize : Size(1, 1);
     }
     if (m.options.dataDir.empty()) m.options.dataDir = defaultDataDir(info.name);
-    m.options.assetsDir = findContentRoot(m.options.assetsDir);
+    m.options.assetsDir = findContentRoot(m.options.assetsDir, info.installedContentRoot);
     g_runtime = this;
 
     m.sdlStarted = SDL_Init(m.host->sdlSubsystems()) == 0;

@@ -1,13 +1,11 @@
 #include "engine/media/label.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/renderer.h"
+#include "engine/media/glyph_atlas.h"
 #include "engine/media/media_backend.h"
 #include "engine/media/texture.h"
 
@@ -15,86 +13,51 @@ namespace engine {
 
 namespace {
 
-SurfacePtr makeCanvas(int w, int h) {
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, std::max(w, 1), std::max(h, 1), 32, SDL_PIXELFORMAT_RGBA32));
-    if (s) SDL_FillRect(s.get(), nullptr, 0);
-    return s;
-}
-
-SurfacePtr toRgba(SDL_Surface* s) {
-    if (s == nullptr) return SurfacePtr();
-    SurfacePtr converted(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0));
-    SDL_FreeSurface(s);
-    return converted;
-}
-
-// Straight-alpha "over" of `src` onto `dst` at (x, y); both RGBA32. SDL's own
-// blit darkens half-transparent edges on a transparent canvas, so the text
-// layers are combined by hand.
-void blendOver(SDL_Surface* dst, const SDL_Surface* src, int x, int y) {
-    for (int sy = 0; sy < src->h; ++sy) {
-        const int dy = y + sy;
-        if (dy < 0 || dy >= dst->h) continue;
-        const auto* s = static_cast<const uint8_t*>(src->pixels) + sy * src->pitch;
-        auto* d = static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch;
-        for (int sx = 0; sx < src->w; ++sx) {
-            const int dx = x + sx;
-            if (dx < 0 || dx >= dst->w) continue;
-            const uint8_t* sp = s + sx * 4;
-            uint8_t* dp = d + dx * 4;
-            const float sa = sp[3] / 255.0f;
-            if (sa <= 0.0f) continue;
-            const float da = dp[3] / 255.0f;
-            const float oa = sa + da * (1.0f - sa);
-            for (int c = 0; c < 3; ++c) {
-                const float v = (sp[c] * sa + dp[c] * da * (1.0f - sa)) / oa;
-                dp[c] = static_cast<uint8_t>(std::lround(std::min(255.0f, v)));
-            }
-            dp[3] = static_cast<uint8_t>(std::lround(oa * 255.0f));
-        }
-    }
-}
-
-int textWidth(TTF_Font* font, const std::string& text) {
-    if (text.empty()) return 0;
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
-    return w;
-}
-
-// Splits at "\n" (every line counts, empty ones too) and, with a line
-// width, wraps at spaces; a word wider than the line stays whole.
-std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, int lineWidth) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t nl = text.find('\n', start);
-        std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (lineWidth <= 0 || textWidth(font, line) <= lineWidth) {
-            out.push_back(line);
+// Decodes UTF-8 into `out` (cleared first); a malformed byte reads as U+FFFD.
+void decodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
+    out.clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        int extra = 0;
+        uint32_t cp = 0;
+        if (c < 0x80) {
+            cp = c;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
         } else {
-            std::string current;
-            size_t pos = 0;
-            while (pos <= line.size()) {
-                size_t space = line.find(' ', pos);
-                std::string word = line.substr(pos, space == std::string::npos ? std::string::npos : space - pos);
-                std::string candidate = current.empty() ? word : current + " " + word;
-                if (!current.empty() && textWidth(font, candidate) > lineWidth) {
-                    out.push_back(current);
-                    current = word;
-                } else {
-                    current = candidate;
-                }
-                if (space == std::string::npos) break;
-                pos = space + 1;
-            }
-            out.push_back(current);
+            out.push_back(0xFFFD);
+            ++p;
+            continue;
         }
-        if (nl == std::string::npos) break;
-        start = nl + 1;
+        if (end - p < extra + 1) {
+            out.push_back(0xFFFD);
+            break;
+        }
+        bool ok = true;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++p;
+            continue;
+        }
+        out.push_back(cp);
+        p += extra + 1;
     }
-    return out;
 }
 
 }  // namespace
@@ -124,16 +87,17 @@ bool Label::initWithDefinition(const std::string& text, const FontDefinition& de
     if (!init()) return false;
     text_ = text;
     definition_ = definition;
+    definitionChanged();
     render();
     return true;
 }
 
 Label::~Label() {
-    if (texture_ != nullptr) texture_->release();
+    for (Texture* page : heldPages_) page->release();
 }
 
 void Label::setString(const std::string& text) {
-    if (text == text_ && (texture_ != nullptr || lineCount_ > 0)) return;
+    if (text == text_ && (!quads_.empty() || lineCount_ > 0)) return;
     text_ = text;
     render();
 }
@@ -145,9 +109,8 @@ void Label::setHorizontalAlignment(TextHAlignment h) {
 }
 
 void Label::setTextColor(Color3B c) {
-    if (definition_.fillColor == c) return;
+    // The colour is the vertices': the layout stays.
     definition_.fillColor = c;
-    render();
 }
 
 void Label::setLineWidth(float width) {
@@ -160,94 +123,225 @@ void Label::enableOutline(Color3B colour, float width) {
     definition_.outline = width > 0.0f;
     definition_.outlineColor = colour;
     definition_.outlineWidth = width;
+    definitionChanged();
     render();
 }
 
-void Label::render() {
-    if (texture_ != nullptr) {
-        texture_->release();
-        texture_ = nullptr;
-    }
-    lineCount_ = 0;
+int Label::runWidth(size_t begin, size_t end) {
+    // What SDL_ttf measures for the run: from the leftmost ink (or the pen's
+    // start) to the rightmost ink (or the pen's end).
+    if (begin >= end) return 0;
     MediaBackend* backend = MediaBackend::current();
-    TTF_Font* font = backend != nullptr
-                         ? backend->font(definition_.fontFile, static_cast<int>(std::lround(definition_.fontSize)))
-                         : nullptr;
-    if (font == nullptr) {
+    GlyphAtlas::Face* face =
+        backend != nullptr ? backend->glyphAtlas().face(faceKey_, definition_.fontFile, fontPixels_, outlinePixels_)
+                           : nullptr;
+    if (face == nullptr) return 0;
+    GlyphAtlas& atlas = backend->glyphAtlas();
+    int pen = 0, left = 0, right = 0;
+    for (size_t i = begin; i < end; ++i) {
+        const GlyphAtlas::Face::Metrics& m = atlas.metrics(*face, codepoints_[i]);
+        pens_[i] = pen;
+        left = std::min(left, pen + m.minX);
+        right = std::max(right, pen + m.maxX);
+        pen += m.advance;
+        if (i + 1 < end) pen += atlas.kerning(*face, codepoints_[i], codepoints_[i + 1]);
+    }
+    right = std::max(right, pen);
+    // A glyph reaching left of the start moves the whole run right.
+    if (left < 0) {
+        for (size_t i = begin; i < end; ++i) pens_[i] -= left;
+    }
+    return right - left;
+}
+
+// Splits at "\n" (every line counts, empty ones too; a "\r" before it is
+// dropped) and, with a line width, wraps at spaces; a word wider than the
+// line stays whole.
+void Label::layoutLines(int lineWidth) {
+    lines_.clear();
+    const size_t n = codepoints_.size();
+    size_t start = 0;
+    while (true) {
+        size_t nl = start;
+        while (nl < n && codepoints_[nl] != '\n') ++nl;
+        size_t lineEnd = nl;
+        if (lineEnd > start && codepoints_[lineEnd - 1] == '\r') --lineEnd;
+        if (lineWidth <= 0 || runWidth(start, lineEnd) <= lineWidth) {
+            lines_.push_back(Line{start, lineEnd, 0});
+        } else {
+            // `current` is the words taken so far, joined by the single
+            // spaces between them: a range of the text itself.
+            size_t curBegin = start, curEnd = start;
+            bool curEmpty = true;
+            size_t pos = start;
+            while (pos <= lineEnd) {
+                size_t space = pos;
+                while (space < lineEnd && codepoints_[space] != ' ') ++space;
+                const size_t wordBegin = pos, wordEnd = space;
+                const size_t candBegin = curEmpty ? wordBegin : curBegin;
+                const bool candEmpty = curEmpty && wordBegin == wordEnd;
+                if (!curEmpty && runWidth(candBegin, wordEnd) > lineWidth) {
+                    lines_.push_back(Line{curBegin, curEnd, 0});
+                    curBegin = wordBegin;
+                    curEnd = wordEnd;
+                    curEmpty = wordBegin == wordEnd;
+                } else {
+                    curBegin = candBegin;
+                    curEnd = wordEnd;
+                    curEmpty = candEmpty;
+                }
+                if (space >= lineEnd) break;
+                pos = space + 1;
+            }
+            lines_.push_back(Line{curBegin, curEnd, 0});
+        }
+        if (nl >= n) break;
+        start = nl + 1;
+    }
+}
+
+void Label::definitionChanged() {
+    fontPixels_ = std::max(1, static_cast<int>(std::lround(definition_.fontSize)));
+    outlinePixels_ = definition_.outline ? std::max(0, static_cast<int>(std::lround(definition_.outlineWidth))) : 0;
+    faceKey_ = GlyphAtlas::faceKey(definition_.fontFile, fontPixels_, outlinePixels_);
+}
+
+void Label::addQuad(Texture* page, int x, int y, int w, int h, const float uv[4], bool stroke, int boxW, int boxH) {
+    // Canvas pixels (y down from the box's top) to label space, clipped to
+    // the box the way the text was cut off when it was one picture.
+    float x0 = static_cast<float>(x), x1 = static_cast<float>(x + w);
+    float top = static_cast<float>(y), bottom = static_cast<float>(y + h);
+    float u0 = uv[0], v0 = uv[1], u1 = uv[2], v1 = uv[3];
+    const float du = (u1 - u0) / static_cast<float>(w), dv = (v1 - v0) / static_cast<float>(h);
+    if (x0 < 0) {
+        u0 -= x0 * du;
+        x0 = 0;
+    }
+    if (x1 > boxW) {
+        u1 -= (x1 - boxW) * du;
+        x1 = static_cast<float>(boxW);
+    }
+    if (top < 0) {
+        v0 -= top * dv;
+        top = 0;
+    }
+    if (bottom > boxH) {
+        v1 -= (bottom - boxH) * dv;
+        bottom = static_cast<float>(boxH);
+    }
+    if (x1 <= x0 || bottom <= top) return;
+    const float H = static_cast<float>(boxH);
+    quads_.push_back(GlyphQuad{page, x0, H - bottom, x1, H - top, u0, v0, u1, v1, stroke});
+}
+
+void Label::holdPages() {
+    // Retain first, then release, so a page kept across the change never
+    // drops to zero on the way.
+    size_t kept = heldPages_.size();
+    for (const GlyphQuad& q : quads_) {
+        if (std::find(heldPages_.begin() + static_cast<std::ptrdiff_t>(kept), heldPages_.end(), q.page) !=
+            heldPages_.end()) {
+            continue;
+        }
+        q.page->retain();
+        heldPages_.push_back(q.page);
+    }
+    for (size_t i = 0; i < kept; ++i) heldPages_[i]->release();
+    heldPages_.erase(heldPages_.begin(), heldPages_.begin() + static_cast<std::ptrdiff_t>(kept));
+}
+
+void Label::render() {
+    quads_.clear();
+    lineCount_ = 0;
+    if (faceKey_.empty()) definitionChanged();
+    MediaBackend* backend = MediaBackend::current();
+    GlyphAtlas::Face* face =
+        backend != nullptr ? backend->glyphAtlas().face(faceKey_, definition_.fontFile, fontPixels_, outlinePixels_)
+                           : nullptr;
+    if (face == nullptr) {
+        holdPages();
         setContentSize(Size());
         return;
     }
-    const int outline = definition_.outline ? std::max(0, static_cast<int>(std::lround(definition_.outlineWidth))) : 0;
+    GlyphAtlas& atlas = backend->glyphAtlas();
+    const int outline = face->outline;
     const int lineWidth = static_cast<int>(std::floor(std::max(0.0f, definition_.dimensions.width)));
-    const std::vector<std::string> lines = layoutLines(font, text_, lineWidth);
-    lineCount_ = static_cast<int>(lines.size());
+    decodeUtf8(text_, codepoints_);
+    pens_.resize(codepoints_.size());
+    layoutLines(lineWidth);
+    lineCount_ = static_cast<int>(lines_.size());
 
-    const SDL_Color fill{definition_.fillColor.r, definition_.fillColor.g, definition_.fillColor.b, 255};
-    const SDL_Color stroke{definition_.outlineColor.r, definition_.outlineColor.g, definition_.outlineColor.b, 255};
-    std::vector<SurfacePtr> rendered;
     int textW = 0;
-    for (const std::string& line : lines) {
-        SurfacePtr surface;
-        if (!line.empty()) {
-            surface = toRgba(TTF_RenderUTF8_Blended(font, line.c_str(), fill));
-            if (surface && outline > 0) {
-                TTF_SetFontOutline(font, outline);
-                SurfacePtr under = toRgba(TTF_RenderUTF8_Blended(font, line.c_str(), stroke));
-                TTF_SetFontOutline(font, 0);
-                if (under) {
-                    // The fill sits centred on its stroke.
-                    blendOver(under.get(), surface.get(), (under->w - surface->w) / 2, (under->h - surface->h) / 2);
-                    surface = std::move(under);
-                }
-            }
-            if (!surface) {
-                logOnce("render:" + definition_.fontFile, LogLevel::Error, "label",
-                        "cannot render text with \"%s\": %s", definition_.fontFile.c_str(), TTF_GetError());
-            }
-        }
-        if (surface) textW = std::max(textW, surface->w);
-        rendered.push_back(std::move(surface));
+    for (Line& line : lines_) {
+        // Pens are measured last for the line itself, after any wrapping.
+        line.width = runWidth(line.begin, line.end);
+        if (line.end > line.begin) textW = std::max(textW, line.width + 2 * outline);
     }
-    const int skip = TTF_FontLineSkip(font);
-    const int textH = (lineCount_ - 1) * skip + TTF_FontHeight(font) + 2 * outline;
-
+    const int skip = face->lineSkip;
+    const int textH = (lineCount_ - 1) * skip + face->height + 2 * outline;
     const int boxW = definition_.dimensions.width > 0 ? lineWidth : textW;
     const int boxH =
         definition_.dimensions.height > 0 ? static_cast<int>(std::ceil(definition_.dimensions.height)) : textH;
     setContentSize(Size(static_cast<float>(boxW), static_cast<float>(boxH)));
-    if (boxW <= 0 || boxH <= 0 || textW <= 0) return;
-
-    SurfacePtr canvas = makeCanvas(boxW, boxH);
-    if (!canvas) return;
+    if (boxW <= 0 || boxH <= 0 || textW <= 0) {
+        holdPages();
+        return;
+    }
     int top = 0;
     if (definition_.vAlignment == TextVAlignment::Center) top = (boxH - textH) / 2;
     if (definition_.vAlignment == TextVAlignment::Bottom) top = boxH - textH;
-    for (size_t i = 0; i < rendered.size(); ++i) {
-        if (!rendered[i]) continue;
-        const int w = rendered[i]->w;
-        int x = 0;
-        if (definition_.hAlignment == TextHAlignment::Center) x = (boxW - w) / 2;
-        if (definition_.hAlignment == TextHAlignment::Right) x = boxW - w;
-        blendOver(canvas.get(), rendered[i].get(), x, top + static_cast<int>(i) * skip);
+
+    // Every outline first, then every fill over them, as one picture would
+    // have them.
+    for (int pass = outline > 0 ? 0 : 1; pass < 2; ++pass) {
+        const bool stroke = pass == 0;
+        const int inset = stroke ? 0 : outline;
+        for (size_t li = 0; li < lines_.size(); ++li) {
+            const Line& line = lines_[li];
+            if (line.end <= line.begin) continue;
+            const int w = line.width + 2 * outline;
+            int x = 0;
+            if (definition_.hAlignment == TextHAlignment::Center) x = (boxW - w) / 2;
+            if (definition_.hAlignment == TextHAlignment::Right) x = boxW - w;
+            const int y = top + static_cast<int>(li) * skip + inset;
+            for (size_t i = line.begin; i < line.end; ++i) {
+                const AtlasGlyph& g = stroke ? atlas.stroke(*face, codepoints_[i]) : atlas.fill(*face, codepoints_[i]);
+                if (g.page == nullptr) continue;
+                const float uv[4] = {g.u0, g.v0, g.u1, g.v1};
+                addQuad(g.page, x + inset + pens_[i] + g.x, y + g.y, g.w, g.h, uv, stroke, boxW, boxH);
+            }
+        }
     }
-    texture_ = backend->createTexture(canvas.get(), "label:" + definition_.fontFile);
-    if (texture_ != nullptr) texture_->retain();
+    holdPages();
 }
 
 void Label::draw(Renderer& renderer, const Affine& toWorld, uint8_t displayedOpacity) {
-    if (texture_ == nullptr) return;
-    const Size s = getContentSize();
-    const Color4B colour(getColor(), displayedOpacity);
-    const Vec2 corners[4] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
-    const float uv[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+    if (quads_.empty()) return;
+    const Color3B tint = getColor();
+    auto mix = [&tint](Color3B c) {
+        return Color4B(static_cast<uint8_t>(c.r * tint.r / 255), static_cast<uint8_t>(c.g * tint.g / 255),
+                       static_cast<uint8_t>(c.b * tint.b / 255), 255);
+    };
+    Color4B fill = mix(definition_.fillColor), stroke = mix(definition_.outlineColor);
+    fill.a = stroke.a = displayedOpacity;
     QuadVertex quad[4];
-    for (int i = 0; i < 4; ++i) {
-        quad[i].position = toWorld.apply(corners[i]);
-        quad[i].color = colour;
-        quad[i].u = uv[i][0];
-        quad[i].v = uv[i][1];
+    for (const GlyphQuad& q : quads_) {
+        const Color4B colour = q.stroke ? stroke : fill;
+        quad[0].position = toWorld.apply(Vec2(q.x0, q.y0));
+        quad[1].position = toWorld.apply(Vec2(q.x1, q.y0));
+        quad[2].position = toWorld.apply(Vec2(q.x0, q.y1));
+        quad[3].position = toWorld.apply(Vec2(q.x1, q.y1));
+        quad[0].u = q.u0;
+        quad[0].v = q.v1;
+        quad[1].u = q.u1;
+        quad[1].v = q.v1;
+        quad[2].u = q.u0;
+        quad[2].v = q.v0;
+        quad[3].u = q.u1;
+        quad[3].v = q.v0;
+        for (QuadVertex& v : quad) v.color = colour;
+        renderer.drawQuad(q.page, quad);
     }
-    renderer.drawQuad(texture_, quad);
 }
 
 }  // namespace engine

@@ -1,8 +1,12 @@
-// A line or lines of TTF text rendered to a texture once per change, with an
-// optional outline drawn around the glyphs. Main thread only.
+// A line or lines of TTF text drawn as quads from the shared glyph atlas,
+// with an optional outline drawn around the glyphs. Changing the text lays
+// the quads out again in storage the label keeps, so it allocates nothing
+// once every glyph has been seen. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/node.h"
 
@@ -52,12 +56,37 @@ public:
     void draw(Renderer& renderer, const Affine& toWorld, uint8_t displayedOpacity) override;
 
 private:
+    /// One glyph's picture, in the label's space (y up, pixels).
+    struct GlyphQuad {
+        Texture* page;
+        float x0, y0, x1, y1;
+        float u0, v0, u1, v1;
+        bool stroke;
+    };
+    struct Line {
+        size_t begin, end;  // into codepoints_
+        int width;          // of the plain glyphs
+    };
+
     void render();
+    void definitionChanged();
+    int runWidth(size_t begin, size_t end);
+    void layoutLines(int lineWidth);
+    void addQuad(Texture* page, int x, int y, int w, int h, const float uv[4], bool stroke, int boxW, int boxH);
+    void holdPages();
 
     std::string text_;
     FontDefinition definition_;
-    Texture* texture_ = nullptr;  // retained
+    std::string faceKey_;
+    int fontPixels_ = 0;
+    int outlinePixels_ = 0;
     int lineCount_ = 0;
+    // Kept between changes so a new text reuses their storage.
+    std::vector<uint32_t> codepoints_;
+    std::vector<Line> lines_;
+    std::vector<int> pens_;  // per codepoint: x of its pen on its line
+    std::vector<GlyphQuad> quads_;
+    std::vector<Texture*> heldPages_;  // retained: the pages quads_ draw from
 };
 
 }  // namespace engine

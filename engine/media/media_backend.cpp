@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/media/glyph_atlas.h"
 #include "engine/media/texture.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ MediaBackend::MediaBackend(SDL_Renderer* renderer, Files* files) : renderer_(ren
 }
 
 MediaBackend::~MediaBackend() {
+    atlas_.reset();
     for (SDL_Texture* t : live_) SDL_DestroyTexture(t);
     live_.clear();
     for (auto& entry : fonts_) {
@@ -63,14 +65,43 @@ Texture* MediaBackend::createTexture(SDL_Surface* surface, const std::string& ke
     return texture;
 }
 
-TTF_Font* MediaBackend::font(const std::string& path, int size) {
+Texture* MediaBackend::createBlankTexture(int w, int h, const std::string& key) {
+    if (renderer_ == nullptr || w < 1 || h < 1) return nullptr;
+    SDL_Texture* sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (sdl == nullptr) {
+        log(LogLevel::Error, "texture", "cannot make the texture \"%s\": %s", key.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    const std::vector<uint8_t> clear(static_cast<size_t>(w) * h * 4, 0);
+    SDL_UpdateTexture(sdl, nullptr, clear.data(), w * 4);
+    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+    live_.insert(sdl);
+    Texture* texture = create<Texture>(key, Size(static_cast<float>(w), static_cast<float>(h)));
+    if (texture == nullptr) {
+        live_.erase(sdl);
+        SDL_DestroyTexture(sdl);
+        return nullptr;
+    }
+    texture->setBackendHandle(sdl, &MediaBackend::destroyTextureHandle);
+    return texture;
+}
+
+GlyphAtlas& MediaBackend::glyphAtlas() {
+    if (!atlas_) atlas_ = std::make_unique<GlyphAtlas>(*this);
+    return *atlas_;
+}
+
+TTF_Font* MediaBackend::font(const std::string& path, int size, int outline) {
     if (size < 1) size = 1;
-    auto key = std::make_pair(path, size);
+    if (outline < 0) outline = 0;
+    auto key = std::make_tuple(path, size, outline);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     std::string full = resolve(path);
     TTF_Font* f = nullptr;
     if (TTF_WasInit() != 0) f = TTF_OpenFont(full.c_str(), size);
+    if (f != nullptr && outline > 0) TTF_SetFontOutline(f, outline);
     if (f == nullptr) {
         logOnce("font:" + full, LogLevel::Error, "label", "cannot open font \"%s\": %s", full.c_str(), SDL_GetError());
     }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 
@@ -20,6 +21,7 @@ namespace engine {
 
 class Engine;
 class Files;
+class GlyphAtlas;
 class Texture;
 
 /// Frees an SDL surface; for unique_ptr / shared_ptr.
@@ -52,9 +54,17 @@ public:
     /// texture with straight-alpha blending. Null, logged, on failure.
     Texture* createTexture(SDL_Surface* surface, const std::string& key);
 
-    /// The font `path` at `size` pixels, opened once and kept; null (logged
-    /// once) when it cannot be opened.
-    TTF_Font* font(const std::string& path, int size);
+    /// A new texture (autoreleased) of `w` x `h` transparent pixels that
+    /// SDL_UpdateTexture may fill piece by piece. Null, logged, on failure.
+    Texture* createBlankTexture(int w, int h, const std::string& key);
+
+    /// The font `path` at `size` pixels with an outline of `outline` pixels
+    /// (0: none), opened once and kept; null (logged once) when it cannot be
+    /// opened.
+    TTF_Font* font(const std::string& path, int size, int outline = 0);
+
+    /// The glyph atlas every label draws from; made on first use.
+    GlyphAtlas& glyphAtlas();
 
 private:
     static void destroyTextureHandle(void* handle);
@@ -62,7 +72,8 @@ private:
     SDL_Renderer* renderer_;
     Files* files_;
     std::unordered_set<SDL_Texture*> live_;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts_;
+    std::unique_ptr<GlyphAtlas> atlas_;
 };
 
 }  // namespace engine
