@@ -26,6 +26,7 @@ struct RuntimeOptions {
     std::vector<std::pair<int64_t, std::string>> screenshots;  // frame, PNG path
     std::vector<std::pair<std::string, std::string>> setInts, setBools, setStrings;
     std::string traceFile;
+    std::string recordFile;  // a window's input written as a script (--record)
     bool dumpSettings = false;
     bool noJava = false;
     std::string adConfigureUrl;  // empty: the build setting
@@ -39,7 +40,8 @@ struct RuntimeOptions {
 };
 
 /// Parses argv, reading the --input script (a path, or "-" for standard
-/// input) as it goes and checking that the --trace file can be written. On
+/// input) as it goes and checking that the --trace and --record files can
+/// be written. On
 /// a bad argument returns false and sets `error` to a one-line message
 /// naming it. Main thread only (it may read standard input).
 bool parseCommandLine(int argc, char** argv, RuntimeOptions& options, std::string& error);

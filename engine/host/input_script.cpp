@@ -51,8 +51,12 @@ bool parseInputScript(const std::string& text, std::vector<ScriptEvent>& events,
             e.kind = kind == "down" ? ScriptEvent::Kind::Down
                                     : (kind == "move" ? ScriptEvent::Kind::Move : ScriptEvent::Kind::Up);
             events.push_back(e);
+        } else if (kind == "focus") {
+            if (w.size() != 3 || (w[2] != "lost" && w[2] != "gained")) return fail("expected FRAME focus lost|gained");
+            e.kind = w[2] == "lost" ? ScriptEvent::Kind::FocusLost : ScriptEvent::Kind::FocusGained;
+            events.push_back(e);
         } else {
-            return fail("unknown event (tap, down, move, up or back)");
+            return fail("unknown event (tap, down, move, up, back or focus)");
         }
     }
     std::stable_sort(events.begin(), events.end(),

@@ -1,6 +1,7 @@
 // The --input script: one event per line, "FRAME tap X Y", "FRAME down ID X Y",
-// "FRAME move ID X Y", "FRAME up ID X Y" or "FRAME back", X and Y in design
-// units. Blank lines and lines starting with "#" are skipped.
+// "FRAME move ID X Y", "FRAME up ID X Y", "FRAME back" or "FRAME focus
+// lost|gained" (the window went to the background or came back), X and Y in
+// design units. Blank lines and lines starting with "#" are skipped.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace engine {
 /// One scripted event, delivered before the update of frame `frame`. Plain
 /// values, any thread.
 struct ScriptEvent {
-    enum class Kind { Down, Move, Up, Back };
+    enum class Kind { Down, Move, Up, Back, FocusLost, FocusGained };
     int64_t frame = 0;
     Kind kind = Kind::Down;
     int id = 0;

@@ -25,6 +25,7 @@
 #include "engine/host/content_paths.h"
 #include "engine/host/headless_host.h"
 #include "engine/host/host.h"
+#include "engine/host/recorder.h"
 #include "engine/host/window_host.h"
 #include "engine/media/audio_sdl.h"
 #include "engine/media/media_backend.h"
@@ -51,9 +52,17 @@ bool isPositive(Size size) {
 }
 
 // The one place that knows which host a run gets.
-std::unique_ptr<Host> makeHost(const RuntimeOptions& options) {
+std::unique_ptr<Host> makeHost(const RuntimeOptions& options, InputRecorder* recorder) {
     if (options.headless) return std::make_unique<HeadlessHost>(!options.downloadsAsTheyCome);
-    return std::make_unique<WindowHost>();
+    return std::make_unique<WindowHost>(recorder);
+}
+
+// The first line of a recording: what a replay must be given besides it.
+std::string recordingHeader(const AppInfo& info, const RuntimeOptions& options) {
+    const std::string version = info.version.empty() ? std::string() : " " + info.version;
+    return "recorded by " + info.name + version + "; replay with --headless --seed " + std::to_string(options.seed) +
+           " --frame-size " + std::to_string(static_cast<int>(options.frameSize.width)) + "x" +
+           std::to_string(static_cast<int>(options.frameSize.height)) + " --input FILE";
 }
 
 }  // namespace
@@ -66,6 +75,7 @@ struct Runtime::Impl : HostedGame {
     bool imgStarted = false;
     bool ttfStarted = false;
 
+    InputRecorder recorder;  // before the host, which is handed it
     std::unique_ptr<Host> host;
     std::unique_ptr<Files> files;
     std::unique_ptr<Engine> eng;
@@ -102,7 +112,7 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
     Impl& m = *impl_;
     m.options = options;
     m.info = info;
-    m.host = makeHost(m.options);
+    m.host = makeHost(m.options, &m.recorder);
     if (!isPositive(m.options.frameSize)) m.options.frameSize = m.host->defaultFrameSize(info);
     if (!isPositive(m.options.frameSize)) {
         // An application without the facts still runs: on its design size,
@@ -110,6 +120,8 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
         log(LogLevel::Error, "runtime", "the application gave no frame size; its design size is used");
         m.options.frameSize = isPositive(info.designSize) ? info.designSize : Size(1, 1);
     }
+    if (!m.options.recordFile.empty() && !m.options.headless)
+        m.recorder.open(m.options.recordFile, recordingHeader(info, m.options));
     if (m.options.dataDir.empty()) m.options.dataDir = defaultDataDir(info.name);
     m.options.assetsDir = findContentRoot(m.options.assetsDir, info.installedContentRoot);
     g_runtime = this;
@@ -270,6 +282,13 @@ void Runtime::Impl::queueScript(int64_t frame) {
                 input.queue(InputDispatcher::EventKind::KeyPressed, 0, Vec2(), KeyCode::Back);
                 input.queue(InputDispatcher::EventKind::KeyReleased, 0, Vec2(), KeyCode::Back);
                 break;
+            case ScriptEvent::Kind::FocusLost:
+                // As a window's focus change: at once, before the step.
+                if (!background) enterBackground();
+                break;
+            case ScriptEvent::Kind::FocusGained:
+                if (background) enterForeground();
+                break;
         }
     }
 }
@@ -397,6 +416,7 @@ int Runtime::run(Application& app) {
         return 1;
     }
     const int status = m.host->run(m, m.options.frames);
+    m.recorder.close(m.lastStepFrame + 1);
     for (auto it = m.screenshots.upper_bound(m.lastStepFrame); it != m.screenshots.end(); ++it) {
         log(LogLevel::Warning, "runtime", "no screenshot \"%s\": the run ended before frame %lld", it->second.c_str(),
             static_cast<long long>(it->first));

@@ -9,6 +9,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/view.h"
+#include "engine/host/recorder.h"
 
 namespace engine {
 
@@ -83,6 +84,20 @@ Vec2 WindowHost::windowToDesign(HostedGame& game, float wx, float wy) const {
     return game.engine().view().pixelToDesign(Vec2(lx, ly));
 }
 
+void WindowHost::queueTouch(HostedGame& game, InputDispatcher::EventKind kind, int id, Vec2 at) {
+    game.engine().input().queue(kind, id, at);
+    if (recorder_ == nullptr) return;
+    // Queued now, delivered by the next step: the frame the engine runs next.
+    const int64_t frame = static_cast<int64_t>(game.engine().getFrameIndex());
+    if (kind == InputDispatcher::EventKind::Began) {
+        recorder_->touchDown(frame, id, at);
+    } else if (kind == InputDispatcher::EventKind::Moved) {
+        recorder_->touchMove(frame, id, at);
+    } else {
+        recorder_->touchUp(frame, id, at);
+    }
+}
+
 void WindowHost::pumpEvents(HostedGame& game) {
     InputDispatcher& input = game.engine().input();
     const View& view = game.engine().view();
@@ -96,15 +111,16 @@ void WindowHost::pumpEvents(HostedGame& game) {
             case SDL_MOUSEBUTTONUP:
                 // Touches come as finger events; SDL's mouse copies of them are skipped.
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-                input.queue(ev.type == SDL_MOUSEBUTTONDOWN ? InputDispatcher::EventKind::Began
-                                                           : InputDispatcher::EventKind::Ended,
-                            0,
-                            view.pixelToDesign(Vec2(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y))));
+                queueTouch(game,
+                           ev.type == SDL_MOUSEBUTTONDOWN ? InputDispatcher::EventKind::Began
+                                                          : InputDispatcher::EventKind::Ended,
+                           0,
+                           view.pixelToDesign(Vec2(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y))));
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which == SDL_TOUCH_MOUSEID || (ev.motion.state & SDL_BUTTON_LMASK) == 0) break;
-                input.queue(InputDispatcher::EventKind::Moved, 0,
-                            view.pixelToDesign(Vec2(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y))));
+                queueTouch(game, InputDispatcher::EventKind::Moved, 0,
+                           view.pixelToDesign(Vec2(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y))));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -118,11 +134,11 @@ void WindowHost::pumpEvents(HostedGame& game) {
                 if (it == fingers_.end()) break;
                 const int id = it->second;
                 if (ev.type == SDL_FINGERDOWN) {
-                    input.queue(InputDispatcher::EventKind::Began, id, at);
+                    queueTouch(game, InputDispatcher::EventKind::Began, id, at);
                 } else if (ev.type == SDL_FINGERMOTION) {
-                    input.queue(InputDispatcher::EventKind::Moved, id, at);
+                    queueTouch(game, InputDispatcher::EventKind::Moved, id, at);
                 } else {
-                    input.queue(InputDispatcher::EventKind::Ended, id, at);
+                    queueTouch(game, InputDispatcher::EventKind::Ended, id, at);
                     fingers_.erase(it);
                 }
                 break;
@@ -135,14 +151,25 @@ void WindowHost::pumpEvents(HostedGame& game) {
                 input.queue(ev.type == SDL_KEYDOWN ? InputDispatcher::EventKind::KeyPressed
                                                    : InputDispatcher::EventKind::KeyReleased,
                             0, Vec2(), key);
+                // The game acts on the back key's release; the other keys are not played.
+                if (recorder_ != nullptr && key == KeyCode::Back && ev.type == SDL_KEYUP)
+                    recorder_->back(static_cast<int64_t>(game.engine().getFrameIndex()));
                 break;
             }
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    if (!game.inBackground()) game.enterBackground();
+                    if (!game.inBackground()) {
+                        game.enterBackground();
+                        if (recorder_ != nullptr)
+                            recorder_->focus(static_cast<int64_t>(game.engine().getFrameIndex()), false);
+                    }
                 } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                            ev.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    if (game.inBackground()) game.enterForeground();
+                    if (game.inBackground()) {
+                        game.enterForeground();
+                        if (recorder_ != nullptr)
+                            recorder_->focus(static_cast<int64_t>(game.engine().getFrameIndex()), true);
+                    }
                 }
                 break;
             default:

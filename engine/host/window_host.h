@@ -6,16 +6,21 @@
 #include <cstdint>
 #include <map>
 
+#include "engine/core/input.h"
 #include "engine/host/host.h"
 
 struct SDL_Window;
 
 namespace engine {
 
+class InputRecorder;
+
 /// Paces itself at 60 frames a second by the clock. Main thread only.
 class WindowHost : public Host {
 public:
-    WindowHost() = default;
+    /// `recorder`, when given (and open), is told every input the window
+    /// hands the game; it must outlive the host.
+    explicit WindowHost(InputRecorder* recorder = nullptr) : recorder_(recorder) {}
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
@@ -38,6 +43,8 @@ public:
 private:
     void pumpEvents(HostedGame& game);
     Vec2 windowToDesign(HostedGame& game, float wx, float wy) const;
+    /// Queues a touch event for the next step and records it.
+    void queueTouch(HostedGame& game, InputDispatcher::EventKind kind, int id, Vec2 at);
 
     Size frame_;
     SDL_Window* window_ = nullptr;
@@ -45,6 +52,7 @@ private:
     bool quit_ = false;
     std::map<int64_t, int> fingers_;  // SDL's finger: our touch id
     int nextFinger_ = 1;
+    InputRecorder* recorder_ = nullptr;
 };
 
 }  // namespace engine

@@ -131,6 +131,7 @@ TEST_F(ProgramTest, BadArgumentsExitTwoNamingTheArgument) {
         {{"--headless=false"}, "--headless"},
         {{"--screenshot", "1:a.png", "2:b.png"}, "2:b.png"},
         {{"extra"}, "extra"},
+        {{"--record", "played.txt"}, "--record"},  // a headless run records nothing
     };
     for (const Case& c : cases) {
         ProgramRun r = runProgram(with(c.args), app_);
@@ -179,7 +180,8 @@ TEST_F(ProgramTest, ScriptedInputArrivesOnItsFrames) {
 
 TEST_F(ProgramTest, BadInputFileExitsTwo) {
     const std::string input = out_.file("input.txt");
-    for (const char* text : {"3 tap 100\n", "x tap 1 2\n", "3 jump 1 2\n", "3 down one 1 2\n"}) {
+    for (const char* text :
+         {"3 tap 100\n", "x tap 1 2\n", "3 jump 1 2\n", "3 down one 1 2\n", "3 focus\n", "3 focus away\n"}) {
         std::ofstream(input) << text;
         ProgramRun r = runProgram(with({"--input", input}), app_);
         EXPECT_EQ(r.status, 2) << text;
@@ -243,10 +245,11 @@ TEST_F(ProgramTest, HelpPrintsEveryOptionAndRunsNothing) {
     ProgramRun r = runProgram(with({"--help"}), app_);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    for (const char* option : {"--headless", "--data-dir DIR", "--assets DIR", "--seed N", "--frames N",
-                               "--frame-size WxH", "--input FILE", "--screenshot FRAME:FILE", "--set-int KEY=V",
-                               "--set-bool KEY=true|false", "--set-string KEY=TEXT", "--trace FILE", "--dump-settings",
-                               "--no-java", "--ad-configure-url URL", "--ad-url URL", "--ca-bundle FILE"}) {
+    for (const char* option :
+         {"--headless", "--data-dir DIR", "--assets DIR", "--seed N", "--frames N", "--frame-size WxH", "--input FILE",
+          "--screenshot FRAME:FILE", "--set-int KEY=V", "--set-bool KEY=true|false", "--set-string KEY=TEXT",
+          "--trace FILE", "--record FILE", "--dump-settings", "--no-java", "--ad-configure-url URL", "--ad-url URL",
+          "--ca-bundle FILE"}) {
         EXPECT_NE(r.out.find(option), std::string::npos) << option << " in\n" << r.out;
     }
     EXPECT_FALSE(std::filesystem::exists(data_.file("settings.xml")));
