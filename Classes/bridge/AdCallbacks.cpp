@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
+#include "engine/core/trace.h"
 #include "engine/jvm/jni.h"
 
 bool g_is_offer_wall_SuperSonic_init_success = false;
@@ -42,8 +43,11 @@ void creditCoins(int amount) {
     settings.setInt(SettingsKey::Gun, clampToInt(static_cast<int64_t>(settings.getInt(SettingsKey::Gun, 0)) + amount));
 }
 
+// Logged, and traced so that a run's trace shows on which frame each report
+// of the Java part arrived.
 void logCallback(const char* name) {
     engine::log(engine::LogLevel::Info, "java", "%s", name);
+    if (engine::Engine* e = engine::Engine::instance()) e->trace().write("callback", {engine::Trace::quote(name)});
 }
 
 }  // namespace
