@@ -1,5 +1,6 @@
 // The desktop runtime: boots the engine with SDL back ends under one host,
-// feeds it the scripted input and takes the screenshots asked for.
+// feeds it the scripted input and takes the screenshots and node dumps asked
+// for.
 #include "engine/host/runtime.h"
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <utility>
@@ -19,7 +21,9 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_link.h"
+#include "engine/core/node_dump.h"
 #include "engine/core/ref_counted.h"
+#include "engine/core/scene.h"
 #include "engine/core/settings_store.h"
 #include "engine/core/trace.h"
 #include "engine/host/content_paths.h"
@@ -27,8 +31,12 @@
 #include "engine/host/host.h"
 #include "engine/host/recorder.h"
 #include "engine/host/window_host.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/host/web_host.h"
+#endif
 #include "engine/media/audio_sdl.h"
 #include "engine/media/media_backend.h"
+#include "engine/media/message_box.h"
 #include "engine/media/render_sdl.h"
 #include "engine/media/sprite_frame_cache.h"
 #include "engine/media/texture_cache_sdl.h"
@@ -54,7 +62,12 @@ bool isPositive(Size size) {
 // The one place that knows which host a run gets.
 std::unique_ptr<Host> makeHost(const RuntimeOptions& options, InputRecorder* recorder) {
     if (options.headless) return std::make_unique<HeadlessHost>(!options.downloadsAsTheyCome);
+#ifdef __EMSCRIPTEN__
+    (void)recorder;
+    return std::make_unique<WebHost>();
+#else
     return std::make_unique<WindowHost>(recorder);
+#endif
 }
 
 // The first line of a recording: what a replay must be given besides it.
@@ -89,6 +102,7 @@ struct Runtime::Impl : HostedGame {
 
     size_t scriptNext = 0;
     std::multimap<int64_t, std::string> screenshots;
+    std::multimap<int64_t, std::string> nodeDumps;
     int64_t lastStepFrame = -1;  // the frame index of the last step run
     bool background = false;
     std::vector<std::pair<const void*, std::function<void(int64_t)>>> stepListeners;
@@ -103,6 +117,7 @@ struct Runtime::Impl : HostedGame {
 
     void openDrawing(const ContextAttributes& attributes);
     bool screenshot(const std::string& pngPath);
+    bool dumpNodes(const std::string& path);
     void queueScript(int64_t frame);
     void tellStepListeners();
     void shutdown();
@@ -178,6 +193,7 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
         Downloader::setDefaultOptions(d);
     }
     for (const auto& shot : m.options.screenshots) m.screenshots.emplace(shot.first, shot.second);
+    for (const auto& dump : m.options.nodeDumps) m.nodeDumps.emplace(dump.first, dump.second);
 }
 
 void Runtime::Impl::openDrawing(const ContextAttributes& attributes) {
@@ -302,6 +318,8 @@ void Runtime::Impl::stepGame() {
     if (!stepListeners.empty()) eng->postToMainThread([this] { tellStepListeners(); });
     eng->stepFrame();
     lastStepFrame = std::max(lastStepFrame, frame);
+    auto dumps = nodeDumps.equal_range(frame);
+    for (auto it = dumps.first; it != dumps.second; ++it) dumpNodes(it->second);
     auto range = screenshots.equal_range(frame);
     for (auto it = range.first; it != range.second; ++it) screenshot(it->second);
 }
@@ -309,6 +327,21 @@ void Runtime::Impl::stepGame() {
 void Runtime::Impl::tellStepListeners() {
     const int64_t frame = static_cast<int64_t>(eng->getFrameIndex());
     for (auto& listener : stepListeners) listener.second(frame);
+}
+
+bool Runtime::Impl::dumpNodes(const std::string& path) {
+    // The running scene, then a message box drawn over it.
+    std::vector<NodeRecord> records = collectVisibleNodes(eng->getRunningScene());
+    if (platform) {
+        const std::vector<NodeRecord> box = collectVisibleNodes(platform->messageBoxes().rootNode());
+        records.insert(records.end(), box.begin(), box.end());
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out || !writeNodeDump(records, out)) {
+        log(LogLevel::Error, "runtime", "cannot write the node dump \"%s\"", path.c_str());
+        return false;
+    }
+    return true;
 }
 
 int Runtime::Impl::drawScene() {
@@ -333,6 +366,7 @@ int64_t Runtime::Impl::framesAskedFor() const {
     int64_t frames = 1;
     if (!options.input.empty()) frames = std::max(frames, options.input.back().frame + 2);
     if (!screenshots.empty()) frames = std::max(frames, screenshots.rbegin()->first + 1);
+    if (!nodeDumps.empty()) frames = std::max(frames, nodeDumps.rbegin()->first + 1);
     return frames;
 }
 
@@ -419,6 +453,10 @@ int Runtime::run(Application& app) {
     m.recorder.close(m.lastStepFrame + 1);
     for (auto it = m.screenshots.upper_bound(m.lastStepFrame); it != m.screenshots.end(); ++it) {
         log(LogLevel::Warning, "runtime", "no screenshot \"%s\": the run ended before frame %lld", it->second.c_str(),
+            static_cast<long long>(it->first));
+    }
+    for (auto it = m.nodeDumps.upper_bound(m.lastStepFrame); it != m.nodeDumps.end(); ++it) {
+        log(LogLevel::Warning, "runtime", "no node dump \"%s\": the run ended before frame %lld", it->second.c_str(),
             static_cast<long long>(it->first));
     }
     return status;
