@@ -65,7 +65,8 @@ public:
     /// `limit`; false when the limit passed first. The headless host calls
     /// it before each step, so that a result arrives on the frame after its
     /// transfer started, whatever the network's speed (results that come in
-    /// during one wait keep the order they finished in). Main thread only.
+    /// during one wait keep the order they finished in). In the browser it
+    /// returns at once: nothing may block there. Main thread only.
     static bool waitForTransfersInFlight(std::chrono::milliseconds limit);
 
 private:
