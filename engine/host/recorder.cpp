@@ -2,7 +2,9 @@
 // that a run that ends abruptly still leaves what was played.
 #include "engine/host/recorder.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/log.h"
 
@@ -25,9 +27,14 @@ bool InputRecorder::open(const std::string& path, const std::string& header) {
 }
 
 std::string InputRecorder::number(float value) {
+    // Nine significant digits always read back exactly; fewer usually do,
+    // and plain digits (not "1e+03") read better.
     char text[32];
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, r.ptr);
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strchr(text, 'e') == nullptr && std::strtof(text, nullptr) == value) break;
+    }
+    return text;
 }
 
 void InputRecorder::line(const std::string& text) {

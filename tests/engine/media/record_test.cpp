@@ -181,3 +181,28 @@ TEST_F(RecordTest, AWindowsInputReplaysHeadlessToTheSameTrace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recorded coordinate reads back as the very float the window delivered,
+// written as plain digits.
+TEST(RecordedNumbers, ReadBackExactlyInPlainDigits) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {{0.0f, "0"},
+                 {1000.0f, "1000"},
+                 {568.0f, "568"},
+                 {0.1f, "0.1"},
+                 {479.24997f, "479.24997"},
+                 {690.475f, "690.475"},
+                 {-3.5f, "-3.5"},
+                 {1136.0f / 3.0f, "378.66666"}};
+    for (const auto& c : cases) {
+        const std::string text = InputRecorder::number(c.value);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(std::strtof(text.c_str(), nullptr), c.value) << text;
+    }
+}
+
+}  // namespace
