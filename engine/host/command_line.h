@@ -37,12 +37,13 @@ struct RuntimeOptions {
     // does, instead of on the frame after its transfer started (for tests of
     // transfers held open across frames). Not on the command line.
     bool downloadsAsTheyCome = false;
-    bool help = false;  // --help: print the usage and run nothing
+    bool autoplay = false;  // --autoplay: the application plays itself
+    bool help = false;      // --help: print the usage and run nothing
 };
 
 /// Parses argv, reading the --input script (a path, or "-" for standard
-/// input) as it goes and checking that the --trace and --record files can
-/// be written. On
+/// input) as it goes, checking that the --trace and --record files can be
+/// written and the --ca-bundle file read. On
 /// a bad argument returns false and sets `error` to a one-line message
 /// naming it. Main thread only (it may read standard input).
 bool parseCommandLine(int argc, char** argv, RuntimeOptions& options, std::string& error);
