@@ -79,9 +79,10 @@ void InputRecorder::touchUp(int64_t frame, int id, Vec2 at) {
     line(std::to_string(frame) + " up " + std::to_string(id) + " " + number(at.x) + " " + number(at.y));
 }
 
-void InputRecorder::back(int64_t frame) {
+void InputRecorder::key(int64_t frame, KeyCode key, bool down) {
+    if (key == KeyCode::Unknown) return;
     flushPending();
-    line(std::to_string(frame) + " back");
+    line(std::to_string(frame) + (down ? " key down " : " key up ") + keyName(key));
 }
 
 void InputRecorder::focus(int64_t frame, bool gained) {

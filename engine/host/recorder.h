@@ -1,8 +1,9 @@
 // Records what a player does in a window as an input script that --input
 // replays: the same lines ("FRAME tap X Y", "FRAME down|move|up ID X Y",
-// "FRAME back", "FRAME focus lost|gained"), X and Y in design units, with a
-// comment at the top naming what else the replay needs (seed, frame size,
-// version) and one at the end naming the frame the window closed on.
+// "FRAME key down|up NAME", "FRAME focus lost|gained"), X and Y in design
+// units, with a comment at the top naming what else the replay needs (seed,
+// frame size, version) and one at the end naming the frame the window
+// closed on.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "engine/core/geometry.h"
+#include "engine/core/input.h"
 
 namespace engine {
 
@@ -32,9 +34,8 @@ public:
     void touchDown(int64_t frame, int id, Vec2 at);
     void touchMove(int64_t frame, int id, Vec2 at);
     void touchUp(int64_t frame, int id, Vec2 at);
-    /// The back key, stamped with the frame of its release (the game acts on
-    /// the release; a script's back line presses and releases at once).
-    void back(int64_t frame);
+    /// A key or controller button pressed or released.
+    void key(int64_t frame, KeyCode key, bool down);
     /// The window went to the background or came back.
     void focus(int64_t frame, bool gained);
 

@@ -29,8 +29,11 @@
 #include "engine/host/content_paths.h"
 #include "engine/host/headless_host.h"
 #include "engine/host/host.h"
+#include "engine/host/instance_lock.h"
+#include "engine/host/quiet_start.h"
 #include "engine/host/recorder.h"
 #include "engine/host/window_host.h"
+#include "engine/host/window_state.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/host/web_host.h"
 #endif
@@ -60,13 +63,14 @@ bool isPositive(Size size) {
 }
 
 // The one place that knows which host a run gets.
-std::unique_ptr<Host> makeHost(const RuntimeOptions& options, InputRecorder* recorder) {
+std::unique_ptr<Host> makeHost(const RuntimeOptions& options, const AppInfo& info, InputRecorder* recorder) {
     if (options.headless) return std::make_unique<HeadlessHost>(!options.downloadsAsTheyCome);
 #ifdef __EMSCRIPTEN__
+    (void)info;
     (void)recorder;
     return std::make_unique<WebHost>();
 #else
-    return std::make_unique<WindowHost>(recorder);
+    return std::make_unique<WindowHost>(windowStatePath(info.name), isPositive(options.frameSize), recorder);
 #endif
 }
 
@@ -105,12 +109,13 @@ struct Runtime::Impl : HostedGame {
     std::multimap<int64_t, std::string> nodeDumps;
     int64_t lastStepFrame = -1;  // the frame index of the last step run
     bool background = false;
+    std::string unusable;       // why this run cannot go on (a window with no display)
     bool outputFailed = false;  // a --screenshot or --dump-nodes file could not be saved
     std::vector<std::pair<const void*, std::function<void(int64_t)>>> stepListeners;
 
     Engine& engine() override { return *eng; }
     void stepGame() override;
-    int drawScene() override;
+    int drawScene(float stepFraction) override;
     bool inBackground() const override { return background; }
     void enterBackground() override;
     void enterForeground() override;
@@ -128,7 +133,7 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
     Impl& m = *impl_;
     m.options = options;
     m.info = info;
-    m.host = makeHost(m.options, &m.recorder);
+    m.host = makeHost(m.options, info, &m.recorder);
     if (!isPositive(m.options.frameSize)) m.options.frameSize = m.host->defaultFrameSize(info);
     if (!isPositive(m.options.frameSize)) {
         // An application without the facts still runs: on its design size,
@@ -142,8 +147,20 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
     m.options.assetsDir = findContentRoot(m.options.assetsDir, info.installedContentRoot);
     g_runtime = this;
 
-    m.sdlStarted = SDL_Init(m.host->sdlSubsystems()) == 0;
-    if (!m.sdlStarted) log(LogLevel::Error, "runtime", "SDL did not start: %s", SDL_GetError());
+    if (!m.options.verbose) quietSoundProbing();
+    m.unusable = m.host->displayProblem();
+    m.sdlStarted = m.unusable.empty() && SDL_Init(m.host->sdlSubsystems()) == 0;
+    if (!m.sdlStarted && m.unusable.empty()) {
+        // A window that cannot open ends the run with one line (launch);
+        // anything else runs on without SDL.
+        if (m.host->needsDisplay()) {
+            m.unusable = std::string("no display to show the window on (") + SDL_GetError() + ")";
+        } else {
+            log(LogLevel::Error, "runtime", "SDL did not start: %s", SDL_GetError());
+        }
+    } else if (m.sdlStarted) {
+        m.unusable = m.host->displayProblem();  // SDL may have fallen back to a stand-in driver
+    }
     m.imgStarted = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     m.ttfStarted = TTF_Init() == 0;
 
@@ -172,7 +189,8 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
 
     m.textures = std::make_unique<SdlTextureCache>();
     m.frames = std::make_unique<SpriteFrameCache>();
-    m.audio = std::make_unique<SdlAudio>(m.host->silentAudio(), m.files->getContentRoot());
+    // A run that cannot go on makes no sound on its way out.
+    m.audio = std::make_unique<SdlAudio>(m.host->silentAudio() || !m.unusable.empty(), m.files->getContentRoot());
     m.platform = std::make_unique<DesktopPlatform>(m.host->linkOpener());
     m.platform->messageBoxes().setFontFile(findEngineFont(m.files->fullPathForContent(info.fontFile)));
 
@@ -201,9 +219,13 @@ void Runtime::Impl::openDrawing(const ContextAttributes& attributes) {
     if (backend) return;
     const char* viewTitle = eng->view().getTitle();
     const std::string title = viewTitle[0] != '\0' ? std::string(viewTitle) : info.title;
-    SDL_Renderer* sdl = host->open(options.frameSize, attributes, title);
+    SDL_Renderer* sdl = unusable.empty() ? host->open(options.frameSize, attributes, title) : nullptr;
     if (sdl == nullptr) {
-        log(LogLevel::Error, "runtime", "cannot draw: %s", SDL_GetError());
+        if (!host->needsDisplay()) {
+            log(LogLevel::Error, "runtime", "cannot draw: %s", SDL_GetError());
+        } else if (unusable.empty()) {
+            unusable = SDL_GetError();
+        }
         return;
     }
     backend = std::make_unique<MediaBackend>(sdl, files.get());
@@ -275,6 +297,10 @@ bool Runtime::launch(Application& app) {
     ContextAttributes attributes;
     app.initContextAttributes(attributes);
     m.openDrawing(attributes);
+    if (!m.unusable.empty()) {
+        std::fprintf(stderr, "%s: %s; --headless runs without one\n", m.info.name.c_str(), m.unusable.c_str());
+        return false;
+    }
     const bool ok = app.applicationDidFinishLaunching();
     if (m.eng->view().getTitle()[0] != '\0') m.host->setTitle(m.eng->view().getTitle());
     return ok;
@@ -298,6 +324,12 @@ void Runtime::Impl::queueScript(int64_t frame) {
             case ScriptEvent::Kind::Back:
                 input.queue(InputDispatcher::EventKind::KeyPressed, 0, Vec2(), KeyCode::Back);
                 input.queue(InputDispatcher::EventKind::KeyReleased, 0, Vec2(), KeyCode::Back);
+                break;
+            case ScriptEvent::Kind::KeyDown:
+                input.queue(InputDispatcher::EventKind::KeyPressed, 0, Vec2(), e.key);
+                break;
+            case ScriptEvent::Kind::KeyUp:
+                input.queue(InputDispatcher::EventKind::KeyReleased, 0, Vec2(), e.key);
                 break;
             case ScriptEvent::Kind::FocusLost:
                 // As a window's focus change: at once, before the step.
@@ -349,10 +381,10 @@ bool Runtime::Impl::dumpNodes(const std::string& path) {
     return true;
 }
 
-int Runtime::Impl::drawScene() {
+int Runtime::Impl::drawScene(float stepFraction) {
     if (!renderer) return 0;
     renderer->beginFrame(eng->view());
-    eng->drawScene(*renderer);
+    eng->drawScene(*renderer, stepFraction);
     renderer->endFrame();
     return renderer->drawCallsLastFrame();
 }
@@ -376,11 +408,11 @@ int64_t Runtime::Impl::framesAskedFor() const {
 }
 
 void Runtime::step() {
-    impl_->host->frame(*impl_);
+    impl_->host->stepOnce(*impl_);
 }
 
 int Runtime::draw() {
-    return impl_->drawScene();
+    return impl_->drawScene(1.0f);
 }
 
 int Runtime::drawCallsLastFrame() const {
@@ -451,7 +483,7 @@ std::string Runtime::settingsJson() const {
 int Runtime::run(Application& app) {
     Impl& m = *impl_;
     if (m.app != &app && !launch(app)) {
-        log(LogLevel::Error, "runtime", "the application did not launch");
+        if (m.unusable.empty()) log(LogLevel::Error, "runtime", "the application did not launch");
         return 1;
     }
     int status = m.host->run(m, m.options.frames);
@@ -477,14 +509,29 @@ bool readCommandLine(int argc, char** argv, const AppInfo& app, RuntimeOptions& 
         status = 2;
         return false;
     }
-    if (options.help) {
-        std::fputs(commandLineUsage(app.name).c_str(), stdout);
+    if (options.help || options.version) {
+        const std::string text = options.help ? commandLineUsage(app.name)
+                                              : app.name + " " + (app.version.empty() ? "unknown" : app.version) + "\n";
+        std::fputs(text.c_str(), stdout);
         std::fflush(stdout);
         status = 0;
         return false;
     }
+    // A normal start says nothing but real problems.
+    setLogThreshold(options.verbose ? LogLevel::Debug : LogLevel::Warning);
     status = 0;
     return true;
+}
+
+std::unique_ptr<InstanceLock> lockDataFolder(const RuntimeOptions& options, const AppInfo& app, int& status) {
+    const std::string folder = options.dataDir.empty() ? defaultDataDir(app.name) : options.dataDir;
+    std::string error;
+    std::unique_ptr<InstanceLock> lock = InstanceLock::acquire(folder, error);
+    if (!lock) {
+        std::fprintf(stderr, "%s: %s\n", app.name.c_str(), error.c_str());
+        status = 1;
+    }
+    return lock;
 }
 
 int runMain(const RuntimeOptions& options, Application& app) {
@@ -502,6 +549,8 @@ int runMain(int argc, char** argv, Application& app) {
     RuntimeOptions options;
     int status = 0;
     if (!readCommandLine(argc, argv, app.info(), options, status)) return status;
+    const std::unique_ptr<InstanceLock> lock = lockDataFolder(options, app.info(), status);
+    if (!lock) return status;
     return runMain(options, app);
 }
 

@@ -4,19 +4,23 @@ import java.util.PriorityQueue;
 
 /**
  * One demo network of the desktop. A demo network stands in for a real
- * advertising network: it is started once, by its first non-empty id, becomes
- * ready a little later and answers shows with the same callbacks a real
- * network sends. Its pauses are counted in engine frames, which the engine
- * hands over through {@link #tick} at the start of every frame on its own
- * thread: a window's frames follow the clock (60 a second), a headless run's
- * come as fast as it steps, so the same run sees the same callbacks on the
- * same frames. Everything here runs on the engine thread.
+ * advertising network: it is started once, by its first id (an empty id
+ * starts it in demo mode, so that the desktop, which has no advertising file
+ * of its own, still has offers that pay out), becomes ready a little later
+ * and answers shows with the same callbacks a real network sends. Its pauses
+ * are counted in engine frames, which the engine hands over through
+ * {@link #tick} at the start of every frame on its own thread: a window's
+ * frames follow the clock (60 a second), a headless run's come as fast as it
+ * steps, so the same run sees the same callbacks on the same frames.
+ * Everything here runs on the engine thread.
  */
 public final class DemoNetwork {
     /** Frames before a started network reports ready (1.5 s at 60 frames a second). */
     static final long READY_FRAMES = Long.getLong("tarvoleap.demo.readyFrames", 90L);
     /** Frames an offer wall or video "plays" before it rewards (1 s). */
     static final long SHOW_FRAMES = Long.getLong("tarvoleap.demo.showFrames", 60L);
+    /** Information lines are printed only when the game runs verbose. */
+    static final boolean VERBOSE = Boolean.getBoolean("tarvoleap.verbose");
 
     /** Work waiting for its frame, earliest first, in the order asked among equals. */
     private static final PriorityQueue<Due> SCHEDULE = new PriorityQueue<>();
@@ -57,19 +61,15 @@ public final class DemoNetwork {
     }
 
     /**
-     * Starts the network on its first non-empty id; an empty id, and any
-     * later start, do nothing. {@code onReady}, when given, runs once the
+     * Starts the network on its first id, an empty one in demo mode; any
+     * later start does nothing. {@code onReady}, when given, runs once the
      * network is ready, {@link #READY_FRAMES} frames later; without it the
      * network is never ready.
      */
     void start(String id, Runnable onReady) {
-        if (id == null || id.isEmpty()) {
-            log("no id; not started");
-            return;
-        }
         if (started) return;
         started = true;
-        log(startText + id);
+        log(id == null || id.isEmpty() ? "started in demo mode (no id)" : startText + id);
         if (onReady == null) return;
         later(READY_FRAMES, () -> {
             ready = true;
@@ -123,12 +123,17 @@ public final class DemoNetwork {
             try {
                 task.run();
             } catch (RuntimeException error) {
-                log("engine", "a scheduled callback failed: " + error);
+                warn("engine", "a scheduled callback failed: " + error);
             }
         }
     }
 
     static void log(String network, String what) {
+        if (VERBOSE) warn(network, what);
+    }
+
+    /** A real problem: printed whether or not the game runs verbose. */
+    static void warn(String network, String what) {
         System.err.println("[demo network] " + network + ": " + what);
     }
 }

@@ -3,6 +3,7 @@
 // script replayed headless gives the same trace on the same frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -16,7 +17,7 @@ using namespace engine;
 
 namespace {
 
-// Writes every touch, the back key and the background as settings, so the
+// Writes every touch, every key and the background as settings, so the
 // trace shows each on its frame.
 class TracingApp : public media_test::SceneApp {
 public:
@@ -37,9 +38,8 @@ public:
             touch->onEnded = [put](Touch& t) { put("ended", t); };
             Engine::instance()->input().addTouchListener(touch, s);
             KeyListener* keys = KeyListener::create();
-            keys->onReleased = [](KeyCode k) {
-                if (k == KeyCode::Back) Engine::instance()->settings().setBool("back", true);
-            };
+            keys->onPressed = [](KeyCode k) { Engine::instance()->settings().setBool(keyName(k), true); };
+            keys->onReleased = [](KeyCode k) { Engine::instance()->settings().setBool(keyName(k), false); };
             Engine::instance()->input().addKeyListener(keys, s);
             return s;
         };
@@ -58,9 +58,31 @@ std::vector<std::string> readLines(const std::string& path) {
 class RecordTest : public media_test::RuntimeTest {
 protected:
     void TearDown() override {
+        if (joystick_ != nullptr) SDL_JoystickClose(joystick_);
+        if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
         RuntimeTest::TearDown();
         unsetenv("SDL_VIDEODRIVER");
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
     }
+    // A virtual game controller, set as a player would press it; the dummy
+    // driver's window never has focus, and SDL keeps a pad's input from a
+    // window without it unless told otherwise.
+    void plugInPad() {
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Test Pad";
+        device_ = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(device_, 0) << SDL_GetError();
+        joystick_ = SDL_JoystickOpen(device_);
+        ASSERT_NE(joystick_, nullptr);
+    }
+    void padButton(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0); }
+    int device_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
     RuntimeOptions options(bool headless) {
         RuntimeOptions o = defaultOptions();
         o.headless = headless;
@@ -87,10 +109,10 @@ protected:
         }
         push(e);
     }
-    static void key(Uint32 type) {
+    static void key(Uint32 type, SDL_Keycode sym) {
         SDL_Event e{};
         e.type = type;
-        e.key.keysym.sym = SDLK_ESCAPE;
+        e.key.keysym.sym = sym;
         push(e);
     }
     static void window(Uint8 what) {
@@ -121,6 +143,7 @@ TEST_F(RecordTest, AWindowsInputReplaysHeadlessToTheSameTrace) {
         Runtime windowRun(o, media_test::appInfo());
         ASSERT_TRUE(windowRun.launch(app));
         windowRun.engine().trace().captureInMemory(true);
+        plugInPad();  // before the first step, which opens it
         windowRun.step(3);
         mouse(SDL_MOUSEBUTTONDOWN, 10, 500);  // a click: down, up on the next frame
         windowRun.step();
@@ -134,17 +157,24 @@ TEST_F(RecordTest, AWindowsInputReplaysHeadlessToTheSameTrace) {
         mouse(SDL_MOUSEBUTTONDOWN, 55, 250);  // a click inside one frame
         mouse(SDL_MOUSEBUTTONUP, 55, 250);
         windowRun.step();
-        key(SDL_KEYDOWN);  // held for two frames; counts when released
+        key(SDL_KEYDOWN, SDLK_ESCAPE);  // held for two frames
         windowRun.step(2);
-        key(SDL_KEYUP);
+        key(SDL_KEYUP, SDLK_ESCAPE);
+        key(SDL_KEYDOWN, SDLK_SPACE);  // pressed and let go in one frame
+        key(SDL_KEYUP, SDLK_SPACE);
         windowRun.step();
         window(SDL_WINDOWEVENT_FOCUS_LOST);
-        windowRun.step(3);
+        windowRun.step(2);  // no steps away: the frame stands still
         window(SDL_WINDOWEVENT_FOCUS_GAINED);
         windowRun.step();
         finger(SDL_FINGERDOWN, 0.25f, 0.5f);
         windowRun.step();
         finger(SDL_FINGERUP, 0.25f, 0.5f);
+        windowRun.step();
+        padButton(SDL_CONTROLLER_BUTTON_A, true);
+        windowRun.step();
+        padButton(SDL_CONTROLLER_BUTTON_A, false);
+        windowRun.step();
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         push(quit);
@@ -156,16 +186,23 @@ TEST_F(RecordTest, AWindowsInputReplaysHeadlessToTheSameTrace) {
     EXPECT_EQ(lines.front(),
               "# recorded by tarvo-media-test; replay with --headless --seed 99 --frame-size 320x568 --input FILE");
     std::vector<std::string> kinds;
-    EXPECT_EQ(lines.back(), "# the run ended after 18 frames");
+    EXPECT_EQ(lines.back(), "# the run ended after 17 frames");
     for (size_t i = 1; i + 1 < lines.size(); ++i) {
         std::istringstream words(lines[i]);
         std::string frame, kind, more;
         words >> frame >> kind;
         if (kind == "down" || kind == "move" || kind == "up" || kind == "focus") words >> more;
+        if (kind == "key") {
+            std::string upOrDown, name;
+            words >> upOrDown >> name;
+            more = upOrDown + " " + name;
+        }
         kinds.push_back(frame + " " + kind + (more.empty() ? "" : " " + more));
     }
     EXPECT_EQ(kinds, (std::vector<std::string>{"3 tap", "6 down 0", "7 move 0", "8 up 0", "8 down 0", "8 up 0",
-                                               "11 back", "12 focus lost", "15 focus gained", "16 down 1", "17 up 1"}));
+                                               "9 key down back", "11 key up back", "11 key down space",
+                                               "11 key up space", "12 focus lost", "12 focus gained", "13 down 1",
+                                               "14 up 1", "15 key down pad-a", "16 key up pad-a"}));
 
     RuntimeOptions o = options(true);
     o.seed = 99;
@@ -175,9 +212,10 @@ TEST_F(RecordTest, AWindowsInputReplaysHeadlessToTheSameTrace) {
     Runtime replay(o, media_test::appInfo());
     ASSERT_TRUE(replay.launch(app));
     replay.engine().trace().captureInMemory(true);
-    replay.step(18);
+    replay.step(17);
     EXPECT_EQ(traceOf(replay), played);
-    EXPECT_FALSE(played.empty());
+    for (const char* key : {"11 set space true", "11 set space false", "15 set pad-a true", "16 set pad-a false"})
+        EXPECT_NE(std::find(played.begin(), played.end(), key), played.end()) << key << " was played";
 }
 
 }  // namespace
