@@ -8,7 +8,9 @@
 #include <limits>
 
 #include "bridge/AdCallbacks.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/jvm/jni.h"
 
 namespace {
@@ -18,8 +20,11 @@ int clampToInt(int64_t value) {
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
+// Logged, and traced so that a run's trace shows on which frame each report
+// of the Java part arrived.
 void logCallback(const char* name) {
     engine::log(engine::LogLevel::Info, "java", "%s", name);
+    if (engine::Engine* e = engine::Engine::instance()) e->trace().write("callback", {engine::Trace::quote(name)});
 }
 
 }  // namespace

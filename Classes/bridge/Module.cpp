@@ -1,6 +1,7 @@
 // The JNI back end of the calls the game makes on the Java part.
 #include "bridge/Module.h"
 
+#include "bridge/JavaClock.h"
 #include "engine/core/engine.h"
 #include "engine/core/trace.h"
 #include "engine/jvm/jni.h"
@@ -36,6 +37,13 @@ bool threw(JNIEnv* env, const char* classPath, const char* method) {
     return engine::Jni::clearException(env, std::string(classPath) + "." + method);
 }
 
+// Finds the method and brings the Java part's clock up to the engine's.
+bool findMethod(engine::JniMethodInfo& info, const char* classPath, const char* method, const char* signature) {
+    if (!engine::Jni::getStaticMethodInfo(info, classPath, method, signature)) return false;
+    followEngineTimeInJava();
+    return true;
+}
+
 }  // namespace
 
 void common_void_call(const char* classPath, const char* method) {
@@ -43,7 +51,7 @@ void common_void_call(const char* classPath, const char* method) {
         t->write("java", {engine::Trace::quote(orEmpty(classPath)), engine::Trace::quote(orEmpty(method)),
                           engine::Trace::quote(kSigVoid)});
     engine::JniMethodInfo info;
-    if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSigVoid)) return;
+    if (!findMethod(info, classPath, method, kSigVoid)) return;
     engine::LocalRef<jclass> cls(info.env, info.classID);
     info.env->CallStaticVoidMethod(info.classID, info.methodID);
     threw(info.env, classPath, method);
@@ -54,7 +62,7 @@ void common_void_1_string_call(const char* classPath, const char* method, const 
         t->write("java", {engine::Trace::quote(orEmpty(classPath)), engine::Trace::quote(orEmpty(method)),
                           engine::Trace::quote(kSigString), engine::Trace::quote(orEmpty(arg))});
     engine::JniMethodInfo info;
-    if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSigString)) return;
+    if (!findMethod(info, classPath, method, kSigString)) return;
     engine::LocalRef<jclass> cls(info.env, info.classID);
     engine::LocalRef<jstring> s = javaString(info.env, arg);
     if (!s) return;
@@ -69,7 +77,7 @@ void common_void_3_string_call(const char* classPath, const char* method, const 
                           engine::Trace::quote(kSig3Strings), engine::Trace::quote(orEmpty(arg1)),
                           engine::Trace::quote(orEmpty(arg2)), engine::Trace::quote(orEmpty(arg3))});
     engine::JniMethodInfo info;
-    if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSig3Strings)) return;
+    if (!findMethod(info, classPath, method, kSig3Strings)) return;
     engine::LocalRef<jclass> cls(info.env, info.classID);
     engine::LocalRef<jstring> s1 = javaString(info.env, arg1);
     if (!s1) return;
@@ -86,7 +94,7 @@ bool common_bool_call(const char* classPath, const char* method) {
         t->write("java", {engine::Trace::quote(orEmpty(classPath)), engine::Trace::quote(orEmpty(method)),
                           engine::Trace::quote(kSigBool)});
     engine::JniMethodInfo info;
-    if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSigBool)) return false;
+    if (!findMethod(info, classPath, method, kSigBool)) return false;
     engine::LocalRef<jclass> cls(info.env, info.classID);
     const jboolean result = info.env->CallStaticBooleanMethod(info.classID, info.methodID);
     // A method that threw has no answer.
@@ -99,7 +107,7 @@ void common_void_1_bool_call(const char* classPath, const char* method, bool arg
         t->write("java", {engine::Trace::quote(orEmpty(classPath)), engine::Trace::quote(orEmpty(method)),
                           engine::Trace::quote(kSigVoidBool), arg ? "true" : "false"});
     engine::JniMethodInfo info;
-    if (!engine::Jni::getStaticMethodInfo(info, classPath, method, kSigVoidBool)) return;
+    if (!findMethod(info, classPath, method, kSigVoidBool)) return;
     engine::LocalRef<jclass> cls(info.env, info.classID);
     info.env->CallStaticVoidMethod(info.classID, info.methodID, arg ? JNI_TRUE : JNI_FALSE);
     threw(info.env, classPath, method);

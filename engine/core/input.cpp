@@ -1,6 +1,7 @@
 #include "engine/core/input.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -15,7 +16,41 @@ bool isDescendantOf(const Node* node, const Node* ancestor) {
     return false;
 }
 
+// Key names in KeyCode order: the keys from Back to Down, the letters, the
+// controller's own buttons.
+constexpr const char* kKeyNames[] = {"back", "enter", "space", "left", "right", "up", "down"};
+constexpr const char* kLetterNames[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+                                        "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
+constexpr const char* kPadNames[] = {"pad-a", "pad-x", "pad-y", "pad-start"};
+static_assert(static_cast<int>(KeyCode::Down) - static_cast<int>(KeyCode::Back) + 1 ==
+              static_cast<int>(std::size(kKeyNames)));
+static_assert(static_cast<int>(KeyCode::Z) - static_cast<int>(KeyCode::A) + 1 ==
+              static_cast<int>(std::size(kLetterNames)));
+static_assert(static_cast<int>(KeyCode::PadStart) - static_cast<int>(KeyCode::PadA) + 1 ==
+              static_cast<int>(std::size(kPadNames)));
+
 }  // namespace
+
+const char* keyName(KeyCode key) {
+    const int k = static_cast<int>(key);
+    if (key >= KeyCode::Back && key <= KeyCode::Down) return kKeyNames[k - static_cast<int>(KeyCode::Back)];
+    if (key >= KeyCode::A && key <= KeyCode::Z) return kLetterNames[k - static_cast<int>(KeyCode::A)];
+    if (key >= KeyCode::PadA && key <= KeyCode::PadStart) return kPadNames[k - static_cast<int>(KeyCode::PadA)];
+    return "";
+}
+
+KeyCode keyNamed(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (lower.size() == 1) return letterKey(lower[0]);
+    for (int k = static_cast<int>(KeyCode::Back); k <= static_cast<int>(KeyCode::PadStart); ++k) {
+        const KeyCode key = static_cast<KeyCode>(k);
+        if (lower == keyName(key)) return key;
+    }
+    return KeyCode::Unknown;
+}
 
 InputDispatcher::~InputDispatcher() {
     // Nodes that outlive the dispatcher must not call back into it, also

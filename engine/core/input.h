@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/geometry.h"
@@ -73,6 +74,13 @@ constexpr KeyCode letterKey(char letter) {
     if (letter >= 'A' && letter <= 'Z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (letter - 'A'));
     return KeyCode::Unknown;
 }
+
+/// The key's name as input scripts write it: "back", "enter", "space",
+/// "left", "right", "up", "down", "a" to "z", "pad-a", "pad-x", "pad-y",
+/// "pad-start"; "" for Unknown.
+const char* keyName(KeyCode key);
+/// The key a name stands for, in any case; Unknown for a name of no key.
+KeyCode keyNamed(const std::string& name);
 
 /// One-by-one touch listener. A listener claims a touch by returning true
 /// from onBegan; only claimers receive that touch's moved, ended and

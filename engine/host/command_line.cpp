@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <tuple>
 #include <utility>
 
 #include "engine/host/number_text.h"
@@ -24,6 +25,7 @@ namespace {
 struct NamedFiles {
     std::string input;
     std::string trace;
+    std::string record;
 };
 
 // Checks one value and stores it; on a bad value returns false with
@@ -143,6 +145,8 @@ void describe(CLI::App& app, RuntimeOptions& o, NamedFiles& files) {
     option(app, "--set-string", "KEY=TEXT", "Write a text setting before the first scene (repeatable)",
            setting(o.setStrings, "KEY=TEXT", [](const std::string&) { return true; }));
     option(app, "--trace", "FILE", "Write one line per outward effect to FILE", text(files.trace));
+    option(app, "--record", "FILE", "Write what the player does in the window to FILE as an --input script",
+           text(files.record));
     flag(app, "--dump-settings", o.dumpSettings, "Print every stored setting as one JSON object at exit");
     flag(app, "--no-java", o.noJava, "Start no JVM; every Java call is a silent no-op");
     option(app, "--ad-configure-url", "URL", "The remote advertising configuration's address", text(o.adConfigureUrl));
@@ -219,14 +223,20 @@ bool parseCommandLine(int argc, char** argv, RuntimeOptions& options, std::strin
             return false;
         }
     }
-    if (!files.trace.empty()) {
-        FILE* f = std::fopen(files.trace.c_str(), "w");
+    if (!files.record.empty() && options.headless) {
+        error = "--record: only a window records; a headless run plays its --input";
+        return false;
+    }
+    for (auto [name, path, out] : {std::make_tuple("--trace", &files.trace, &options.traceFile),
+                                   std::make_tuple("--record", &files.record, &options.recordFile)}) {
+        if (path->empty()) continue;
+        FILE* f = std::fopen(path->c_str(), "w");
         if (f == nullptr) {
-            error = "--trace: cannot write \"" + files.trace + "\"";
+            error = std::string(name) + ": cannot write \"" + *path + "\"";
             return false;
         }
         std::fclose(f);
-        options.traceFile = files.trace;
+        *out = *path;
     }
     return true;
 }

@@ -27,11 +27,16 @@ struct RuntimeOptions {
     std::vector<std::pair<int64_t, std::string>> nodeDumps;    // frame, JSON-lines path
     std::vector<std::pair<std::string, std::string>> setInts, setBools, setStrings;
     std::string traceFile;
+    std::string recordFile;  // a window's input written as a script (--record)
     bool dumpSettings = false;
     bool noJava = false;
     std::string adConfigureUrl;  // empty: the build setting
     std::string adUrl;           // empty: the build setting
     std::string caBundle;
+    // Headless: hand a download's result over whenever it comes, as a window
+    // does, instead of on the frame after its transfer started (for tests of
+    // transfers held open across frames). Not on the command line.
+    bool downloadsAsTheyCome = false;
     bool autoplay = false;  // --autoplay: the application plays itself
     bool help = false;      // --help: print the usage and run nothing
     bool version = false;   // --version: print the version and run nothing
@@ -39,8 +44,8 @@ struct RuntimeOptions {
 };
 
 /// Parses argv, reading the --input script (a path, or "-" for standard
-/// input) as it goes and checking that the --trace file can be written and
-/// the --ca-bundle file read. On
+/// input) as it goes, checking that the --trace and --record files can be
+/// written and the --ca-bundle file read. On
 /// a bad argument returns false and sets `error` to a one-line message
 /// naming it. Main thread only (it may read standard input).
 bool parseCommandLine(int argc, char** argv, RuntimeOptions& options, std::string& error);

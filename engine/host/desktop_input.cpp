@@ -12,10 +12,11 @@ namespace {
 constexpr int kStickPress = 16000;
 constexpr int kStickRelease = 10000;
 
-void press(InputDispatcher& input, KeyCode key, bool down) {
+void press(InputDispatcher& input, const DesktopInput::KeyHeard& heard, KeyCode key, bool down) {
     if (key == KeyCode::Unknown) return;
     input.queue(down ? InputDispatcher::EventKind::KeyPressed : InputDispatcher::EventKind::KeyReleased, 0, Vec2(),
                 key);
+    if (heard) heard(key, down);
 }
 
 }  // namespace
@@ -88,17 +89,17 @@ void DesktopInput::open(int deviceIndex) {
     log(LogLevel::Info, "input", "game controller \"%s\" connected", SDL_GameControllerName(controller));
 }
 
-void DesktopInput::close(SDL_JoystickID id, InputDispatcher& input) {
+void DesktopInput::close(SDL_JoystickID id, InputDispatcher& input, const KeyHeard& heard) {
     auto it = controllers_.find(id);
     if (it == controllers_.end()) return;
     // An arrow the stick held is let go, so the game sees no key stuck down.
-    press(input, it->second.stick, false);
+    press(input, heard, it->second.stick, false);
     SDL_GameControllerClose(it->second.controller);
     controllers_.erase(it);
     log(LogLevel::Info, "input", "game controller disconnected");
 }
 
-void DesktopInput::stickMoved(Pad& pad, int value, InputDispatcher& input) {
+void DesktopInput::stickMoved(Pad& pad, int value, InputDispatcher& input, const KeyHeard& heard) {
     KeyCode now = pad.stick;
     if (value <= -kStickPress) {
         now = KeyCode::Left;
@@ -108,12 +109,12 @@ void DesktopInput::stickMoved(Pad& pad, int value, InputDispatcher& input) {
         now = KeyCode::Unknown;
     }
     if (now == pad.stick) return;
-    press(input, pad.stick, false);
-    press(input, now, true);
+    press(input, heard, pad.stick, false);
+    press(input, heard, now, true);
     pad.stick = now;
 }
 
-DesktopInput::Result DesktopInput::handle(const SDL_Event& event, InputDispatcher& input) {
+DesktopInput::Result DesktopInput::handle(const SDL_Event& event, InputDispatcher& input, const KeyHeard& heard) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -123,26 +124,26 @@ DesktopInput::Result DesktopInput::handle(const SDL_Event& event, InputDispatche
                 return event.type == SDL_KEYDOWN && event.key.repeat == 0 ? Result::ToggleFullscreen : Result::Handled;
             }
             if (event.key.repeat != 0) return Result::Handled;
-            press(input, keyFor(sym), event.type == SDL_KEYDOWN);
+            press(input, heard, keyFor(sym), event.type == SDL_KEYDOWN);
             return Result::Handled;
         }
         case SDL_CONTROLLERDEVICEADDED:
             open(event.cdevice.which);
             return Result::Handled;
         case SDL_CONTROLLERDEVICEREMOVED:
-            close(event.cdevice.which, input);
+            close(event.cdevice.which, input, heard);
             return Result::Handled;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (controllers_.count(event.cbutton.which) != 0) {
-                press(input, keyFor(static_cast<SDL_GameControllerButton>(event.cbutton.button)),
+                press(input, heard, keyFor(static_cast<SDL_GameControllerButton>(event.cbutton.button)),
                       event.type == SDL_CONTROLLERBUTTONDOWN);
             }
             return Result::Handled;
         case SDL_CONTROLLERAXISMOTION: {
             auto it = controllers_.find(event.caxis.which);
             if (it != controllers_.end() && event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-                stickMoved(it->second, event.caxis.value, input);
+                stickMoved(it->second, event.caxis.value, input, heard);
             return Result::Handled;
         }
         default:

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 
 #include "engine/core/input.h"
@@ -27,8 +28,11 @@ public:
         Handled,           // queued for the game, or nothing to do
         ToggleFullscreen,  // F11 or Alt+Enter: the window's business
     };
-    /// Queues the engine key events `event` stands for into `input`.
-    Result handle(const SDL_Event& event, InputDispatcher& input);
+    /// Told of every key event queued, as it is queued.
+    using KeyHeard = std::function<void(KeyCode key, bool down)>;
+    /// Queues the engine key events `event` stands for into `input`, and
+    /// tells `heard` (when given) of each.
+    Result handle(const SDL_Event& event, InputDispatcher& input, const KeyHeard& heard = nullptr);
 
     /// The key an SDL key stands for: Escape and Backspace are the back key,
     /// both Enters are Enter, letters are letters; Unknown for the rest.
@@ -46,8 +50,8 @@ private:
         KeyCode stick = KeyCode::Unknown;  // the arrow the left stick holds down
     };
     void open(int deviceIndex);
-    void close(SDL_JoystickID id, InputDispatcher& input);
-    void stickMoved(Pad& pad, int value, InputDispatcher& input);
+    void close(SDL_JoystickID id, InputDispatcher& input, const KeyHeard& heard);
+    void stickMoved(Pad& pad, int value, InputDispatcher& input, const KeyHeard& heard);
 
     std::map<SDL_JoystickID, Pad> controllers_;
 };

@@ -3,6 +3,11 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
+#include "engine/core/log.h"
+#include "engine/network/downloader.h"
+
 namespace engine {
 
 HeadlessHost::~HeadlessHost() {
@@ -25,6 +30,13 @@ SDL_Renderer* HeadlessHost::open(Size frame, const ContextAttributes& attributes
 }
 
 void HeadlessHost::frame(HostedGame& game) {
+    // Every transfer started before this step hands over its result now, so
+    // the step delivers it: the frame depends on the run, not the network.
+    // Transfers time out well within the limit; past it the run goes on.
+    if (waitForDownloads_ && !Downloader::waitForTransfersInFlight(std::chrono::seconds(90))) {
+        logOnce("headless:transfers", LogLevel::Warning, "runtime",
+                "a download is still running after 90 s; its result may land on any frame");
+    }
     game.stepGame();
 }
 

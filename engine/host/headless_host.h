@@ -1,5 +1,6 @@
 // The headless host: an off-screen surface drawn in software, no window, no
-// sound device, frames back to back with exactly 1/60 s each.
+// sound device, frames back to back with exactly 1/60 s each, and each
+// download's result on the frame after its transfer started.
 #pragma once
 
 #include "engine/host/host.h"
@@ -11,7 +12,8 @@ namespace engine {
 /// thread only.
 class HeadlessHost : public Host {
 public:
-    HeadlessHost() = default;
+    /// `waitForDownloads`: each step first waits for the transfers in flight.
+    explicit HeadlessHost(bool waitForDownloads = true) : waitForDownloads_(waitForDownloads) {}
     ~HeadlessHost() override;
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
@@ -31,6 +33,7 @@ public:
 private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    bool waitForDownloads_ = true;
 };
 
 }  // namespace engine

@@ -53,8 +53,18 @@ bool parseLine(std::string line, int number, std::vector<ScriptEvent>& events, s
         e.kind = kind == "down" ? ScriptEvent::Kind::Down
                                 : (kind == "move" ? ScriptEvent::Kind::Move : ScriptEvent::Kind::Up);
         events.push_back(e);
+    } else if (kind == "key") {
+        if (w.size() != 4 || (w[2] != "down" && w[2] != "up")) return fail("expected FRAME key down|up NAME");
+        e.key = keyNamed(w[3]);
+        if (e.key == KeyCode::Unknown) return fail("no key of that name (for example back, space, left, a, pad-a)");
+        e.kind = w[2] == "down" ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
+        events.push_back(e);
+    } else if (kind == "focus") {
+        if (w.size() != 3 || (w[2] != "lost" && w[2] != "gained")) return fail("expected FRAME focus lost|gained");
+        e.kind = w[2] == "lost" ? ScriptEvent::Kind::FocusLost : ScriptEvent::Kind::FocusGained;
+        events.push_back(e);
     } else {
-        return fail("unknown event (tap, down, move, up or back)");
+        return fail("unknown event (tap, down, move, up, back, key or focus)");
     }
     return true;
 }

@@ -1,6 +1,9 @@
 // The --input script: one event per line, "FRAME tap X Y", "FRAME down ID X Y",
-// "FRAME move ID X Y", "FRAME up ID X Y" or "FRAME back", X and Y in design
-// units. Blank lines and lines starting with "#" are skipped.
+// "FRAME move ID X Y", "FRAME up ID X Y", "FRAME back" (the back key pressed
+// and released), "FRAME key down|up NAME" (a key or controller button by the
+// name keyName gives it, in any case) or "FRAME focus lost|gained" (the
+// window went to the background or came back), X and Y in design units.
+// Blank lines and lines starting with "#" are skipped.
 #pragma once
 
 #include <cstddef>
@@ -9,17 +12,19 @@
 #include <vector>
 
 #include "engine/core/geometry.h"
+#include "engine/core/input.h"
 
 namespace engine {
 
 /// One scripted event, delivered before the update of frame `frame`. Plain
 /// values, any thread.
 struct ScriptEvent {
-    enum class Kind { Down, Move, Up, Back };
+    enum class Kind { Down, Move, Up, Back, KeyDown, KeyUp, FocusLost, FocusGained };
     int64_t frame = 0;
     Kind kind = Kind::Down;
     int id = 0;
     Vec2 location;
+    KeyCode key = KeyCode::Unknown;  // of KeyDown and KeyUp
 };
 
 /// The latest frame a script may name (some 500 years of play).

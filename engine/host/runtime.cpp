@@ -13,7 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -28,6 +31,7 @@
 #include "engine/host/host.h"
 #include "engine/host/instance_lock.h"
 #include "engine/host/quiet_start.h"
+#include "engine/host/recorder.h"
 #include "engine/host/window_host.h"
 #include "engine/host/window_state.h"
 #ifdef __EMSCRIPTEN__
@@ -59,14 +63,23 @@ bool isPositive(Size size) {
 }
 
 // The one place that knows which host a run gets.
-std::unique_ptr<Host> makeHost(const RuntimeOptions& options, const AppInfo& info) {
-    if (options.headless) return std::make_unique<HeadlessHost>();
+std::unique_ptr<Host> makeHost(const RuntimeOptions& options, const AppInfo& info, InputRecorder* recorder) {
+    if (options.headless) return std::make_unique<HeadlessHost>(!options.downloadsAsTheyCome);
 #ifdef __EMSCRIPTEN__
     (void)info;
+    (void)recorder;
     return std::make_unique<WebHost>();
 #else
-    return std::make_unique<WindowHost>(windowStatePath(info.name), isPositive(options.frameSize));
+    return std::make_unique<WindowHost>(windowStatePath(info.name), isPositive(options.frameSize), recorder);
 #endif
+}
+
+// The first line of a recording: what a replay must be given besides it.
+std::string recordingHeader(const AppInfo& info, const RuntimeOptions& options) {
+    const std::string version = info.version.empty() ? std::string() : " " + info.version;
+    return "recorded by " + info.name + version + "; replay with --headless --seed " + std::to_string(options.seed) +
+           " --frame-size " + std::to_string(static_cast<int>(options.frameSize.width)) + "x" +
+           std::to_string(static_cast<int>(options.frameSize.height)) + " --input FILE";
 }
 
 }  // namespace
@@ -79,6 +92,7 @@ struct Runtime::Impl : HostedGame {
     bool imgStarted = false;
     bool ttfStarted = false;
 
+    InputRecorder recorder;  // before the host, which is handed it
     std::unique_ptr<Host> host;
     std::unique_ptr<Files> files;
     std::unique_ptr<Engine> eng;
@@ -97,6 +111,7 @@ struct Runtime::Impl : HostedGame {
     bool background = false;
     std::string unusable;       // why this run cannot go on (a window with no display)
     bool outputFailed = false;  // a --screenshot or --dump-nodes file could not be saved
+    std::vector<std::pair<const void*, std::function<void(int64_t)>>> stepListeners;
 
     Engine& engine() override { return *eng; }
     void stepGame() override;
@@ -110,6 +125,7 @@ struct Runtime::Impl : HostedGame {
     bool screenshot(const std::string& pngPath);
     bool dumpNodes(const std::string& path);
     void queueScript(int64_t frame);
+    void tellStepListeners();
     void shutdown();
 };
 
@@ -117,7 +133,7 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
     Impl& m = *impl_;
     m.options = options;
     m.info = info;
-    m.host = makeHost(m.options, info);
+    m.host = makeHost(m.options, info, &m.recorder);
     if (!isPositive(m.options.frameSize)) m.options.frameSize = m.host->defaultFrameSize(info);
     if (!isPositive(m.options.frameSize)) {
         // An application without the facts still runs: on its design size,
@@ -125,6 +141,8 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
         log(LogLevel::Error, "runtime", "the application gave no frame size; its design size is used");
         m.options.frameSize = isPositive(info.designSize) ? info.designSize : Size(1, 1);
     }
+    if (!m.options.recordFile.empty() && !m.options.headless)
+        m.recorder.open(m.options.recordFile, recordingHeader(info, m.options));
     if (m.options.dataDir.empty()) m.options.dataDir = defaultDataDir(info.name);
     m.options.assetsDir = findContentRoot(m.options.assetsDir, info.installedContentRoot);
     g_runtime = this;
@@ -216,6 +234,7 @@ void Runtime::Impl::openDrawing(const ContextAttributes& attributes) {
 
 void Runtime::Impl::shutdown() {
     if (!eng) return;
+    stepListeners.clear();
     MainThreadLink::detach(eng.get());
     eng->setOverlayDrawer(nullptr);
     eng->input().setOverlay(nullptr);
@@ -306,6 +325,19 @@ void Runtime::Impl::queueScript(int64_t frame) {
                 input.queue(InputDispatcher::EventKind::KeyPressed, 0, Vec2(), KeyCode::Back);
                 input.queue(InputDispatcher::EventKind::KeyReleased, 0, Vec2(), KeyCode::Back);
                 break;
+            case ScriptEvent::Kind::KeyDown:
+                input.queue(InputDispatcher::EventKind::KeyPressed, 0, Vec2(), e.key);
+                break;
+            case ScriptEvent::Kind::KeyUp:
+                input.queue(InputDispatcher::EventKind::KeyReleased, 0, Vec2(), e.key);
+                break;
+            case ScriptEvent::Kind::FocusLost:
+                // As a window's focus change: at once, before the step.
+                if (!background) enterBackground();
+                break;
+            case ScriptEvent::Kind::FocusGained:
+                if (background) enterForeground();
+                break;
         }
     }
 }
@@ -313,6 +345,10 @@ void Runtime::Impl::queueScript(int64_t frame) {
 void Runtime::Impl::stepGame() {
     const int64_t frame = static_cast<int64_t>(eng->getFrameIndex());
     queueScript(frame);
+    // Posted last, so the listeners run after the work that came in before
+    // this step (download results, callbacks); a capture of one pointer
+    // allocates nothing.
+    if (!stepListeners.empty()) eng->postToMainThread([this] { tellStepListeners(); });
     eng->stepFrame();
     lastStepFrame = std::max(lastStepFrame, frame);
     auto dumps = nodeDumps.equal_range(frame);
@@ -323,6 +359,11 @@ void Runtime::Impl::stepGame() {
     for (auto it = range.first; it != range.second; ++it) {
         if (!screenshot(it->second)) outputFailed = true;
     }
+}
+
+void Runtime::Impl::tellStepListeners() {
+    const int64_t frame = static_cast<int64_t>(eng->getFrameIndex());
+    for (auto& listener : stepListeners) listener.second(frame);
 }
 
 bool Runtime::Impl::dumpNodes(const std::string& path) {
@@ -409,6 +450,23 @@ void Runtime::enterForeground() {
     impl_->enterForeground();
 }
 
+void Runtime::setStepListener(const void* owner, std::function<void(int64_t frame)> listener) {
+    auto& listeners = impl_->stepListeners;
+    for (auto& l : listeners) {
+        if (l.first == owner) {
+            l.second = std::move(listener);
+            return;
+        }
+    }
+    listeners.emplace_back(owner, std::move(listener));
+}
+
+bool Runtime::hasStepListener(const void* owner) const {
+    for (const auto& l : impl_->stepListeners)
+        if (l.first == owner) return true;
+    return false;
+}
+
 std::string Runtime::settingsJson() const {
     std::string out = "{";
     bool first = true;
@@ -429,6 +487,7 @@ int Runtime::run(Application& app) {
         return 1;
     }
     int status = m.host->run(m, m.options.frames);
+    m.recorder.close(m.lastStepFrame + 1);
     for (auto it = m.screenshots.upper_bound(m.lastStepFrame); it != m.screenshots.end(); ++it) {
         log(LogLevel::Warning, "runtime", "no screenshot \"%s\": the run ended before frame %lld", it->second.c_str(),
             static_cast<long long>(it->first));

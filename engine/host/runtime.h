@@ -2,6 +2,8 @@
 // options pick (a window, or headless), and the whole program around it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -62,6 +64,15 @@ public:
     /// Simulates the app leaving and re-entering the foreground.
     void enterBackground();
     void enterForeground();
+
+    /// Calls `listener(frame)` once every step, among the engine's queued work
+    /// at the start of frame `frame` (after a pending scene change, before
+    /// input), also while the loop is stopped: how a part that keeps its own
+    /// schedule outside the engine (the Java part's demo networks) follows
+    /// engine time. One listener per `owner`; setting one again replaces it.
+    /// A listener must not change the listeners.
+    void setStepListener(const void* owner, std::function<void(int64_t frame)> listener);
+    bool hasStepListener(const void* owner) const;
 
     /// The settings as one JSON object on one line (--dump-settings).
     std::string settingsJson() const;

@@ -12,6 +12,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/view.h"
+#include "engine/host/recorder.h"
 
 namespace engine {
 
@@ -40,8 +41,8 @@ bool askedFor(const char* driver) {
 
 }  // namespace
 
-WindowHost::WindowHost(std::string statePath, bool frameGiven)
-    : statePath_(std::move(statePath)), frameGiven_(frameGiven) {
+WindowHost::WindowHost(std::string statePath, bool frameGiven, InputRecorder* recorder)
+    : recorder_(recorder), statePath_(std::move(statePath)), frameGiven_(frameGiven) {
     if (!frameGiven_) haveSaved_ = loadWindowState(statePath_, saved_);
 }
 
@@ -209,6 +210,27 @@ Vec2 WindowHost::windowToDesign(HostedGame& game, float wx, float wy) const {
     return game.engine().view().pixelToDesign(Vec2(lx, ly));
 }
 
+void WindowHost::queueTouch(HostedGame& game, InputDispatcher::EventKind kind, int id, Vec2 at) {
+    game.engine().input().queue(kind, id, at);
+    if (recorder_ == nullptr) return;
+    // Queued now, delivered by the next step: the frame the engine runs next.
+    const int64_t frame = static_cast<int64_t>(game.engine().getFrameIndex());
+    if (kind == InputDispatcher::EventKind::Began) {
+        recorder_->touchDown(frame, id, at);
+    } else if (kind == InputDispatcher::EventKind::Moved) {
+        recorder_->touchMove(frame, id, at);
+    } else {
+        recorder_->touchUp(frame, id, at);
+    }
+}
+
+DesktopInput::KeyHeard WindowHost::heardKey(HostedGame& game) {
+    if (recorder_ == nullptr || !recorder_->isOpen()) return nullptr;
+    return [this, &game](KeyCode key, bool down) {
+        recorder_->key(static_cast<int64_t>(game.engine().getFrameIndex()), key, down);
+    };
+}
+
 void WindowHost::pumpEvents(HostedGame& game) {
     InputDispatcher& input = game.engine().input();
     const View& view = game.engine().view();
@@ -223,17 +245,18 @@ void WindowHost::pumpEvents(HostedGame& game) {
             case SDL_MOUSEBUTTONUP:
                 // Touches come as finger events; SDL's mouse copies of them are skipped.
                 if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-                input.queue(ev.type == SDL_MOUSEBUTTONDOWN ? InputDispatcher::EventKind::Began
-                                                           : InputDispatcher::EventKind::Ended,
-                            0,
-                            view.pixelToDesign(Vec2(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y))));
+                queueTouch(game,
+                           ev.type == SDL_MOUSEBUTTONDOWN ? InputDispatcher::EventKind::Began
+                                                          : InputDispatcher::EventKind::Ended,
+                           0,
+                           view.pixelToDesign(Vec2(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y))));
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
                 SDL_ShowCursor(SDL_ENABLE);  // back with the mouse
                 if ((ev.motion.state & SDL_BUTTON_LMASK) == 0) break;
-                input.queue(InputDispatcher::EventKind::Moved, 0,
-                            view.pixelToDesign(Vec2(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y))));
+                queueTouch(game, InputDispatcher::EventKind::Moved, 0,
+                           view.pixelToDesign(Vec2(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y))));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -247,11 +270,11 @@ void WindowHost::pumpEvents(HostedGame& game) {
                 if (it == fingers_.end()) break;
                 const int id = it->second;
                 if (ev.type == SDL_FINGERDOWN) {
-                    input.queue(InputDispatcher::EventKind::Began, id, at);
+                    queueTouch(game, InputDispatcher::EventKind::Began, id, at);
                 } else if (ev.type == SDL_FINGERMOTION) {
-                    input.queue(InputDispatcher::EventKind::Moved, id, at);
+                    queueTouch(game, InputDispatcher::EventKind::Moved, id, at);
                 } else {
-                    input.queue(InputDispatcher::EventKind::Ended, id, at);
+                    queueTouch(game, InputDispatcher::EventKind::Ended, id, at);
                     fingers_.erase(it);
                 }
                 break;
@@ -261,15 +284,23 @@ void WindowHost::pumpEvents(HostedGame& game) {
                     trackPlacement();
                 } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                            ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    if (!game.inBackground()) game.enterBackground();
+                    if (!game.inBackground()) {
+                        game.enterBackground();
+                        if (recorder_ != nullptr)
+                            recorder_->focus(static_cast<int64_t>(game.engine().getFrameIndex()), false);
+                    }
                 } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                            ev.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    if (game.inBackground()) game.enterForeground();
+                    if (game.inBackground()) {
+                        game.enterForeground();
+                        if (recorder_ != nullptr)
+                            recorder_->focus(static_cast<int64_t>(game.engine().getFrameIndex()), true);
+                    }
                 }
                 break;
             default:
                 // Keys and controllers; the pointer hides while they play.
-                switch (keys_.handle(ev, input)) {
+                switch (keys_.handle(ev, input, heardKey(game))) {
                     case DesktopInput::Result::NotInput:
                         break;
                     case DesktopInput::Result::ToggleFullscreen:

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/input.h"
 #include "engine/host/desktop_input.h"
 #include "engine/host/host.h"
 #include "engine/host/pacer.h"
@@ -18,6 +19,8 @@
 struct SDL_Window;
 
 namespace engine {
+
+class InputRecorder;
 
 /// Steps the game 60 times a second by the clock whatever the display's
 /// rate, presenting at that rate (with vsync) or once a step (without), each
@@ -28,7 +31,10 @@ public:
     /// `statePath`: where the window's place is remembered (empty: nowhere).
     /// `frameGiven`: the command line set the frame size, so this run
     /// neither uses nor changes what was remembered.
-    explicit WindowHost(std::string statePath = std::string(), bool frameGiven = true);
+    /// `recorder`, when given (and open), is told every input the window
+    /// hands the game; it must outlive the host.
+    explicit WindowHost(std::string statePath = std::string(), bool frameGiven = true,
+                        InputRecorder* recorder = nullptr);
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
@@ -81,6 +87,10 @@ private:
     double now() const;
     void checkVsync(double presentedAt);
     Vec2 windowToDesign(HostedGame& game, float wx, float wy) const;
+    /// Queues a touch event for the next step and records it.
+    void queueTouch(HostedGame& game, InputDispatcher::EventKind kind, int id, Vec2 at);
+    /// Records the keys the desktop's input queues; empty while not recording.
+    DesktopInput::KeyHeard heardKey(HostedGame& game);
 
     Size frame_;
     SDL_Window* window_ = nullptr;
@@ -88,6 +98,7 @@ private:
     bool quit_ = false;
     std::map<int64_t, int> fingers_;  // SDL's finger: our touch id
     int nextFinger_ = 1;
+    InputRecorder* recorder_ = nullptr;
     DesktopInput keys_;
     std::string statePath_;
     bool frameGiven_;

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -218,7 +219,50 @@ Result fetch(const DownloadTask& task, const DownloaderOptions& options, const s
     return r;
 }
 
+// The transfers whose worker has not finished yet, counted for hosts that
+// wait for them (waitForTransfersInFlight).
+struct TransfersInFlight {
+    std::mutex mutex;
+    std::condition_variable finished;
+    int count = 0;
+
+    static TransfersInFlight& all() {
+        static TransfersInFlight transfers;
+        return transfers;
+    }
+};
+
+// Counts one transfer from its start on the main thread until its worker is
+// done with it: the worker's function holds it and lets go once it has
+// posted its result (or given up), also on an early return.
+class TransferInFlight {
+public:
+    TransferInFlight() {
+        std::lock_guard<std::mutex> lock(TransfersInFlight::all().mutex);
+        ++TransfersInFlight::all().count;
+    }
+    TransferInFlight(TransferInFlight&& other) noexcept : counted_(other.counted_) { other.counted_ = false; }
+    TransferInFlight(const TransferInFlight&) = delete;
+    TransferInFlight& operator=(const TransferInFlight&) = delete;
+    TransferInFlight& operator=(TransferInFlight&&) = delete;
+    ~TransferInFlight() {
+        if (!counted_) return;
+        TransfersInFlight& transfers = TransfersInFlight::all();
+        std::lock_guard<std::mutex> lock(transfers.mutex);
+        if (--transfers.count == 0) transfers.finished.notify_all();
+    }
+
+private:
+    bool counted_ = true;
+};
+
 }  // namespace
+
+bool Downloader::waitForTransfersInFlight(std::chrono::milliseconds limit) {
+    TransfersInFlight& transfers = TransfersInFlight::all();
+    std::unique_lock<std::mutex> lock(transfers.mutex);
+    return transfers.finished.wait_for(lock, limit, [&transfers] { return transfers.count == 0; });
+}
 
 Downloader::Downloader() : Downloader(defaultOptions()) {}
 
@@ -296,7 +340,7 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
         state_->parts.push_back(part);
     }
     const DownloaderOptions options = options_;
-    std::thread([task, options, state, token, deliver, fd, part]() {
+    std::thread([task, options, state, token, deliver, fd, part, inFlight = TransferInFlight()]() {
         Result r = fetch(task, options, state->abandoned, fd, part);
         // The partial file becomes the download, or goes. A downloader
         // destroyed meanwhile has removed it already, and a later one may

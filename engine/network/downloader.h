@@ -4,6 +4,7 @@
 // afterwards, also when it is destroyed from inside its own callback.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,6 +67,15 @@ public:
     /// command line's CA bundle, tests' short time-outs).
     static void setDefaultOptions(const DownloaderOptions& options);
     static DownloaderOptions defaultOptions();
+
+    /// Waits until every transfer started in this process has handed its
+    /// result to the main thread (or was abandoned and ended), at most
+    /// `limit`; false when the limit passed first. The headless host calls
+    /// it before each step, so that a result arrives on the frame after its
+    /// transfer started, whatever the network's speed (results that come in
+    /// during one wait keep the order they finished in). In the browser it
+    /// returns at once: nothing may block there. Main thread only.
+    static bool waitForTransfersInFlight(std::chrono::milliseconds limit);
 
 private:
     struct State;

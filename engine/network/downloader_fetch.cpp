@@ -163,6 +163,13 @@ DownloaderOptions Downloader::defaultOptions() {
     return g_defaults;
 }
 
+bool Downloader::waitForTransfersInFlight(std::chrono::milliseconds limit) {
+    // The page runs its transfers between frames, on the one thread there
+    // is: nothing here can wait for them, and their results come as they come.
+    (void)limit;
+    return true;
+}
+
 void Downloader::createDownloadFileTask(const std::string& url, const std::string& storagePath,
                                         const std::string& identifier) {
     DownloadTask task{url, storagePath, identifier};

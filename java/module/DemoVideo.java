@@ -4,9 +4,9 @@ import java.util.function.Consumer;
 
 /**
  * A demo network's rewarded video: available once made so, unavailable while
- * it plays, rewarded {@link DemoNetwork#SHOW_MS} after a show and available
- * again {@link DemoNetwork#READY_MS} after the reward. Each change of
- * availability is reported. Engine thread only.
+ * it plays, rewarded {@link DemoNetwork#SHOW_FRAMES} frames after a show and
+ * available again {@link DemoNetwork#READY_FRAMES} frames after the reward.
+ * Each change of availability is reported. Engine thread only.
  */
 final class DemoVideo {
     private final DemoNetwork network;
@@ -30,10 +30,10 @@ final class DemoVideo {
         if (!available) return;
         available = false;
         network.log("rewarded video shown");
-        DemoNetwork.later(0, () -> availabilityChanged.accept(false));
-        DemoNetwork.later(DemoNetwork.SHOW_MS, () -> {
+        DemoNetwork.later(1, () -> availabilityChanged.accept(false));
+        DemoNetwork.later(DemoNetwork.SHOW_FRAMES, () -> {
             rewarded.run();
-            DemoNetwork.later(DemoNetwork.READY_MS, this::becomeAvailable);
+            DemoNetwork.later(DemoNetwork.READY_FRAMES, this::becomeAvailable);
         });
     }
 }

@@ -37,7 +37,7 @@ public final class SuperSonicAd {
     public static void loadInterstitial() {
         if (!NETWORK.isStarted() || interstitialLoading || interstitialReady) return;
         interstitialLoading = true;
-        DemoNetwork.later(DemoNetwork.SHOW_MS, () -> {
+        DemoNetwork.later(DemoNetwork.SHOW_FRAMES, () -> {
             interstitialLoading = false;
             interstitialReady = true;
             JNISuperSonicOnInterstitialAvailability(true);
@@ -52,7 +52,7 @@ public final class SuperSonicAd {
         if (!interstitialReady) return;
         interstitialReady = false;
         NETWORK.log("interstitial shown");
-        DemoNetwork.later(0, () -> JNISuperSonicOnInterstitialAvailability(false));
+        DemoNetwork.later(1, () -> JNISuperSonicOnInterstitialAvailability(false));
     }
 
     static native void JNISuperSonicOnOfferwallInitSuccess();

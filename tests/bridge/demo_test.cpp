@@ -28,7 +28,7 @@ bool nonLoopbackInterfaceUp() {
 
 }  // namespace
 
-class DemoNetworks : public RealTimeSteps<LayerFixture> {
+class DemoNetworks : public FrameSteps<LayerFixture> {
 protected:
     bool hooked(const std::string& hook) {
         for (const std::string& h : hooks_)
@@ -75,7 +75,7 @@ TEST_F(DemoNetworks, TheJarHasEveryMethodAndNativeAndNothingShowsBeforeAStart) {
     EXPECT_EQ(logged.find("no static Java method"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("exception"), std::string::npos) << logged;
     EXPECT_EQ(traceMatching(" java ").size(), calls.size());
-    stepFor(300);
+    step(DemoFrames::kReady * 2);
     EXPECT_TRUE(hooks_.empty()) << "nothing was started, nothing was shown";
     EXPECT_EQ(gun(), 0);
     EXPECT_FALSE(g_is_offer_wall_SuperSonic_init_success || g_is_offer_wall_NativeX_init_success ||
@@ -107,6 +107,20 @@ TEST_F(DemoNetworks, SuperSonicGetsReadyCreditsItsWallRewardsItsVideoAndLoadsInt
     perform_Show_Interstitial(AD_SUPERSONIC);
     EXPECT_FALSE(perform_Is_Interstitial_Available(AD_SUPERSONIC));
     ASSERT_TRUE(stepUntil([&] { return hooked("Interstitial_Init_Status 0 false"); }));
+}
+
+// The pauses are engine frames: however fast a run steps (here some thousand
+// times faster than the clock), a reward lands on the same frame.
+TEST_F(DemoNetworks, ARewardLandsAFixedNumberOfFramesAfterTheShow) {
+    // Started here or by an earlier test (a network starts once a process):
+    // ready in either case once its pause has passed.
+    perform_Generate_Ad(AD_SUPERSONIC, "demo-supersonic");
+    step(DemoFrames::kReady + 1);
+    perform_Show_OfferWall(AD_SUPERSONIC);
+    step(DemoFrames::kShow - 1);
+    EXPECT_EQ(gun(), 0);
+    step();
+    EXPECT_EQ(gun(), 30);
 }
 
 // An empty id is what the desktop hands every network while no advertising

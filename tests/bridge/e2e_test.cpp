@@ -1,7 +1,7 @@
 // The whole game with the game's own jar and its demo networks, headless:
 // launched as the executable launches it, driven by taps on the real buttons.
-// The demo networks' timers run on a Java thread in real time, so frames are
-// stepped until a condition holds or a wall-clock deadline passes.
+// The demo networks count their pauses in engine frames, so frames are
+// stepped until a condition holds, within a budget of frames.
 //
 // The menu's offer rows ask for nothing without a network (a non-loopback
 // interface that is up). On such a machine the row's request is made
@@ -24,7 +24,7 @@ using namespace bridge_test;
 
 namespace {
 
-class EndToEnd : public RealTimeSteps<GameFixture> {
+class EndToEnd : public FrameSteps<GameFixture> {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
@@ -117,7 +117,7 @@ TEST_F(EndToEnd, TheGameOverMovieButtonRewardsAndStartsAFreshRound) {
     EXPECT_TRUE(fresh->isStarted);
     // The video gets ready again, and one reward made one round only.
     EXPECT_TRUE(stepUntil([] { return g_is_awarded_video_SuperSonic_init_success; }));
-    stepFor(100);
+    step(DemoFrames::kShow * 2);
     EXPECT_EQ(count("scene Scene_MainGame"), 2u);
     EXPECT_EQ(settings().getInt(SettingsKey::Gun), score + 100);
 }
@@ -151,7 +151,7 @@ TEST_F(EndToEnd, AnOfferWallCreditRaisesTheMenusBalance) {
         // Refused with the message box, and nothing asked of the network.
         EXPECT_EQ(count("message \"Error\""), 1u);
         EXPECT_EQ(count("\"module/TapjoyAd\" \"showOfferWall\""), 0u);
-        stepFor(100);
+        step(DemoFrames::kShow * 2);
         EXPECT_EQ(settings().getInt(SettingsKey::Gun), 1990);
         // What the row asks for once the check passes.
         perform_Show_OfferWall(AD_TAPJOY);

@@ -5,10 +5,8 @@
 
 #include <jni.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/LayerAll.h"
@@ -88,28 +86,25 @@ protected:
     void SetUp() override;
 };
 
-/// Frame stepping against the wall clock, for runs on the game's jar: the
-/// demo networks' timers run on a Java thread in real time.
+/// The demo networks' pauses in frames, as the test programs set them.
+struct DemoFrames {
+    static constexpr int kReady = 30;
+    static constexpr int kShow = 20;
+};
+
+/// Frame stepping for runs on the game's jar: the demo networks count their
+/// pauses in engine frames, so a condition holds after a number of frames
+/// that depends only on the run.
 template <class Fixture>
-class RealTimeSteps : public Fixture {
+class FrameSteps : public Fixture {
 protected:
-    /// Steps frames until `done` or ten seconds have passed; false on time-out.
-    bool stepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
+    /// Steps frames until `done` or `limit` frames have passed; false then.
+    bool stepUntil(const std::function<bool()>& done, int limit = 2000) {
+        for (int i = 0; !done(); ++i) {
+            if (i == limit) return false;
             this->step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
-    }
-    /// Steps frames for `milliseconds` of real time.
-    void stepFor(int milliseconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        while (std::chrono::steady_clock::now() < end) {
-            this->step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
     }
 };
 

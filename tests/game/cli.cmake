@@ -34,3 +34,22 @@ if(TARGET tarvoleap)
       -P ${CMAKE_SOURCE_DIR}/tests/fixtures/replay/check_replay.cmake)
   set_tests_properties(replay_is_deterministic PROPERTIES TIMEOUT 300 ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
 endif()
+
+# A game played in a window and recorded with --record replays headless:
+# the kept recording to its committed trace, and a fresh one, played under
+# Xvfb with real clicks where Xvfb and xdotool exist, to the window's own
+# scene, settings and sound lines.
+if(TARGET tarvoleap)
+  add_test(NAME replay_of_a_recording
+    COMMAND ${CMAKE_COMMAND}
+      -DPROGRAM=$<TARGET_FILE:tarvoleap>
+      -DWORK=${CMAKE_BINARY_DIR}/replay_recording
+      -DINPUT=${CMAKE_SOURCE_DIR}/tests/fixtures/replay/recorded_round.txt
+      -P ${CMAKE_SOURCE_DIR}/tests/fixtures/replay/check_recording.cmake)
+  set_tests_properties(replay_of_a_recording PROPERTIES TIMEOUT 120 ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
+  add_test(NAME replay_of_a_window_game
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/fixtures/replay/window_replay.sh
+      $<TARGET_FILE:tarvoleap> ${CMAKE_BINARY_DIR}/replay_window)
+  set_tests_properties(replay_of_a_window_game PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
+    ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
+endif()

@@ -200,6 +200,8 @@ TEST_F(RemoteChain, DownloadAbandonedBySceneChangeRunsAgainOnTheNextLayer) {
     serveConfigure(kConfigureYes);
     serveAd("<Ads><SuperSonic>ss-1</SuperSonic></Ads>");
     server().hold(kConfigureName);
+    // Held open across frames, as a slow network would in a window.
+    options().downloadsAsTheyCome = true;
     launchProbe();
     ASSERT_TRUE(stepUntil([this] { return requests().size() == 1; }));
     changeScene();
@@ -214,6 +216,8 @@ TEST_F(RemoteChain, AbandonedAdvertisingStepRestartsWithoutTheConfiguration) {
     serveConfigure(kConfigureYes);
     serveAd("<Ads><SuperSonic>ss-1</SuperSonic></Ads>");
     server().hold(kAdName);
+    // Held open across frames, as a slow network would in a window.
+    options().downloadsAsTheyCome = true;
     launchProbe();
     ASSERT_TRUE(stepUntil([this] { return requests().size() == 2; }));
     EXPECT_TRUE(g_is_Ad_Configure_Checked);

@@ -12,6 +12,7 @@
 #include "base/LayerAll.h"
 #include "base/SettingsKeys.h"
 #include "engine/core/audio.h"
+#include "engine/host/input_script.h"
 #include "game_fixture.h"
 #include "intro/Scene_Intro.h"
 #include "sound/SE_Manager.h"
@@ -108,6 +109,37 @@ TEST_F(ShellApp, BackgroundStopsTheLoopAndPausesSoundTwiceWithoutHarm) {
     runtime().enterForeground();
     EXPECT_FALSE(engine().isLoopStopped());
     EXPECT_EQ(engine().audio()->getState(track), engine::AudioState::Playing);
+}
+
+// An input script's focus lines do what a window's focus changes do: the
+// intro's timers stand still while the game is away, and the menu's music
+// pauses and goes on.
+TEST_F(ShellApp, FocusLinesOfAnInputScriptPauseAndResumeTheLoopAndTheSound) {
+    std::string error;
+    ASSERT_TRUE(engine::parseInputScript("100 focus lost\n400 focus gained\n600 focus lost\n640 focus gained\n",
+                                         options().input, error))
+        << error;
+    launchGame();
+    step(100);
+    EXPECT_FALSE(engine().isLoopStopped());
+    step();
+    EXPECT_TRUE(engine().isLoopStopped()) << "from frame 100 on";
+    step(299);
+    EXPECT_TRUE(engine().isLoopStopped());
+    step();
+    EXPECT_FALSE(engine().isLoopStopped()) << "from frame 400 on";
+    // The intro that ends on frame 179 without a pause ends 300 frames later.
+    step(100);
+    const std::vector<std::string> menu = traceMatching(" scene Scene_MainMenu");
+    ASSERT_EQ(menu.size(), 1u);
+    EXPECT_EQ(menu[0], "479 scene Scene_MainMenu");
+    const int track = id_BG_Music;
+    ASSERT_EQ(engine().audio()->getState(track), engine::AudioState::Playing);
+    step(101);
+    EXPECT_EQ(engine().audio()->getState(track), engine::AudioState::Paused);
+    step(40);
+    EXPECT_EQ(engine().audio()->getState(track), engine::AudioState::Playing);
+    EXPECT_EQ(id_BG_Music, track);
 }
 
 TEST_F(ShellApp, EverySettingsWriteIsTraced) {

@@ -1,6 +1,7 @@
 // Touch and key routing through the running scene.
 #include "engine/core/input.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -167,4 +168,27 @@ TEST_F(Input, NoListenerIsReachedWhileTheRootHasNone) {
     tap();
     engine_.input().touchEnded(42, Vec2());  // an end for a touch that never began
     EXPECT_TRUE(events.empty());
+}
+
+// Input scripts name keys: every key has one name, read back in any case,
+// and nothing else reads as a key.
+TEST(KeyNames, EveryKeyReadsBackFromItsNameAndOnlyKeysHaveNames) {
+    std::vector<std::string> seen;
+    for (int k = static_cast<int>(KeyCode::Back); k <= static_cast<int>(KeyCode::PadStart); ++k) {
+        const KeyCode key = static_cast<KeyCode>(k);
+        const std::string name = keyName(key);
+        ASSERT_FALSE(name.empty()) << k;
+        EXPECT_EQ(keyNamed(name), key) << name;
+        std::string upper = name;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(keyNamed(upper), key) << upper;
+        for (const std::string& other : seen) EXPECT_NE(other, name);
+        seen.push_back(name);
+    }
+    EXPECT_EQ(keyName(KeyCode::Space), std::string("space"));
+    EXPECT_EQ(keyName(KeyCode::Q), std::string("q"));
+    EXPECT_EQ(keyName(KeyCode::PadStart), std::string("pad-start"));
+    EXPECT_EQ(keyName(KeyCode::Unknown), std::string());
+    for (const char* name : {"", "unknown", "shift", "pad", "pad-b", "1", "aa", "space "})
+        EXPECT_EQ(keyNamed(name), KeyCode::Unknown) << '"' << name << '"';
 }

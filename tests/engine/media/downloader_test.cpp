@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -250,6 +251,25 @@ TEST_F(DownloaderTest, FailuresReportAndLeaveNoHalfFile) {
     }
 }
 
+// Headless, each step first waits for the transfers in flight: a result
+// lands on the frame after its transfer started, however slow the server.
+TEST_F(DownloaderTest, HeadlessResultsLandOnTheFrameAfterTheStart) {
+    Downloader d(trusting());
+    std::vector<Outcome> out;
+    listen(d, out);
+    runtime().step(3);
+    d.createDownloadFileTask(httpUrl("/slow"), out_.file("slow.xml"), "slow");  // half a second
+    d.createDownloadFileTask(httpsUrl("/ok"), out_.file("ok.xml"), "ok");
+    d.createDownloadFileTask(httpUrl("/missing"), out_.file("missing.xml"), "missing");
+    d.createDownloadFileTask("http://127.0.0.1:" + std::to_string(closedPort()) + "/x", out_.file("x.xml"), "refused");
+    runtime().step();
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(std::count_if(out.begin(), out.end(), [](const Outcome& o) { return o.ok; }), 2);
+    const std::vector<std::string> lines = traceLines("download");
+    ASSERT_EQ(lines.size(), 4u);
+    for (const std::string& line : lines) EXPECT_EQ(line.rfind("3 download ", 0), 0u) << line;
+}
+
 TEST_F(DownloaderTest, AnAbandonedDownloadNeverCallsBack) {
     std::vector<Outcome> out;
     const std::string path = out_.file("slow.xml");
@@ -257,8 +277,7 @@ TEST_F(DownloaderTest, AnAbandonedDownloadNeverCallsBack) {
         Downloader d(trusting());
         listen(d, out);
         d.createDownloadFileTask(httpUrl("/slow"), path, "slow");
-        runtime().step();
-    }
+    }  // abandoned in flight
     // Another downloader fetches to the same file while the abandoned one is
     // still winding down; its result arrives after the slow one would have.
     Downloader later(trusting());
@@ -379,7 +398,7 @@ TEST_F(DownloaderTest, DestroyingTheDownloaderMidTransferRemovesItsPartialFileAt
     {
         Downloader d(trusting());
         d.createDownloadFileTask(httpUrl("/stall"), path, "stall");
-        runtime().step();
+        // Not stepped: a headless step would wait for the stalled transfer.
         EXPECT_TRUE(partLeft(path));
     }
     EXPECT_FALSE(partLeft(path));

@@ -68,10 +68,18 @@ Scene* recordingScene() {
     Engine::instance()->input().addTouchListener(touch, s);
     KeyListener* keys = KeyListener::create();
     keys->onPressed = [](KeyCode k) {
-        if (k == KeyCode::Back) Engine::instance()->settings().setBool("back", true);
+        if (k == KeyCode::Back) {
+            Engine::instance()->settings().setBool("back", true);
+        } else {
+            Engine::instance()->settings().setString("pressed", keyName(k));
+        }
     };
     keys->onReleased = [](KeyCode k) {
-        if (k == KeyCode::Back) Engine::instance()->settings().setBool("back", false);
+        if (k == KeyCode::Back) {
+            Engine::instance()->settings().setBool("back", false);
+        } else {
+            Engine::instance()->settings().setString("released", keyName(k));
+        }
     };
     Engine::instance()->input().addKeyListener(keys, s);
     return s;
@@ -135,6 +143,7 @@ TEST_F(ProgramTest, BadArgumentsExitTwoNamingTheArgument) {
         {{"--headless=false"}, "--headless"},
         {{"--screenshot", "1:a.png", "2:b.png"}, "2:b.png"},
         {{"extra"}, "extra"},
+        {{"--record", "played.txt"}, "--record"},  // a headless run records nothing
     };
     for (const Case& c : cases) {
         ProgramRun r = runProgram(with(c.args), app_);
@@ -165,25 +174,35 @@ TEST_F(ProgramTest, TraceAndSettingsDumpSayExactlyWhatWasWritten) {
 
 TEST_F(ProgramTest, ScriptedInputArrivesOnItsFrames) {
     const std::string input = out_.file("input.txt");
-    std::ofstream(input) << "# taps, a drag and the back key\n"
+    std::ofstream(input) << "# taps, a drag, the back key, other keys and a controller's button\n"
                             "3 tap 100 200\n"
                             "\n"
                             "5 back\n"
                             "6 down 2 10 20\n"
                             "7 move 2 30 40\n"
-                            "9 up 2 50 60\n";
+                            "9 up 2 50 60\n"
+                            "10 key down space\n"
+                            "12 key up SPACE\n"
+                            "12 key down pad-start\n"
+                            "13 key up pad-start\n"
+                            "14 key down back\n"
+                            "15 key up q\n";
     const std::string trace = out_.file("trace.txt");
     app_.makeScene = recordingScene;
     ProgramRun r = runProgram(with({"--input", input, "--trace", trace}), app_);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readLines(trace),
-              (std::vector<std::string>{"3 set began0 100", "4 set ended0 100", "5 set back true", "5 set back false",
-                                        "6 set began2 10", "7 set moved2 40", "9 set ended2 50"}));
+    EXPECT_EQ(readLines(trace), (std::vector<std::string>{
+                                    "3 set began0 100", "4 set ended0 100", "5 set back true", "5 set back false",
+                                    "6 set began2 10", "7 set moved2 40", "9 set ended2 50", "10 set pressed \"space\"",
+                                    "12 set released \"space\"", "12 set pressed \"pad-start\"",
+                                    "13 set released \"pad-start\"", "14 set back true", "15 set released \"q\""}));
 }
 
 TEST_F(ProgramTest, BadInputFileExitsTwo) {
     const std::string input = out_.file("input.txt");
-    for (const char* text : {"3 tap 100\n", "x tap 1 2\n", "3 jump 1 2\n", "3 down one 1 2\n"}) {
+    for (const char* text :
+         {"3 tap 100\n", "x tap 1 2\n", "3 jump 1 2\n", "3 down one 1 2\n", "3 focus\n", "3 focus away\n",
+          "3 key down\n", "3 key press space\n", "3 key down shift\n", "3 key down space 1\n"}) {
         std::ofstream(input) << text;
         ProgramRun r = runProgram(with({"--input", input}), app_);
         EXPECT_EQ(r.status, 2) << text;
@@ -313,10 +332,11 @@ TEST_F(ProgramTest, HelpPrintsEveryOptionAndRunsNothing) {
     ProgramRun r = runProgram(with({"--help"}), app_);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    for (const char* option : {"--headless", "--data-dir DIR", "--assets DIR", "--seed N", "--frames N",
-                               "--frame-size WxH", "--input FILE", "--screenshot FRAME:FILE", "--set-int KEY=V",
-                               "--set-bool KEY=true|false", "--set-string KEY=TEXT", "--trace FILE", "--dump-settings",
-                               "--no-java", "--ad-configure-url URL", "--ad-url URL", "--ca-bundle FILE"}) {
+    for (const char* option :
+         {"--headless", "--data-dir DIR", "--assets DIR", "--seed N", "--frames N", "--frame-size WxH", "--input FILE",
+          "--screenshot FRAME:FILE", "--set-int KEY=V", "--set-bool KEY=true|false", "--set-string KEY=TEXT",
+          "--trace FILE", "--record FILE", "--dump-settings", "--no-java", "--ad-configure-url URL", "--ad-url URL",
+          "--ca-bundle FILE"}) {
         EXPECT_NE(r.out.find(option), std::string::npos) << option << " in\n" << r.out;
     }
     EXPECT_FALSE(std::filesystem::exists(data_.file("settings.xml")));
