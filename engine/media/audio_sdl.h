@@ -2,6 +2,8 @@
 // mixer's music channel (one at a time: starting another long file stops
 // the one playing); shorter ones are decoded once and play as chunks on the
 // mixing channels. Without a working device every call is a harmless no-op.
+// A voice lives in the slot of the channel it plays on (or the music slot),
+// so starting a sound allocates nothing once the file is loaded.
 // Main thread only.
 #pragma once
 
@@ -55,7 +57,9 @@ private:
         Mix_Music* music = nullptr;
         bool failed = false;
     };
+    /// The last sound started on one channel (or on the music stream).
     struct Voice {
+        int id = -1;       // -1: none started since the slot was freed
         int channel = -1;  // -1: the music stream
         float volume = 1.0f;
         bool paused = false;
@@ -67,14 +71,12 @@ private:
     const Voice* live(int id) const;
     Voice* live(int id);
     void pauseChannel(int channel);
-    void forgetFinished();
 
     bool open_ = false;
     std::string contentRoot_;
     std::map<std::string, Sound> sounds_;
-    std::map<int, Voice> voices_;
-    std::vector<int> channelOwner_;  // id playing on each channel, -1 none
-    int musicOwner_ = -1;
+    std::vector<Voice> channels_;  // one per mixing channel, made at opening
+    Voice music_;
     int nextId_ = 0;
 };
 

@@ -115,6 +115,12 @@ TEST_F(AudioTest, StatesFollowPauseResumeStopAndTheEnd) {
     int next = audio_->play(shortSound_, true, 1);
     EXPECT_EQ(audio_->getState(once), AudioState::Unknown);
     EXPECT_EQ(audio_->getState(next), AudioState::Playing);
+    // The ended id reaches nothing on the channel's new sound.
+    audio_->setVolume(once, 0.0f);
+    audio_->pause(once);
+    audio_->stop(once);
+    EXPECT_EQ(audio_->getState(next), AudioState::Playing);
+    EXPECT_FLOAT_EQ(audio_->getVolume(next), 1.0f);
 }
 
 TEST_F(AudioTest, VolumeIsKeptPerIdWithinRange) {
