@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "build_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/view.h"
 #include "intro/Scene_Intro.h"
@@ -11,6 +12,7 @@ engine::AppInfo GameApplication::gameInfo() {
     engine::AppInfo info;
     info.title = "Tarvo Leap";
     info.name = "tarvoleap";
+    info.installedContentRoot = build_info::kInstalledContentRoot;
     info.fontFile = "Fonts/ERASDEMI.ttf";
     info.designSize = engine::Size(640.0f, 1136.0f);
     info.fitPolicy = engine::FitPolicy::FixedHeight;

@@ -6,21 +6,19 @@
 
 #include "app/GameApplication.h"
 #include "bridge/JavaBridge.h"
+#include "build_info.h"
 #include "engine/core/log.h"
+#include "engine/host/content_paths.h"
 #include "engine/host/runtime.h"
 
 namespace {
 
-// The game's jar: beside the executable when installed, else where the
-// build put it.
+// The game's jar, found like the content root: an installed copy's, then
+// one beside the executable (a build folder), then the one the build made.
 std::string javaClassPath() {
-    char self[4096] = {};
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-        std::string path(self, static_cast<size_t>(n));
-        path.erase(path.rfind('/') + 1);
-        path += "tarvoleap.jar";
-        if (access(path.c_str(), R_OK) == 0) return path;
+    for (const char* path : {build_info::kInstalledJar, "tarvoleap.jar"}) {
+        const std::string candidate = engine::besideExecutable(path);
+        if (!candidate.empty() && access(candidate.c_str(), R_OK) == 0) return candidate;
     }
 #ifdef TARVO_JAR_PATH
     return TARVO_JAR_PATH;

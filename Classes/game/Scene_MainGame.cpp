@@ -1,12 +1,14 @@
 #include "game/Scene_MainGame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
 
 #include "base/SettingsKeys.h"
+#include "bridge/AdCallbacks.h"
 #include "bridge/AdRequests.h"
 #include "engine/core/actions.h"
 #include "engine/core/engine.h"
@@ -43,6 +45,19 @@ engine::Label* addHudLabel(engine::Node* parent, const char* text, int size, eng
                            engine::Vec2 anchor) {
     return addALabelTTF(parent, kFont, text, size, position, kHudZ, anchor, engine::TextHAlignment::Center, 1.0f);
 }
+
+/// Whether the rewarded video the movie button asks for can show now.
+bool commonVideoReady() {
+    if (g_video_type == "supersonic") return g_is_awarded_video_SuperSonic_init_success;
+    if (g_video_type == "nativex") return g_is_awarded_video_NativeX_init_success;
+    if (g_video_type == "quillet") return g_is_awarded_video_Quillet_init_success;
+    if (g_video_type == "vungle") return g_is_awarded_video_Vungle_init_success;
+    return false;
+}
+
+/// How far the covers reach past the window's edges, so that rounding at
+/// any frame size leaves no row or column of the background showing.
+constexpr float kCoverOverhang = 4.0f;
 
 float boxHeight(const engine::Node* node) {
     return node != nullptr ? node->getBoundingBox().size.height : 0.0f;
@@ -119,11 +134,12 @@ void Scene_MainGame::initAllObject() {
     shurikens.reserve(kShurikensInPlay);
 
     addASprite(this, "Background/mainmenu.png", engine::Vec2(w / 2.0f, h / 2.0f), -1, 0, middle, FIT_NONE);
-    // Black covers below and above the band: the background shows only in it.
-    addARectFrame(this, engine::Size(w, bandBottom), kBlack, engine::Vec2(0.0f, 0.0f), kCoverZ, 0,
-                  engine::Vec2(0.0f, 0.0f));
-    addARectFrame(this, engine::Size(w, bandBottom), kBlack, engine::Vec2(0.0f, bandTop), kCoverZ, 0,
-                  engine::Vec2(0.0f, 0.0f));
+    // Black covers below and above the band: the background shows only in
+    // it. They reach past the window's edges; only the band's edges count.
+    addARectFrame(this, engine::Size(w + 2.0f * kCoverOverhang, bandBottom + kCoverOverhang), kBlack,
+                  engine::Vec2(-kCoverOverhang, -kCoverOverhang), kCoverZ, 0, engine::Vec2(0.0f, 0.0f));
+    addARectFrame(this, engine::Size(w + 2.0f * kCoverOverhang, h - bandTop + kCoverOverhang), kBlack,
+                  engine::Vec2(-kCoverOverhang, bandTop), kCoverZ, 0, engine::Vec2(0.0f, 0.0f));
 
     engine::Action* blink = nullptr;
     {
@@ -139,6 +155,17 @@ void Scene_MainGame::initAllObject() {
     }
     lblDirection = addHudLabel(this, "Direction", 60, engine::Vec2(w / 2.0f - 160.0f, h / 2.0f), middle);
     lblJump = addHudLabel(this, "Jump", 60, engine::Vec2(w / 2.0f + 160.0f, h / 2.0f), middle);
+    // Where the hints do not fit beside the centre, each moves to the middle
+    // of its half of the window and both shrink alike to fit their halves.
+    const float widestHint = std::max(drawnTextWidth(lblDirection), drawnTextWidth(lblJump));
+    if (w / 2.0f - 160.0f - widestHint / 2.0f < kScreenMargin) {
+        const float k = fitScale(widestHint, w / 2.0f - 2.0f * kScreenMargin);
+        if (lblDirection != nullptr) lblDirection->setPosition(w / 4.0f, h / 2.0f);
+        if (lblJump != nullptr) lblJump->setPosition(w * 3.0f / 4.0f, h / 2.0f);
+        for (engine::Label* hint : {lblDirection, lblJump}) {
+            if (hint != nullptr) hint->setScale(k);
+        }
+    }
     for (engine::Label* hint : {lblDirection, lblJump}) {
         if (hint == nullptr) continue;
         hint->setColor(kBlack);
@@ -192,7 +219,26 @@ void Scene_MainGame::initAllObject() {
         if (button == nullptr) continue;
         button->setVisible(place.visible);
         gameOverButtons.pushBack(button);
+        // On a narrow window the side buttons move in to keep clear of the edges.
+        const float offset = place.position.x - w / 2.0f;
+        if (offset != 0.0f) {
+            const float reach = w / 2.0f - kScreenMargin - button->getContentSize().width / 2.0f;
+            if (std::fabs(offset) > reach) button->setPositionX(w / 2.0f + std::copysign(reach, offset));
+        }
+        if (place.release == &Scene_MainGame::onMovie) movieButton = button;
     }
+    refreshMovieButton();
+}
+
+void Scene_MainGame::update(float dt) {
+    (void)dt;
+    refreshMovieButton();
+}
+
+void Scene_MainGame::refreshMovieButton() {
+    const bool ready = commonVideoReady();
+    // Without a video to show the button looks disabled and takes no taps.
+    if (movieButton != nullptr && movieButton->getEnabled() != ready) movieButton->setEnabled(ready);
 }
 
 void Scene_MainGame::requestBanners() {
@@ -273,6 +319,8 @@ void Scene_MainGame::gameOver() {
 
     engine::SettingsStore& settings = engine::Engine::instance()->settings();
     if (score > settings.getInt(SettingsKey::Hi_Score_1)) settings.setInt(SettingsKey::Hi_Score_1, score);
+    // The best shown is the best stored, a new one included.
+    if (lblBest != nullptr) lblBest->setString(parseNumberToString(settings.getInt(SettingsKey::Hi_Score_1)));
     // The balance stops at the largest storable value rather than wrapping
     // round to a debt.
     const int64_t balance = static_cast<int64_t>(settings.getInt(SettingsKey::Gun)) + score;

@@ -12,6 +12,7 @@
 #include "engine/media/label.h"
 
 class Coin;
+class CustomButton;
 class Hero;
 class Shuriken;
 
@@ -49,6 +50,8 @@ public:
     /// A reward while this layer runs starts a fresh round.
     void update_OfferWall_Reward(AD_TYPE type, int amount) override;
     void update_AwardedVideo_Reward(AD_TYPE type, int amount) override;
+    /// Every frame while live: the movie button follows the video's readiness.
+    void update(float dt) override;
 
     /// One more point: score sound, score and its label.
     void updateScore();
@@ -80,6 +83,8 @@ protected:
     Scene_MainGame() = default;
 
 private:
+    /// Enables the movie button exactly while a rewarded video can show.
+    void refreshMovieButton();
     void spawnShuriken();
     void showCoin();
     void requestBanners();
@@ -93,5 +98,7 @@ private:
     void leaveTo(engine::Scene* (*makeScene)());
 
     bool isLeaving = false;
+    /// The movie button of gameOverButtons, or null when it could not be made.
+    CustomButton* movieButton = nullptr;
     static Scene_MainGame* instance;
 };

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int kLoadingSteps = 2;
+/// How close the intro picture may come to the window's sides.
+constexpr float kPictureMargin = 8.0f;
 
 // The networks in the order they are started, with the key of their id.
 struct NetworkStart {
@@ -44,8 +46,14 @@ void Scene_Intro::getDefaultVariable() {
 void Scene_Intro::initAllObject() {
     setBackGroundColor(engine::Color3B(238, 243, 250));
     engine::Size win = engine::Engine::instance()->getWinSize();
-    addASprite(this, "Background/intro.png", engine::Vec2(win.width / 2.0f, win.height / 2.0f), -1, 0,
-               engine::Vec2(0.5f, 0.5f), FIT_NONE);
+    engine::Sprite* picture =
+        addASprite(this, "Background/intro.png", engine::Vec2(win.width / 2.0f, win.height / 2.0f), -1, 0,
+                   engine::Vec2(0.5f, 0.5f), FIT_NONE);
+    // The picture holds the title: on a narrow window it shrinks to fit.
+    if (picture != nullptr) {
+        const float k = fitScale(picture->getContentSize().width, win.width - 2.0f * kPictureMargin);
+        if (k < 1.0f) picture->setScale(k);
+    }
 }
 
 void Scene_Intro::customTransitionDidFinish() {

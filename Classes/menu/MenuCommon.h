@@ -14,6 +14,11 @@ constexpr float kTileCentreY = 550.0f;
 /// Gap between the tiles and the centre, and the content's offset beyond it.
 constexpr float kTileGap = 10.0f;
 constexpr float kTileContentOffset = 130.0f;
+/// Side of a tile's outer square.
+constexpr float kTileSide = 180.0f;
+/// Width of the cross of four tiles: the gap and a square's diagonal on
+/// each side of the centre.
+constexpr float kCrossWidth = 2.0f * (kTileGap + kTileSide * 1.41421356f);
 /// Action tag of the hero previews' idle animation.
 constexpr int kPreviewTag = 1000;
 constexpr float kPreviewDelay = 1.0f / 30.0f;
@@ -33,6 +38,16 @@ inline void keep(engine::RetainingVector<engine::Node>& nodes, engine::Node* nod
 /// false for a node that was never made.
 inline bool hits(const engine::Node* node, engine::Vec2 point) {
     return node != nullptr && node->getBoundingBox().containsPoint(point);
+}
+
+/// Whether `point`, in the parent's space of `node`, lies on what the node
+/// draws: inside its content through its own transform, so that a square
+/// turned 45 degrees is hit as a diamond. Edges count as inside.
+inline bool covers(const engine::Node* node, engine::Vec2 point) {
+    if (node == nullptr) return false;
+    const engine::Vec2 local = node->nodeToParentTransform().inverse().apply(point);
+    const engine::Size size = node->getContentSize();
+    return local.x >= 0.0f && local.y >= 0.0f && local.x <= size.width && local.y <= size.height;
 }
 
 }  // namespace menu

@@ -42,6 +42,8 @@ const OfferRow kRows[Scene_MainMenu::kRowCount] = {
     {nullptr, "Interstitial is ready", "Interstitial is loading...", nullptr},
 };
 
+constexpr float kDialogWidth = 500.0f;
+constexpr float kDialogHeight = 1030.0f;
 constexpr int kVideoRow = 3;
 constexpr int kInterstitialRow = 8;
 
@@ -59,39 +61,43 @@ void Scene_MainMenu::buildGunPanel() {
     const Vec2 middle(0.5f, 0.5f);
     const int z = 1000;
     // The dialog's bottom-left corner: centred across, 40 above the middle.
-    const Vec2 f((win.width - 500.0f) / 2.0f, (win.height - 1030.0f) / 2.0f + 40.0f);
+    // On a window narrower than the dialog, the whole dialog shrinks about
+    // its centre to fit the width.
+    const float k = fitScale(kDialogWidth, win.width - 2.0f * kScreenMargin);
+    const Vec2 f((win.width - kDialogWidth * k) / 2.0f, (win.height - kDialogHeight * k) / 2.0f + 40.0f * k);
+    auto at = [&](float x, float y) { return f + Vec2(x, y) * k; };
+    auto rect = [&](float w, float h, Color3B colour, Vec2 position) {
+        return addARectFrame(this, engine::Size(w * k, h * k), colour, position, z, 0, bottomLeft);
+    };
 
     engine::Sprite* backdrop = addARectFrame(this, win, black, Vec2(0.0f, 0.0f), z, 0, bottomLeft);
     if (backdrop != nullptr) backdrop->setOpacity(150);
     menu::keep(gunNodes, backdrop);
-    gunDialogFrame = addARectFrame(this, engine::Size(500.0f, 1030.0f), black, f, z, 0, bottomLeft);
+    gunDialogFrame = rect(kDialogWidth, kDialogHeight, black, f);
     menu::keep(gunNodes, gunDialogFrame);
-    menu::keep(gunNodes,
-               addARectFrame(this, engine::Size(480.0f, 1010.0f), white, f + Vec2(10.0f, 10.0f), z, 0, bottomLeft));
-    menu::keep(gunNodes,
-               addARectFrame(this, engine::Size(500.0f, 10.0f), black, f + Vec2(0.0f, 940.0f), z, 0, bottomLeft));
-    engine::Label* title = addALabelTTF(this, menu::kFont, "More Coins +", 50, f + Vec2(250.0f, 985.0f), z, middle,
-                                        engine::TextHAlignment::Center, 1.0f);
+    menu::keep(gunNodes, rect(480.0f, 1010.0f, white, at(10.0f, 10.0f)));
+    menu::keep(gunNodes, rect(kDialogWidth, 10.0f, black, at(0.0f, 940.0f)));
+    engine::Label* title = addALabelTTF(this, menu::kFont, "More Coins +", 50, at(250.0f, 985.0f), z, middle,
+                                        engine::TextHAlignment::Center, k);
     if (title != nullptr) title->setColor(black);
     menu::keep(gunNodes, title);
 
     for (int i = 0; i < kRowCount; ++i) {
-        const Vec2 r = f + Vec2(30.0f, 830.0f - 100.0f * static_cast<float>(i));
-        engine::Sprite* frame = addARectFrame(this, engine::Size(440.0f, 90.0f), black, r, z, 0, bottomLeft);
+        const float rowY = 830.0f - 100.0f * static_cast<float>(i);
+        engine::Sprite* frame = rect(440.0f, 90.0f, black, at(30.0f, rowY));
         menu::keep(gunNodes, frame);
         menu::keep(gunRows, frame);
-        menu::keep(gunNodes,
-                   addARectFrame(this, engine::Size(430.0f, 80.0f), white, r + Vec2(5.0f, 5.0f), z, 0, bottomLeft));
+        menu::keep(gunNodes, rect(430.0f, 80.0f, white, at(35.0f, rowY + 5.0f)));
 
-        engine::Sprite* logo = addASprite(this, "Texture/Dot.png", r + Vec2(10.0f, 10.0f), z, 0, bottomLeft, FIT_NONE);
+        engine::Sprite* logo = addASprite(this, "Texture/Dot.png", at(40.0f, rowY + 10.0f), z, 0, bottomLeft, FIT_NONE);
         if (logo != nullptr) {
             if (kRows[i].logo != nullptr) logo->setSpriteFrame(kRows[i].logo);
-            logo->setScale(7.0f / 9.0f);
+            logo->setScale(7.0f / 9.0f * k);
         }
         menu::keep(gunNodes, logo);
 
-        engine::Label* status = addALabelTTF(this, menu::kFont, "", 40, r + Vec2(270.0f, 45.0f), z, middle,
-                                             engine::TextHAlignment::Center, 2.0f / 3.0f);
+        engine::Label* status = addALabelTTF(this, menu::kFont, "", 40, at(300.0f, rowY + 45.0f), z, middle,
+                                             engine::TextHAlignment::Center, 2.0f / 3.0f * k);
         if (status != nullptr) status->setColor(black);
         rowStatusLabels[i] = status;
         menu::keep(gunNodes, status);

@@ -18,6 +18,12 @@ using engine::Vec2;
 namespace {
 
 constexpr int kHeroCount = 3;
+const Color3B kWarmRim(255, 93, 23);
+const Color3B kCoolRim(18, 227, 219);
+/// The rim of the selected hero's tile.
+const Color3B kSelectedRim(255, 255, 255);
+/// Where the selected mark sits on each hero's tile, from the cross's centre.
+const Vec2 kMarkOffset[kHeroCount] = {Vec2(0.0f, 78.0f), Vec2(-137.0f, -66.0f), Vec2(137.0f, -66.0f)};
 
 bool isUnlocked(int hero) {
     return engine::Engine::instance()->settings().getBool(SettingsKey::heroUnlock(hero));
@@ -26,16 +32,16 @@ bool isUnlocked(int hero) {
 }  // namespace
 
 void Scene_MainMenu::buildHeroPanel() {
-    const Vec2 c = tileCentre();
     const Vec2 middle(0.5f, 0.5f);
     const Color3B inner(0, 81, 54);
-    const Color3B warm(255, 93, 23);
-    const Color3B cool(18, 227, 219);
+    const Color3B warm = kWarmRim;
+    const Color3B cool = kCoolRim;
     const Color3B gold(255, 215, 0);
     const auto centred = engine::TextHAlignment::Center;
 
     auto addHero = [&](int hero, Vec2 at) {
         engine::Sprite* sprite = addASprite(this, heroFrameFolder(hero) + "/Idle_000.png", at, 0, 0, middle, FIT_NONE);
+        if (sprite != nullptr && tileScale < 1.0f) sprite->setScale(tileScale);
         heroSprites[hero] = sprite;
         menu::keep(heroNodes, sprite);
         doAnimation3(sprite, menu::kPreviewTag, heroFrameFolder(hero) + "/Idle", menu::kPreviewFrames, 0,
@@ -43,28 +49,44 @@ void Scene_MainMenu::buildHeroPanel() {
     };
     auto addPrice = [&](int index, Vec2 at) {
         engine::Label* label = addALabelTTF(this, menu::kFont, parseNumberToString(heroPrices.at(index + 1)), 40, at, 0,
-                                            middle, centred, 1.0f);
+                                            middle, centred, tileScale);
         if (label != nullptr) label->setColor(gold);
         priceLabels[index] = label;
         menu::keep(heroNodes, label);
     };
 
-    addTile(menu::kAxisUp, warm, inner, heroNodes);
-    addHero(0, c + Vec2(0.0f, 140.0f));
+    heroTiles[0] = addTile(menu::kAxisUp, warm, inner, heroNodes);
+    addHero(0, onCross(Vec2(0.0f, 140.0f)));
 
-    addTile(menu::kAxisLeft, cool, inner, heroNodes);
-    addHero(1, c + Vec2(-140.0f, 40.0f));
-    addPrice(0, c + Vec2(-140.0f, -30.0f));
+    heroTiles[1] = addTile(menu::kAxisLeft, cool, inner, heroNodes);
+    addHero(1, onCross(Vec2(-140.0f, 40.0f)));
+    addPrice(0, onCross(Vec2(-140.0f, -30.0f)));
 
-    addTile(menu::kAxisDown, warm, inner, heroNodes);
+    heroMoreGoldTile = addTile(menu::kAxisDown, warm, inner, heroNodes);
     heroMoreGoldLabel =
-        addALabelTTF(this, menu::kFont, "More\nGold+", 45, c + Vec2(0.0f, -140.0f), 0, middle, centred, 1.0f);
-    if (heroMoreGoldLabel != nullptr) heroMoreGoldLabel->setColor(Color3B(240, 20, 39));
+        addALabelTTF(this, menu::kFont, "More\nGold+", 45, onCross(Vec2(0.0f, -140.0f)), 0, middle, centred, tileScale);
+    // A light red: the darker red of the main panel would not read on the
+    // shop's dark green.
+    if (heroMoreGoldLabel != nullptr) heroMoreGoldLabel->setColor(Color3B(255, 110, 110));
     menu::keep(heroNodes, heroMoreGoldLabel);
 
-    addTile(menu::kAxisRight, cool, inner, heroNodes);
-    addHero(2, c + Vec2(140.0f, 40.0f));
-    addPrice(1, c + Vec2(140.0f, -30.0f));
+    heroTiles[2] = addTile(menu::kAxisRight, cool, inner, heroNodes);
+    addHero(2, onCross(Vec2(140.0f, 40.0f)));
+    addPrice(1, onCross(Vec2(140.0f, -30.0f)));
+
+    selectedMark = addALabelTTF(this, menu::kFont, "Selected", 20, tileCentre(), 0, middle, centred, tileScale);
+    if (selectedMark != nullptr) selectedMark->setColor(Color3B::white());
+    menu::keep(heroNodes, selectedMark);
+}
+
+void Scene_MainMenu::markSelectedHero() {
+    int selected = engine::Engine::instance()->settings().getInt(SettingsKey::Hero_Select);
+    if (selected < 0 || selected >= kHeroCount) selected = 0;
+    for (int hero = 0; hero < kHeroCount; ++hero) {
+        if (heroTiles[hero] == nullptr) continue;
+        heroTiles[hero]->setColor(hero == selected ? kSelectedRim : (hero == 0 ? kWarmRim : kCoolRim));
+    }
+    if (selectedMark != nullptr) selectedMark->setPosition(onCross(kMarkOffset[selected]));
 }
 
 void Scene_MainMenu::showHero(bool on) {
@@ -76,23 +98,25 @@ void Scene_MainMenu::showHero(bool on) {
         if (heroSprites[hero] != nullptr) heroSprites[hero]->setPositionY(tileCentre().y);
         if (priceLabels[hero - 1] != nullptr) priceLabels[hero - 1]->setVisible(false);
     }
+    markSelectedHero();
 }
 
 bool Scene_MainMenu::doTouchHeroPanel(Vec2 point) {
-    // Hero 0 is owned by everyone: its key is not consulted.
-    if (menu::hits(heroSprites[0], point)) {
+    // A hero's whole tile picks it: the pictures' boxes reach over the
+    // neighbouring tiles. Hero 0 is owned by everyone: its key is not consulted.
+    if (menu::covers(heroTiles[0], point)) {
         SE_Manager::playSFX_Button();
         setHeroSelect(0);
         return false;
     }
     for (int hero = 1; hero < kHeroCount; ++hero) {
-        if (menu::hits(heroSprites[hero], point) || menu::hits(priceLabels[hero - 1], point)) {
+        if (menu::covers(heroTiles[hero], point)) {
             SE_Manager::playSFX_Button();
             unlockHero(hero);
             return false;
         }
     }
-    if (menu::hits(heroMoreGoldLabel, point)) {
+    if (menu::covers(heroMoreGoldTile, point)) {
         SE_Manager::playSFX_Button();
         showHero(false);
         showGun(true);

@@ -53,6 +53,21 @@ Vec2 Scene_MainMenu::tileCentre() const {
     return Vec2(engine::Engine::instance()->getWinSize().width / 2.0f, menu::kTileCentreY);
 }
 
+engine::Rect Scene_MainMenu::getTitleTouchArea() const {
+    if (titleLabel == nullptr) return engine::Rect();
+    const engine::Rect box = titleLabel->getBoundingBox();
+    const int lines = titleLabel->getLineCount();
+    // The outlined title is written "\n Tarvo Leap \n": its words are on
+    // the middle one of three lines of equal height.
+    if (lines != 3) return box;
+    const float line = box.size.height / 3.0f;
+    return engine::Rect(box.minX(), box.minY() + line, box.size.width, line);
+}
+
+Vec2 Scene_MainMenu::onCross(Vec2 offset) const {
+    return tileCentre() + offset * tileScale;
+}
+
 void Scene_MainMenu::getDefaultVariable() {
     isMainShown = true;
     isGunShown = false;
@@ -67,9 +82,15 @@ void Scene_MainMenu::initAllObject() {
     const Color3B white = Color3B::white();
     const Vec2 middle(0.5f, 0.5f);
 
+    // On a window narrower than the cross of tiles, the cross shrinks about
+    // its centre; texts too wide for the window shrink to fit it.
+    const float fitWidth = win.width - 2.0f * kScreenMargin;
+    tileScale = fitScale(menu::kCrossWidth, fitWidth);
+
     addASprite(this, "Background/mainmenu.png", Vec2(win.width / 2.0f, win.height / 2.0f), -1, 0, middle, FIT_NONE);
     titleLabel = addALabelTTF_Stroke(this, menu::kFont, "Tarvo Leap", 100, 5, Vec2(win.width / 2.0f, 900.0f), 0, middle,
                                      black, white, engine::TextHAlignment::Center, 1.0f);
+    fitLabelToWidth(titleLabel, fitWidth);
     coinLabel = addALabelTTF_Stroke(this, menu::kFont, "", 50, 3, Vec2(win.width - 20.0f, 1080.0f), 0, Vec2(1.0f, 0.5f),
                                     black, white, engine::TextHAlignment::Center, 1.0f);
     // The icon's x follows the balance's width (refreshUIAfterShowAd).
@@ -77,11 +98,14 @@ void Scene_MainMenu::initAllObject() {
     if (coinIcon != nullptr) coinIcon->setScale(0.75f);
     refreshUIAfterShowAd();
 
-    addASprite(this, "shuriken.png", tileCentre(), 1000, 0, middle, FIT_NONE);
+    if (engine::Sprite* shuriken = addASprite(this, "shuriken.png", tileCentre(), 1000, 0, middle, FIT_NONE)) {
+        if (tileScale < 1.0f) shuriken->setScale(tileScale);
+    }
     moreGameLabel = addALabelTTF_Stroke(this, menu::kFont, "", 70, 3, Vec2(win.width / 2.0f, 150.0f), 0, middle, black,
                                         white, engine::TextHAlignment::Center, 1.0f);
     // One line with a blank at each end, not the helper's framed form.
     if (moreGameLabel != nullptr) moreGameLabel->setString(" Play More Game ");
+    fitLabelToWidth(moreGameLabel, fitWidth);
 
     buildMainPanel();
     buildHeroPanel();
@@ -91,53 +115,58 @@ void Scene_MainMenu::initAllObject() {
     updateHero();
 }
 
-void Scene_MainMenu::addTile(Vec2 axis, Color3B outer, Color3B inner, engine::RetainingVector<engine::Node>& nodes) {
+engine::Sprite* Scene_MainMenu::addTile(Vec2 axis, Color3B outer, Color3B inner,
+                                        engine::RetainingVector<engine::Node>& nodes) {
     // Both squares stand on a corner that points back to the centre.
     float rotation = 45.0f;
     if (axis == menu::kAxisLeft) rotation = -45.0f;
     if (axis == menu::kAxisDown) rotation = -135.0f;
     if (axis == menu::kAxisRight) rotation = 135.0f;
-    const Vec2 c = tileCentre();
     const Vec2 bottomRight(1.0f, 0.0f);
     const float border = 10.0f;
+    const float side = menu::kTileSide * tileScale;
+    const float innerSide = (menu::kTileSide - 2 * border) * tileScale;
 
     engine::Sprite* outerSquare =
-        addARectFrame(this, engine::Size(180.0f, 180.0f), outer, c + axis * menu::kTileGap, 0, 0, bottomRight);
+        addARectFrame(this, engine::Size(side, side), outer, onCross(axis * menu::kTileGap), 0, 0, bottomRight);
     if (outerSquare != nullptr) outerSquare->setRotation(rotation);
     menu::keep(nodes, outerSquare);
     // Moved out by the border times 1.4 so the inner diamond leaves an even rim.
-    engine::Sprite* innerSquare = addARectFrame(this, engine::Size(180.0f - 2 * border, 180.0f - 2 * border), inner,
-                                                c + axis * (menu::kTileGap + border * 1.4f), 0, 0, bottomRight);
+    engine::Sprite* innerSquare = addARectFrame(this, engine::Size(innerSide, innerSide), inner,
+                                                onCross(axis * (menu::kTileGap + border * 1.4f)), 0, 0, bottomRight);
     if (innerSquare != nullptr) innerSquare->setRotation(rotation);
     menu::keep(nodes, innerSquare);
+    return outerSquare;
 }
 
 void Scene_MainMenu::buildMainPanel() {
-    const Vec2 c = tileCentre();
     const Vec2 middle(0.5f, 0.5f);
     const float offset = menu::kTileGap + menu::kTileContentOffset;
     const auto centred = engine::TextHAlignment::Center;
 
     addTile(menu::kAxisUp, Color3B(63, 72, 204), Color3B(255, 242, 0), mainNodes);
     // The blanks and blank lines make the touch area larger than the word.
-    playLabel =
-        addALabelTTF(this, menu::kFont, "    \nPlay\n    ", 45, c + menu::kAxisUp * offset, 0, middle, centred, 1.0f);
+    playLabel = addALabelTTF(this, menu::kFont, "    \nPlay\n    ", 45, onCross(menu::kAxisUp * offset), 0, middle,
+                             centred, tileScale);
     if (playLabel != nullptr) playLabel->setColor(Color3B(237, 28, 36));
     menu::keep(mainNodes, playLabel);
 
     addTile(menu::kAxisLeft, Color3B(237, 28, 36), Color3B(255, 127, 39), mainNodes);
-    storeLabel = addALabelTTF(this, menu::kFont, "    \nStore\n    ", 45, c + menu::kAxisLeft * offset, 0, middle,
-                              centred, 1.0f);
-    if (storeLabel != nullptr) storeLabel->setColor(Color3B(63, 72, 204));
+    storeLabel = addALabelTTF(this, menu::kFont, "    \nStore\n    ", 45, onCross(menu::kAxisLeft * offset), 0, middle,
+                              centred, tileScale);
+    // A deeper blue than the Play tile's rim, so the word reads on orange.
+    if (storeLabel != nullptr) storeLabel->setColor(Color3B(48, 55, 165));
     menu::keep(mainNodes, storeLabel);
 
     addTile(menu::kAxisDown, Color3B(163, 73, 164), Color3B(181, 230, 29), mainNodes);
-    mainHeroSprite = addASprite(this, "Char_00/Idle_000.png", c + menu::kAxisDown * offset, 0, 0, middle, FIT_NONE);
+    mainHeroSprite =
+        addASprite(this, "Char_00/Idle_000.png", onCross(menu::kAxisDown * offset), 0, 0, middle, FIT_NONE);
+    if (mainHeroSprite != nullptr && tileScale < 1.0f) mainHeroSprite->setScale(tileScale);
     menu::keep(mainNodes, mainHeroSprite);
 
     addTile(menu::kAxisRight, Color3B(181, 230, 29), Color3B(153, 217, 234), mainNodes);
-    moreGoldLabel =
-        addALabelTTF(this, menu::kFont, "More\nGold+", 45, c + menu::kAxisRight * offset, 0, middle, centred, 1.0f);
+    moreGoldLabel = addALabelTTF(this, menu::kFont, "More\nGold+", 45, onCross(menu::kAxisRight * offset), 0, middle,
+                                 centred, tileScale);
     if (moreGoldLabel != nullptr) moreGoldLabel->setColor(Color3B(163, 73, 164));
     menu::keep(mainNodes, moreGoldLabel);
 }
@@ -167,7 +196,7 @@ void Scene_MainMenu::showGun(bool on) {
 
 bool Scene_MainMenu::doTouchBegan(Vec2 point) {
     // The title counts taps only while the main panel shows.
-    if (!isHeroShown && !isGunShown && menu::hits(titleLabel, point)) {
+    if (!isHeroShown && !isGunShown && getTitleTouchArea().containsPoint(point)) {
         ++titleTapCount;
         if (titleTapCount % 20 == 0) {
             titleTapCount = 1;

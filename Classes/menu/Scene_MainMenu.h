@@ -69,6 +69,9 @@ public:
     int getTitleTapCount() const { return titleTapCount; }
     const std::vector<int>& getHeroPrices() const { return heroPrices; }
     engine::Label* getTitleLabel() const { return titleLabel; }
+    /// Where a tap counts as a tap on the title: the line its words are
+    /// drawn on, not the blank lines around them.
+    engine::Rect getTitleTouchArea() const;
     engine::Label* getMoreGameLabel() const { return moreGameLabel; }
     engine::Label* getCoinLabel() const { return coinLabel; }
     engine::Sprite* getCoinIcon() const { return coinIcon; }
@@ -81,6 +84,12 @@ public:
     const engine::RetainingVector<engine::Node>& getHeroNodes() const { return heroNodes; }
     const engine::RetainingVector<engine::Node>& getGunNodes() const { return gunNodes; }
     const engine::RetainingVector<engine::Node>& getGunRows() const { return gunRows; }
+    /// The shop's tiles (their outer squares): a tap anywhere on a hero's
+    /// tile picks that hero, one on the fourth tile opens the coin offers.
+    engine::Sprite* getHeroTile(int hero) const { return hero >= 0 && hero < 3 ? heroTiles[hero] : nullptr; }
+    engine::Sprite* getHeroMoreGoldTile() const { return heroMoreGoldTile; }
+    /// The mark on the selected hero's tile in the shop.
+    engine::Label* getSelectedMark() const { return selectedMark; }
     engine::Sprite* getHeroSprite(int hero) const { return hero >= 0 && hero < 3 ? heroSprites[hero] : nullptr; }
     engine::Label* getPriceLabel(int i) const { return i >= 0 && i < 2 ? priceLabels[i] : nullptr; }
     engine::Label* getHeroMoreGoldLabel() const { return heroMoreGoldLabel; }
@@ -92,9 +101,10 @@ public:
 private:
     Scene_MainMenu() = default;
 
-    /// One diamond tile's two squares on axis `axis`, appended to `nodes`.
-    void addTile(engine::Vec2 axis, engine::Color3B outer, engine::Color3B inner,
-                 engine::RetainingVector<engine::Node>& nodes);
+    /// One diamond tile's two squares on axis `axis`, appended to `nodes`;
+    /// returns the outer square (null if it could not be made).
+    engine::Sprite* addTile(engine::Vec2 axis, engine::Color3B outer, engine::Color3B inner,
+                            engine::RetainingVector<engine::Node>& nodes);
     void buildMainPanel();
     void buildHeroPanel();
     void buildGunPanel();
@@ -108,10 +118,16 @@ private:
     void refreshRowStatus();
     /// The centre of the tile cross.
     engine::Vec2 tileCentre() const;
+    /// A point `offset` from the tile cross's centre, the offset shrunk
+    /// with the cross on a narrow window.
+    engine::Vec2 onCross(engine::Vec2 offset) const;
 
     static Scene_MainMenu* instance;
 
     int titleTapCount = 1;
+    /// 1 wherever the tile cross fits the window; below 1 it is shrunk
+    /// about its centre to fit the width.
+    float tileScale = 1.0f;
     std::vector<int> heroPrices;
     engine::Label* titleLabel = nullptr;
     engine::Label* moreGameLabel = nullptr;
@@ -132,5 +148,11 @@ private:
     engine::Sprite* heroSprites[3] = {nullptr, nullptr, nullptr};
     engine::Label* priceLabels[2] = {nullptr, nullptr};
     engine::Label* heroMoreGoldLabel = nullptr;
+    engine::Sprite* heroTiles[3] = {nullptr, nullptr, nullptr};
+    engine::Sprite* heroMoreGoldTile = nullptr;
+    engine::Label* selectedMark = nullptr;
+    /// Shows which hero is selected: its tile's rim turns white and the mark
+    /// sits under it.
+    void markSelectedHero();
     engine::Label* rowStatusLabels[kRowCount] = {};
 };

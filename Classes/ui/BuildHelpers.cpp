@@ -1,5 +1,7 @@
 #include "ui/BuildHelpers.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/media/sprite_frame_cache.h"
 #include "engine/media/texture.h"
@@ -104,6 +106,43 @@ engine::Sprite* addASprite(engine::Node* parent, const std::string& name, engine
             break;
     }
     return sprite;
+}
+
+float fitScale(float size, float available) {
+    if (size <= available || size <= 0.0f) return 1.0f;
+    return available > 0.0f ? available / size : 0.0f;
+}
+
+float drawnTextWidth(const engine::Label* label) {
+    if (label == nullptr) return 0.0f;
+    const engine::FontDefinition& definition = label->getDefinition();
+    if (definition.dimensions.width > 0.0f) return label->getContentSize().width;
+    const std::string& text = label->getString();
+    float widest = 0.0f;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        const size_t first = line.find_first_not_of(' ');
+        if (first != std::string::npos) {
+            const size_t last = line.find_last_not_of(' ');
+            // The same font, size and outline on the bare words.
+            if (engine::Label* words =
+                    engine::Label::createWithDefinition(line.substr(first, last - first + 1), definition)) {
+                widest = std::max(widest, words->getContentSize().width);
+            }
+        }
+        start = end + 1;
+    }
+    return widest;
+}
+
+void fitLabelToWidth(engine::Label* label, float width) {
+    if (label == nullptr) return;
+    const float drawn = drawnTextWidth(label) * label->getScaleX();
+    const float factor = fitScale(drawn, width);
+    if (factor < 1.0f) label->setScale(label->getScaleX() * factor);
 }
 
 engine::Menu* addAMenu(engine::Node* parent, int zOrder, engine::Vec2 position, bool enabled) {

@@ -45,6 +45,23 @@ engine::Sprite* addARectFrame(engine::Node* parent, engine::Size size, engine::C
 engine::Sprite* addASprite(engine::Node* parent, const std::string& name, engine::Vec2 position, int zOrder, int tag,
                            engine::Vec2 anchor, FIT_TYPE fit);
 
+/// How far texts, buttons and panels that had to be fitted keep from the
+/// window's left and right edges, in design units.
+constexpr float kScreenMargin = 12.0f;
+
+/// 1 when `size` fits in `available`, else the factor (below 1) that makes
+/// it fit. Never enlarges.
+float fitScale(float size, float available);
+
+/// The width of `label`'s widest line without its leading and trailing
+/// blanks, outline included, in the label's own units (before its scale).
+/// A label that wraps at a set width reports its content width.
+float drawnTextWidth(const engine::Label* label);
+
+/// Scales `label` down (never up) so that its drawn text is at most `width`
+/// wide on screen; a label that fits keeps its scale exactly.
+void fitLabelToWidth(engine::Label* label, float width);
+
 /// An empty menu node, enabled or not.
 engine::Menu* addAMenu(engine::Node* parent, int zOrder, engine::Vec2 position, bool enabled);
 

@@ -7,6 +7,10 @@
 #include "ui/LiveLayer.h"
 
 namespace {
+/// How a button without a disabled picture looks while disabled.
+const engine::Color3B kDisabledTint(150, 150, 150);
+constexpr uint8_t kDisabledOpacity = 140;
+
 void runIfSet(const std::function<void()>& callable) {
     // A copy, so a callable that replaces itself on the button stays alive
     // while it runs.
@@ -78,6 +82,17 @@ void CustomButton::SetSwallowTouches(bool swallow) {
 
 bool CustomButton::insideTouchRect(engine::Vec2 worldPoint) const {
     return touchRect.containsPoint(convertToNodeSpace(worldPoint));
+}
+
+void CustomButton::setEnabled(bool on) {
+    enabled = on;
+    if (disableImage != nullptr) {
+        disableImage->setVisible(!on);
+        if (normalImage != nullptr) normalImage->setVisible(on);
+    } else if (normalImage != nullptr) {
+        normalImage->setColor(on ? engine::Color3B::white() : kDisabledTint);
+        normalImage->setOpacity(on ? 255 : kDisabledOpacity);
+    }
 }
 
 bool CustomButton::touchBegan(engine::Touch& touch) {

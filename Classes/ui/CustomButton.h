@@ -23,6 +23,7 @@ public:
     /// A new button without pictures (autoreleased), or null.
     static CustomButton* create() { return engine::create<CustomButton>(); }
     bool init() override;
+    void describe(engine::NodeDescription& out) const override { out.type = "CustomButton"; }
 
     /// Registers with `manager` (which keeps a reference on the button), makes
     /// the pictures by the sheet-then-file lookup (an empty or unknown name
@@ -56,7 +57,9 @@ public:
     virtual bool getEnableTouched() const { return enableTouched; }
     virtual void setEnableTouched(bool on) { enableTouched = on; }
     virtual bool getEnabled() const { return enabled; }
-    virtual void setEnabled(bool on) { enabled = on; }
+    /// A disabled button takes no touches and looks it: its disabled picture
+    /// shows when it has one, else its normal picture is greyed and faded.
+    virtual void setEnabled(bool on);
     virtual float getZoomFactor() const { return zoomFactor; }
     virtual void setZoomFactor(float factor) { zoomFactor = factor; }
 

@@ -10,6 +10,7 @@ class Menu : public Node {
 public:
     static Menu* create() { return engine::create<Menu>(); }
     bool init() override;
+    void describe(NodeDescription& out) const override { out.type = "Menu"; }
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
 

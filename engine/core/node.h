@@ -21,6 +21,16 @@ class Scheduler;
 /// Tag of a node or action that has not been given one.
 constexpr int kNoTag = -1;
 
+/// What a dump of the scene says about a node beyond its place: its kind,
+/// and the text of a label or the picture of a sprite.
+struct NodeDescription {
+    std::string type = "Node";
+    bool hasText = false;
+    std::string text;
+    bool hasImage = false;
+    std::string image;
+};
+
 class Node : public RefCounted {
 public:
     static Node* create() { return engine::create<Node>(); }
@@ -112,6 +122,10 @@ public:
 
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return zOrder_; }
+
+    /// Fills in what kind of node this is; subclasses that draw something
+    /// of their own say what.
+    virtual void describe(NodeDescription& out) const { (void)out; }
 
     // --- life-cycle ----------------------------------------------------------
     // The engine calls these as a scene enters and leaves the screen; an

@@ -11,6 +11,7 @@ class Scene : public Node {
 public:
     static Scene* create() { return engine::create<Scene>(); }
     bool init() override;
+    void describe(NodeDescription& out) const override { out.type = "Scene"; }
 };
 
 /// A full-window container node; scene layers derive from it.
@@ -18,6 +19,7 @@ class Layer : public Node {
 public:
     static Layer* create() { return engine::create<Layer>(); }
     bool init() override;
+    void describe(NodeDescription& out) const override { out.type = "Layer"; }
 };
 
 /// Fades the outgoing scene to a colour over the first half of the duration,

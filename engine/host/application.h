@@ -23,6 +23,10 @@ struct AppInfo {
     /// Short name: the data folder's name under $XDG_DATA_HOME (or
     /// ~/.local/share) and the command's name in its messages.
     std::string name;
+    /// Where an installed copy keeps its content root, relative to the folder
+    /// of the executable (for example "../share/NAME/assets"); empty for a
+    /// game that is never installed.
+    std::string installedContentRoot;
     /// Content path of the font the engine's own texts use (message boxes);
     /// a system font stands in when it is missing.
     std::string fontFile;

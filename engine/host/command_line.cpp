@@ -107,18 +107,25 @@ void describe(CLI::App& app, RuntimeOptions& o, NamedFiles& files) {
         return true;
     });
     option(app, "--input", "FILE", "Scripted input, one event per line (\"-\": standard input)", text(files.input));
+    // FRAME:FILE, kept in `into` in the order given.
+    auto frameAndFile = [](std::vector<std::pair<int64_t, std::string>>& into) {
+        return [&into](const std::string& v, std::string& expected) {
+            expected = "FRAME:FILE";
+            size_t colon = v.find(':');
+            int64_t frame = 0;
+            if (colon == std::string::npos || !parseInteger(v.substr(0, colon), frame) || frame < 0 ||
+                colon + 1 >= v.size()) {
+                return false;
+            }
+            into.emplace_back(frame, v.substr(colon + 1));
+            return true;
+        };
+    };
     option(app, "--screenshot", "FRAME:FILE", "Save what frame FRAME shows as a PNG (repeatable)",
-           [&o](const std::string& v, std::string& expected) {
-               expected = "FRAME:FILE";
-               size_t colon = v.find(':');
-               int64_t frame = 0;
-               if (colon == std::string::npos || !parseInteger(v.substr(0, colon), frame) || frame < 0 ||
-                   colon + 1 >= v.size()) {
-                   return false;
-               }
-               o.screenshots.emplace_back(frame, v.substr(colon + 1));
-               return true;
-           });
+           frameAndFile(o.screenshots));
+    option(app, "--dump-nodes", "FRAME:FILE",
+           "After frame FRAME's update, write every visible node as one JSON object a line (repeatable)",
+           frameAndFile(o.nodeDumps));
     option(app, "--set-int", "KEY=V", "Write a whole-number setting before the first scene (repeatable)",
            setting(o.setInts, "KEY=V with V a 32-bit whole number", [](const std::string& value) {
                int32_t n = 0;

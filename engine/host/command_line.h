@@ -20,10 +20,11 @@ struct RuntimeOptions {
     std::string assetsDir;  // empty: found beside the executable or in the source tree
     uint32_t seed = 5489u;
     int64_t frames = -1;             // < 0: a window runs until closed; headless runs until the last input
-                                     // event and screenshot are done (at least one frame)
+                                     // event, screenshot and node dump are done (at least one frame)
     Size frameSize;                  // (0, 0): the application's default for the host
     std::vector<ScriptEvent> input;  // the --input script, read and parsed once
     std::vector<std::pair<int64_t, std::string>> screenshots;  // frame, PNG path
+    std::vector<std::pair<int64_t, std::string>> nodeDumps;    // frame, JSON-lines path
     std::vector<std::pair<std::string, std::string>> setInts, setBools, setStrings;
     std::string traceFile;
     bool dumpSettings = false;

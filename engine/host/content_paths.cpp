@@ -17,15 +17,21 @@ std::string executableDir() {
 
 }  // namespace
 
-std::string findContentRoot(const std::string& given) {
+std::string besideExecutable(const std::string& path) {
+    if (path.empty()) return std::string();
+    std::filesystem::path p(path);
+    if (p.is_absolute()) return p.lexically_normal().string();
+    const std::string dir = executableDir();
+    if (dir.empty()) return std::string();
+    return (std::filesystem::path(dir) / p).lexically_normal().string();
+}
+
+std::string findContentRoot(const std::string& given, const std::string& installed) {
     if (!given.empty()) return given;
     std::error_code ec;
-    const std::string dir = executableDir();
-    if (!dir.empty()) {
-        for (const char* rel : {"/assets", "/../assets"}) {
-            std::filesystem::path p = std::filesystem::path(dir + rel).lexically_normal();
-            if (std::filesystem::is_directory(p, ec)) return p.string();
-        }
+    for (const std::string& rel : {installed, std::string("assets"), std::string("../assets")}) {
+        const std::string p = besideExecutable(rel);
+        if (!p.empty() && std::filesystem::is_directory(p, ec)) return p;
     }
 #ifdef TARVO_SOURCE_ASSETS
     return TARVO_SOURCE_ASSETS;

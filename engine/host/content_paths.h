@@ -6,11 +6,21 @@
 
 namespace engine {
 
-/// The content root: `given` when not empty, else an "assets" folder beside
-/// the executable or one above it (a build folder inside or beside the
-/// source tree), else the source tree's assets the build was made from.
+/// The content root: `given` (--assets) when not empty, else the first of
+/// these that is a folder:
+///   1. `installed` relative to the executable's folder (an installed copy,
+///      for example bin/../share/NAME/assets);
+///   2. "assets" beside the executable, then one folder above it (a build
+///      folder inside the source tree);
+///   3. the source tree's assets the build was made from (any build folder,
+///      in or out of the source tree); returned even when it is gone.
 /// Any thread.
-std::string findContentRoot(const std::string& given);
+std::string findContentRoot(const std::string& given, const std::string& installed);
+
+/// `path` resolved against the folder that holds the running executable and
+/// normalised; an absolute `path` stays as it is. Empty when `path` is empty
+/// or the executable cannot be found. Any thread.
+std::string besideExecutable(const std::string& path);
 
 /// The writable folder of the game called `name`: $XDG_DATA_HOME/NAME when
 /// that is an absolute path, else ~/.local/share/NAME, else ./.NAME. Any

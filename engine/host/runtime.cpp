@@ -1,5 +1,6 @@
 // The desktop runtime: boots the engine with SDL back ends under one host,
-// feeds it the scripted input and takes the screenshots asked for.
+// feeds it the scripted input and takes the screenshots and node dumps asked
+// for.
 #include "engine/host/runtime.h"
 
 #include <SDL.h>
@@ -11,12 +12,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_link.h"
+#include "engine/core/node_dump.h"
 #include "engine/core/ref_counted.h"
+#include "engine/core/scene.h"
 #include "engine/core/settings_store.h"
 #include "engine/core/trace.h"
 #include "engine/host/content_paths.h"
@@ -25,6 +29,7 @@
 #include "engine/host/window_host.h"
 #include "engine/media/audio_sdl.h"
 #include "engine/media/media_backend.h"
+#include "engine/media/message_box.h"
 #include "engine/media/render_sdl.h"
 #include "engine/media/sprite_frame_cache.h"
 #include "engine/media/texture_cache_sdl.h"
@@ -76,6 +81,7 @@ struct Runtime::Impl : HostedGame {
 
     size_t scriptNext = 0;
     std::multimap<int64_t, std::string> screenshots;
+    std::multimap<int64_t, std::string> nodeDumps;
     int64_t lastStepFrame = -1;  // the frame index of the last step run
     bool background = false;
 
@@ -89,6 +95,7 @@ struct Runtime::Impl : HostedGame {
 
     void openDrawing(const ContextAttributes& attributes);
     bool screenshot(const std::string& pngPath);
+    bool dumpNodes(const std::string& path);
     void queueScript(int64_t frame);
     void shutdown();
 };
@@ -106,7 +113,7 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
         m.options.frameSize = isPositive(info.designSize) ? info.designSize : Size(1, 1);
     }
     if (m.options.dataDir.empty()) m.options.dataDir = defaultDataDir(info.name);
-    m.options.assetsDir = findContentRoot(m.options.assetsDir);
+    m.options.assetsDir = findContentRoot(m.options.assetsDir, info.installedContentRoot);
     g_runtime = this;
 
     m.sdlStarted = SDL_Init(m.host->sdlSubsystems()) == 0;
@@ -161,6 +168,7 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
         Downloader::setDefaultOptions(d);
     }
     for (const auto& shot : m.options.screenshots) m.screenshots.emplace(shot.first, shot.second);
+    for (const auto& dump : m.options.nodeDumps) m.nodeDumps.emplace(dump.first, dump.second);
 }
 
 void Runtime::Impl::openDrawing(const ContextAttributes& attributes) {
@@ -273,8 +281,25 @@ void Runtime::Impl::stepGame() {
     queueScript(frame);
     eng->stepFrame();
     lastStepFrame = std::max(lastStepFrame, frame);
+    auto dumps = nodeDumps.equal_range(frame);
+    for (auto it = dumps.first; it != dumps.second; ++it) dumpNodes(it->second);
     auto range = screenshots.equal_range(frame);
     for (auto it = range.first; it != range.second; ++it) screenshot(it->second);
+}
+
+bool Runtime::Impl::dumpNodes(const std::string& path) {
+    // The running scene, then a message box drawn over it.
+    std::vector<NodeRecord> records = collectVisibleNodes(eng->getRunningScene());
+    if (platform) {
+        const std::vector<NodeRecord> box = collectVisibleNodes(platform->messageBoxes().rootNode());
+        records.insert(records.end(), box.begin(), box.end());
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out || !writeNodeDump(records, out)) {
+        log(LogLevel::Error, "runtime", "cannot write the node dump \"%s\"", path.c_str());
+        return false;
+    }
+    return true;
 }
 
 int Runtime::Impl::drawScene() {
@@ -299,6 +324,7 @@ int64_t Runtime::Impl::framesAskedFor() const {
     int64_t frames = 1;
     if (!options.input.empty()) frames = std::max(frames, options.input.back().frame + 2);
     if (!screenshots.empty()) frames = std::max(frames, screenshots.rbegin()->first + 1);
+    if (!nodeDumps.empty()) frames = std::max(frames, nodeDumps.rbegin()->first + 1);
     return frames;
 }
 
@@ -367,6 +393,10 @@ int Runtime::run(Application& app) {
     const int status = m.host->run(m, m.options.frames);
     for (auto it = m.screenshots.upper_bound(m.lastStepFrame); it != m.screenshots.end(); ++it) {
         log(LogLevel::Warning, "runtime", "no screenshot \"%s\": the run ended before frame %lld", it->second.c_str(),
+            static_cast<long long>(it->first));
+    }
+    for (auto it = m.nodeDumps.upper_bound(m.lastStepFrame); it != m.nodeDumps.end(); ++it) {
+        log(LogLevel::Warning, "runtime", "no node dump \"%s\": the run ended before frame %lld", it->second.c_str(),
             static_cast<long long>(it->first));
     }
     return status;

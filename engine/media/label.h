@@ -52,6 +52,11 @@ public:
     void setLineWidth(float width);
     void enableOutline(Color3B colour, float width);
     int getLineCount() const { return lineCount_; }
+    void describe(NodeDescription& out) const override {
+        out.type = "Label";
+        out.hasText = true;
+        out.text = text_;
+    }
 
     void draw(Renderer& renderer, const Affine& toWorld, uint8_t displayedOpacity) override;
 

@@ -33,6 +33,9 @@ public:
     std::pair<std::string, std::string> front() const;
     /// The OK button of the box on screen, in design units.
     Rect okButtonRect() const { return okRect_; }
+    /// The nodes of the box on screen (null when none shows), drawn over
+    /// the running scene; for dumps of what is on screen.
+    const Node* rootNode() const { return root_; }
 
     /// The font the box writes with: the game's font when the content has
     /// it, else a system TTF. Empty (logged once) when there is none.

@@ -71,6 +71,12 @@ void Sprite::setSpriteFrame(const std::string& frameName) {
     setSpriteFrame(frame);
 }
 
+void Sprite::describe(NodeDescription& out) const {
+    out.type = "Sprite";
+    out.hasImage = true;
+    out.image = frame_ != nullptr ? frame_->getName() : std::string();
+}
+
 Texture* Sprite::getTexture() const {
     return frame_ != nullptr ? frame_->getTexture() : nullptr;
 }

@@ -34,6 +34,7 @@ public:
     Texture* getTexture() const;
 
     void draw(Renderer& renderer, const Affine& toWorld, uint8_t displayedOpacity) override;
+    void describe(NodeDescription& out) const override;
 
 private:
     SpriteFrame* frame_ = nullptr;  // retained

@@ -1,5 +1,8 @@
 #include "engine/media/sprite_frame_cache.h"
 
+#include <SDL_image.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +22,9 @@ namespace engine {
 SpriteFrame* SpriteFrame::createWithTexture(Texture* texture) {
     if (texture == nullptr) return nullptr;
     Size s = texture->getPixelSize();
-    return create(texture, Rect(0, 0, s.width, s.height), false, Vec2(), s);
+    SpriteFrame* frame = create(texture, Rect(0, 0, s.width, s.height), false, Vec2(), s);
+    if (frame != nullptr) frame->setName(texture->getPath());
+    return frame;
 }
 
 bool SpriteFrame::init(Texture* texture, Rect rectInPixels, bool rotated, Vec2 offset, Size originalSize) {
@@ -152,7 +157,81 @@ bool parseFrame(const PlistDict& d, ParsedFrame& f, std::string& why) {
             return false;
         }
     }
+    // Where the trimmed picture sat in its original, from the top left.
+    // Packers round the offset to whole pixels when the trim is uneven; the
+    // rectangle is exact, so it decides where there is one that fits.
+    Rect colour;
+    if (!format3 && d.has("sourceColorRect") && readRect(d.get("sourceColorRect"), colour) &&
+        colour.size == f.rect.size && colour.maxX() <= f.original.width && colour.maxY() <= f.original.height) {
+        f.offset = Vec2(colour.midX() - f.original.width * 0.5f, f.original.height * 0.5f - colour.midY());
+    }
     return true;
+}
+
+/// The sheet's picture with every frame stored turned a quarter clockwise
+/// added below it, turned upright (two transparent pixels around each, as
+/// packers leave them), so that all frames of the sheet still share one
+/// texture. `placed` receives each turned frame's rectangle in it. Null
+/// when the sheet's picture cannot be read again.
+Texture* withUprightCopies(const std::string& texturePath, const std::vector<ParsedFrame>& frames,
+                           std::vector<Rect>& placed) {
+    MediaBackend* backend = MediaBackend::current();
+    if (backend == nullptr) return nullptr;
+    SurfacePtr loaded(IMG_Load(backend->resolve(texturePath).c_str()));
+    if (!loaded) return nullptr;
+    SurfacePtr sheet(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!sheet) return nullptr;
+
+    // Shelves left to right, top to bottom, below the sheet.
+    constexpr int kPad = 2;
+    const int maxWidth = std::max(sheet->w, 1024);
+    placed.assign(frames.size(), Rect());
+    int x = kPad, y = sheet->h + kPad, shelf = 0, width = sheet->w;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (!frames[i].rotated) continue;
+        const int w = static_cast<int>(std::lround(frames[i].rect.size.width));
+        const int h = static_cast<int>(std::lround(frames[i].rect.size.height));
+        if (x + w + kPad > maxWidth && x > kPad) {
+            x = kPad;
+            y += shelf + kPad;
+            shelf = 0;
+        }
+        placed[i] = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+        x += w + kPad;
+        shelf = std::max(shelf, h);
+        width = std::max(width, x);
+    }
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, width, y + shelf + kPad, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!out) return nullptr;
+    SDL_FillRect(out.get(), nullptr, 0);
+    if (SDL_LockSurface(sheet.get()) != 0) return nullptr;
+    if (SDL_LockSurface(out.get()) != 0) {
+        SDL_UnlockSurface(sheet.get());
+        return nullptr;
+    }
+    auto pixel = [](SDL_Surface* s, int px, int py) {
+        return static_cast<uint8_t*>(s->pixels) + py * s->pitch + px * 4;
+    };
+    for (int row = 0; row < sheet->h; ++row) {
+        std::copy(pixel(sheet.get(), 0, row), pixel(sheet.get(), 0, row) + sheet->w * 4, pixel(out.get(), 0, row));
+    }
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (!frames[i].rotated) continue;
+        const int ox = static_cast<int>(std::lround(frames[i].rect.origin.x));
+        const int oy = static_cast<int>(std::lround(frames[i].rect.origin.y));
+        const int w = static_cast<int>(placed[i].size.width), h = static_cast<int>(placed[i].size.height);
+        const int px = static_cast<int>(placed[i].origin.x), py = static_cast<int>(placed[i].origin.y);
+        // Upright row uy runs down the stored region's column h - 1 - uy.
+        for (int uy = 0; uy < h; ++uy) {
+            for (int ux = 0; ux < w; ++ux) {
+                const uint8_t* from = pixel(sheet.get(), ox + h - 1 - uy, oy + ux);
+                std::copy(from, from + 4, pixel(out.get(), px + ux, py + uy));
+            }
+        }
+    }
+    SDL_UnlockSurface(out.get());
+    SDL_UnlockSurface(sheet.get());
+    return backend->createTexture(out.get(), texturePath);
 }
 
 std::string directoryOf(const std::string& path) {
@@ -248,8 +327,26 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
         }
     }
 
-    for (const ParsedFrame& f : parsed) {
-        SpriteFrame* frame = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.original);
+    // Frames stored turned are turned upright once, here, into a copy of the
+    // sheet's picture: drawn upright they land on exactly the pixels the
+    // same picture stored upright does, and every frame still shares one
+    // texture. Without the copy they are drawn turned.
+    std::vector<Rect> uprightRects;
+    Texture* upright = nullptr;
+    if (std::any_of(parsed.begin(), parsed.end(), [](const ParsedFrame& f) { return f.rotated; })) {
+        upright = withUprightCopies(texturePath, parsed, uprightRects);
+        if (upright == nullptr) {
+            log(LogLevel::Warning, "sprites", "sprite sheet \"%s\": turned frames are drawn turned", plistPath.c_str());
+        }
+    }
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        const ParsedFrame& f = parsed[i];
+        SpriteFrame* frame = nullptr;
+        if (upright != nullptr) {
+            frame = SpriteFrame::create(upright, f.rotated ? uprightRects[i] : f.rect, false, f.offset, f.original);
+        } else {
+            frame = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.original);
+        }
         if (frame != nullptr) addSpriteFrame(frame, f.name);
     }
     return true;
@@ -262,6 +359,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (frame == nullptr) return;
+    if (frame->getName().empty()) frame->setName(name);
     frame->retain();
     auto it = frames_.find(name);
     if (it != frames_.end()) {

@@ -32,6 +32,10 @@ public:
     /// Centre of the trimmed rect relative to the original's centre, y up.
     Vec2 getOffset() const { return offset_; }
     Size getOriginalSize() const { return originalSize_; }
+    /// The name the frame was first registered under in the cache, or the
+    /// path of the picture it covers; what a dump of the scene shows.
+    const std::string& getName() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
 
 private:
     Texture* texture_ = nullptr;
@@ -39,6 +43,7 @@ private:
     bool rotated_ = false;
     Vec2 offset_;
     Size originalSize_;
+    std::string name_;
 };
 
 class SpriteFrameCache {
@@ -51,8 +56,12 @@ public:
     /// Loads every frame of the sheet described by `plistPath` (its picture
     /// is found through the plist's metadata, or beside it with the same name
     /// and ".png"). Reads format 2 and format 3 keys, whatever the `format`
-    /// number says. A missing or broken sheet is logged and leaves the cache
-    /// as it was; returns false then.
+    /// number says. Frames the packer stored turned come out upright, drawn
+    /// from a copy turned once here, so they land on the same pixels as the
+    /// picture stored upright; a trimmed frame's place in its original comes
+    /// from its colour rectangle where the sheet has one (exact where the
+    /// offset is rounded). A missing or broken sheet is logged and leaves the
+    /// cache as it was; returns false then.
     bool addSpriteFramesWithFile(const std::string& plistPath);
     /// The frame of that exact name, or null.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;

@@ -37,7 +37,8 @@ TEST_F(MenuLayout, ControlsSitWhereTheLayoutPutsThemOnA640WideWindow) {
 
     // Each tile: two squares, then its content. Only the main panel shows.
     EXPECT_EQ(m->getMainNodes().size(), 12u);
-    EXPECT_EQ(m->getHeroNodes().size(), 14u);
+    // The shop's tiles and contents, and the mark on the selected hero.
+    EXPECT_EQ(m->getHeroNodes().size(), 15u);
     for (engine::Node* n : m->getMainNodes()) EXPECT_TRUE(n->isVisible());
     for (engine::Node* n : m->getHeroNodes()) EXPECT_FALSE(n->isVisible());
     for (engine::Node* n : m->getGunNodes()) EXPECT_FALSE(n->isVisible());
@@ -161,6 +162,23 @@ TEST_F(MenuLayout, NineteenthTitleTapOpensTheInformationBoxWithEveryStoredValue)
     EXPECT_EQ(m->getTitleTapCount(), 1);
     EXPECT_TRUE(m->isMainPanelShown());
     EXPECT_EQ(buttonSounds(), 2u);  // the two Store taps only
+}
+
+// The title's blank lines reach over the top of the Play tile; a tap there
+// is a tap on Play, and only the line the title's words are on counts them.
+TEST_F(MenuLayout, ATapOnTheTopOfPlayIsPlayNotATitleTap) {
+    Scene_MainMenu* m = launchMenu();
+    ASSERT_NE(m, nullptr);
+    const engine::Rect play = m->getPlayLabel()->getBoundingBox();
+    const engine::Rect title = m->getTitleTouchArea();
+    ASSERT_TRUE(m->getTitleLabel()->getBoundingBox().containsPoint({play.midX(), play.maxY() - 2.0f}));
+    EXPECT_GT(title.minY(), play.maxY());
+    EXPECT_LE(title.maxY(), m->getTitleLabel()->getBoundingBox().maxY());
+    tap(play.midX(), play.maxY() - 2.0f);
+    EXPECT_EQ(m->getTitleTapCount(), 1);
+    EXPECT_EQ(buttonSounds(), 1u);
+    step(40);
+    EXPECT_EQ(countMatching("scene Scene_MainGame"), 1u) << "Play starts a round";
 }
 
 TEST_F(MenuLayout, MoreGamesWithoutANetworkShowsTheErrorBoxAndOpensNothing) {

@@ -50,7 +50,8 @@ TEST_F(MenuScreens, EachPanelDrawsItsTilesAndTheDialogItsRows) {
     for (engine::Vec2 p : {engine::Vec2(390.0f, 687.0f), engine::Vec2(183.0f, 460.0f), engine::Vec2(457.0f, 460.0f)}) {
         EXPECT_TRUE(near(pixel(shopShot, p), {0, 81, 54})) << p.x << ", " << p.y;
     }
-    EXPECT_TRUE(near(pixel(shopShot, {320.0f, 812.0f}), {255, 93, 23}));  // hero 0's rim
+    EXPECT_TRUE(near(pixel(shopShot, {320.0f, 812.0f}), {255, 255, 255}));  // the selected hero 0's rim
+    EXPECT_TRUE(near(pixel(shopShot, {55.0f, 550.0f}), {18, 227, 219}));    // hero 1's rim
 
     pressBack();
     tap(kMoreGold);

@@ -5,8 +5,10 @@
 #include <set>
 #include <vector>
 
+#include "bridge/AdCallbacks.h"
 #include "bridge/AdRequests.h"
 #include "round_fixture.h"
+#include "ui/CustomButton.h"
 #include "ui/TextUtils.h"
 
 namespace {
@@ -222,7 +224,7 @@ TEST_F(RoundFixture, BestAndBalanceAfterARound) {
         EXPECT_EQ(settings().getInt("Hi_Score_1"), c.bestAfter);
         EXPECT_EQ(settings().getInt("Gun"), c.balanceAfter);
         EXPECT_EQ(countTrace(" set Hi_Score_1 "), c.bestWrites);
-        EXPECT_EQ(game->lblBest->getString(), parseNumberToString(c.best)) << "the label keeps the old best";
+        EXPECT_EQ(game->lblBest->getString(), parseNumberToString(c.bestAfter)) << "the label shows the stored best";
         EXPECT_EQ(game->lblScore->getString(), parseNumberToString(c.score));
     }
 }
@@ -384,10 +386,25 @@ TEST_F(RoundFixture, GameOverButtonsAppearAfterASecondAndTheMovieAsksForAVideo) 
     // Taps are locked now; the buttons still work.
     tapNow(W() - 10.0f, H() / 4.0f);
     EXPECT_EQ(countTrace(kJumpSound), 0u);
+    // Without a video ready the movie button is dimmed and asks for nothing;
+    // once one is ready it lights up and asks for it.
     g_video_type = "vungle";
+    step();
+    auto* movie = dynamic_cast<CustomButton*>(game->gameOverButtons[3]);
+    ASSERT_NE(movie, nullptr);
+    EXPECT_FALSE(movie->getEnabled());
+    EXPECT_LT(movie->getNormalImage()->getOpacity(), 255);
+    tapAt(W() / 2.0f, H() / 2.0f);
+    step(10);
+    EXPECT_EQ(countTrace("\"module/VungleAd\" \"showAwardedVideo\""), 0u);
+    g_is_awarded_video_Vungle_init_success = true;
+    step();
+    EXPECT_TRUE(movie->getEnabled());
+    EXPECT_EQ(movie->getNormalImage()->getOpacity(), 255);
     tapAt(W() / 2.0f, H() / 2.0f);
     step(10);
     g_video_type.clear();
+    g_is_awarded_video_Vungle_init_success = false;
     EXPECT_EQ(countTrace("\"module/VungleAd\" \"showAwardedVideo\""), 1u);
 }
 

@@ -43,8 +43,18 @@ TEST_F(RoundFixture, ReadyScreenFollowsWindowWidthStoredBestAndChosenHero) {
         // Feet on the band's floor, in the middle (snapped to whole units).
         EXPECT_EQ(game->hero->getPositionY(), bandBottom() + 50.0f);
         EXPECT_EQ(game->hero->getPositionX(), static_cast<float>(static_cast<int>(w / 2.0f)));
-        EXPECT_EQ(game->lblDirection->getPosition(), Vec2(w / 2.0f - 160.0f, H() / 2.0f));
-        EXPECT_EQ(game->lblJump->getPosition(), Vec2(w / 2.0f + 160.0f, H() / 2.0f));
+        if (w >= 640.0f) {
+            EXPECT_EQ(game->lblDirection->getPosition(), Vec2(w / 2.0f - 160.0f, H() / 2.0f));
+            EXPECT_EQ(game->lblJump->getPosition(), Vec2(w / 2.0f + 160.0f, H() / 2.0f));
+        } else {
+            // "Direction" would reach past the left edge 160 left of the
+            // centre: each hint takes the middle of its half, shrunk alike.
+            EXPECT_EQ(game->lblDirection->getPosition(), Vec2(w / 4.0f, H() / 2.0f));
+            EXPECT_EQ(game->lblJump->getPosition(), Vec2(w * 3.0f / 4.0f, H() / 2.0f));
+            EXPECT_LT(game->lblDirection->getScaleX(), 1.0f);
+            EXPECT_EQ(game->lblJump->getScaleX(), game->lblDirection->getScaleX());
+            EXPECT_GE(game->lblDirection->getBoundingBox().minX(), 0.0f);
+        }
         const Vec2 expected[] = {
             {w / 2.0f - 190.0f, 196.0f}, {w / 2.0f, 196.0f}, {w / 2.0f + 190.0f, 196.0f}, {w / 2.0f, H() / 2.0f}};
         for (size_t i = 0; i < 4; ++i) EXPECT_EQ(game->gameOverButtons[i]->getPosition(), expected[i]) << i;

@@ -76,6 +76,12 @@ def make_shurikens(scale=1.0):
 
 def coin(size=92):
     surf, ctx = new_surface(size, size)
+    draw_coin(ctx, size)
+    return surf
+
+
+def draw_coin(ctx, size):
+    """The coin in a `size` square at the origin; a caller's transform may scale it."""
     c = size / 2.0
     r = size / 2.0 - 3
     # outer rim
@@ -127,7 +133,6 @@ def coin(size=92):
     ctx.stroke()
     circle(ctx, sx, sy, 2.4)
     ctx.fill()
-    return surf
 
 
 # --- round icon buttons ----------------------------------------------------------

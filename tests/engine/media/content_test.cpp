@@ -41,9 +41,12 @@ TEST_F(ContentTest, SheetsOfBothFormatsGiveTheSameFrames) {
         EXPECT_FALSE(red->isRotated());
         EXPECT_EQ(trim->getOffset(), Vec2(1, -2));
         EXPECT_EQ(trim->getOriginalSize(), Size(8, 8));
-        EXPECT_EQ(rot->getRect(), Rect(0, 8, 6, 2));
-        EXPECT_TRUE(rot->isRotated());
-        EXPECT_EQ(red->getTexture(), textures().getTextureForKey("sheet.png"));
+        // Stored turned, it comes out upright, from a copy turned on loading
+        // below the sheet's picture; all frames keep sharing one texture.
+        EXPECT_EQ(rot->getRect().size, Size(6, 2));
+        EXPECT_GE(rot->getRect().origin.y, 16.0f);
+        EXPECT_FALSE(rot->isRotated());
+        EXPECT_EQ(rot->getTexture(), red->getTexture());
         EXPECT_EQ(frames().getSpriteFrameByName("RED.PNG"), nullptr);
     }
 }
