@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bridge/JavaBridge.h"
 #include "build_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/view.h"
@@ -39,6 +40,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     view.setDesignResolution(info.designSize.width, info.designSize.height, info.fitPolicy);
     if (engine::Scene* scene = Scene_Intro::createScene()) engine->runWithScene(scene);
     return true;
+}
+
+void GameApplication::applicationDidShowFirstFrame() {
+    startDeferredJavaBridge();
 }
 
 void GameApplication::applicationDidEnterBackground() {

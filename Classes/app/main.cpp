@@ -1,5 +1,6 @@
-// The desktop entry point: reads the command line once, starts the Java part
-// (unless --no-java), then runs the game in the engine.
+// The desktop entry point: reads the command line once, readies the Java part
+// (unless --no-java) to start once the first picture is up, then runs the
+// game in the engine.
 #include <unistd.h>
 
 #include <string>
@@ -39,8 +40,9 @@ int main(int argc, char** argv) {
     if (!engine::readCommandLine(argc, argv, app.info(), options, status)) return status;
     if (!options.noJava) {
         std::string classPath = javaClassPath();
-        // Without a JVM the game runs on and every Java call is a no-op.
-        if (!classPath.empty()) startJavaBridge(classPath);
+        // Without a JVM the game runs on and every Java call is a no-op. The
+        // JVM starts alongside the intro, or at the first Java call.
+        if (!classPath.empty()) deferJavaBridge(classPath);
     }
     return engine::runMain(options, app);
 }

@@ -38,9 +38,25 @@ bool registerJavaBridgeNatives() {
     return module && callbacks;
 }
 
-bool startJavaBridge(const std::string& classPath) {
-    if (!engine::Jni::startDesktopVm(classPath)) return false;
+namespace {
+void bindNatives() {
     if (!registerJavaBridgeNatives())
         engine::log(engine::LogLevel::Warning, "bridge", "some Java callbacks are not bound; their reports are lost");
+}
+}  // namespace
+
+bool startJavaBridge(const std::string& classPath) {
+    if (!engine::Jni::startDesktopVm(classPath)) return false;
+    bindNatives();
     return true;
+}
+
+void deferJavaBridge(const std::string& classPath) {
+    engine::JvmOptions options;
+    options.classPath = classPath;
+    engine::Jni::deferDesktopVm(options, &bindNatives);
+}
+
+void startDeferredJavaBridge() {
+    engine::Jni::startDeferredVmInBackground();
 }

@@ -11,6 +11,13 @@
 /// is a no-op. Main thread, before the first scene.
 bool startJavaBridge(const std::string& classPath);
 
+/// Like startJavaBridge, but the JVM starts later: when
+/// startDeferredJavaBridge() is called, or at the first Java call, which
+/// waits for it. Main thread, before the first scene.
+void deferJavaBridge(const std::string& classPath);
+/// Starts a deferred JVM alongside the game; nothing if none is deferred.
+void startDeferredJavaBridge();
+
 /// Binds module/Module's natives and the ad callbacks in a VM that is
 /// already running (tests start their own). False if any binding failed.
 bool registerJavaBridgeNatives();

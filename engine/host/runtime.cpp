@@ -97,6 +97,7 @@ struct Runtime::Impl : HostedGame {
     bool screenshot(const std::string& pngPath);
     bool dumpNodes(const std::string& path);
     void queueScript(int64_t frame);
+    void afterFirstFrame();
     void shutdown();
 };
 
@@ -253,6 +254,13 @@ bool Runtime::launch(Application& app) {
     return ok;
 }
 
+// Sound waits until the first picture is up: probing and opening a device
+// takes long on some machines, and a run that quits at once never opens it.
+void Runtime::Impl::afterFirstFrame() {
+    if (audio) audio->openInBackground();
+    if (app != nullptr) app->applicationDidShowFirstFrame();
+}
+
 void Runtime::Impl::queueScript(int64_t frame) {
     InputDispatcher& input = eng->input();
     const std::vector<ScriptEvent>& script = options.input;
@@ -278,6 +286,7 @@ void Runtime::Impl::queueScript(int64_t frame) {
 
 void Runtime::Impl::stepGame() {
     const int64_t frame = static_cast<int64_t>(eng->getFrameIndex());
+    if (frame == 1) afterFirstFrame();
     queueScript(frame);
     eng->stepFrame();
     lastStepFrame = std::max(lastStepFrame, frame);

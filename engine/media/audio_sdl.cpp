@@ -51,8 +51,11 @@ long fileSize(const std::string& path) {
 
 }  // namespace
 
-SdlAudio::SdlAudio(bool dummyOnly, std::string contentRoot) : contentRoot_(std::move(contentRoot)) {
-    open_ = dummyOnly ? openDummy() : (openMixer() || openDummy());
+SdlAudio::SdlAudio(bool dummyOnly, std::string contentRoot)
+    : dummyOnly_(dummyOnly), contentRoot_(std::move(contentRoot)) {}
+
+void SdlAudio::openDevice() {
+    open_ = dummyOnly_ ? openDummy() : (openMixer() || openDummy());
     if (!open_) {
         log(LogLevel::Error, "audio", "no audio, not even the dummy driver: %s", Mix_GetError());
         return;
@@ -62,7 +65,25 @@ SdlAudio::SdlAudio(bool dummyOnly, std::string contentRoot) : contentRoot_(std::
     for (int i = 0; i < kChannels; ++i) channels_[static_cast<size_t>(i)].channel = i;
 }
 
+void SdlAudio::openInBackground() {
+    if (openStarted_) return;
+    openStarted_ = true;
+    opener_ = std::thread([this] { openDevice(); });
+}
+
+void SdlAudio::ready() const {
+    if (!openStarted_) {
+        openStarted_ = true;
+        const_cast<SdlAudio*>(this)->openDevice();
+        return;
+    }
+    // Everything the opener wrote is seen here once it has been joined.
+    if (opener_.joinable()) opener_.join();
+}
+
 SdlAudio::~SdlAudio() {
+    // A run that never used sound and never asked for it opens nothing.
+    if (opener_.joinable()) opener_.join();
     if (open_) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
@@ -79,6 +100,7 @@ SdlAudio::~SdlAudio() {
 }
 
 std::string SdlAudio::driverName() const {
+    ready();
     const char* name = SDL_GetCurrentAudioDriver();
     return name != nullptr ? name : "";
 }
@@ -128,10 +150,12 @@ SdlAudio::Sound* SdlAudio::load(const std::string& path) {
 }
 
 void SdlAudio::preload(const std::string& path) {
+    ready();
     load(path);
 }
 
 int SdlAudio::play(const std::string& path, bool loop, float volume) {
+    ready();
     Sound* sound = load(path);
     if (sound == nullptr) return -1;
     const float level = std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f);
@@ -187,6 +211,7 @@ void SdlAudio::pauseChannel(int channel) {
 }
 
 void SdlAudio::stop(int id) {
+    ready();
     Voice* v = live(id);
     if (v == nullptr) return;
     if (v->channel < 0) {
@@ -198,6 +223,7 @@ void SdlAudio::stop(int id) {
 }
 
 void SdlAudio::stopAll() {
+    ready();
     if (!open_) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
@@ -206,6 +232,7 @@ void SdlAudio::stopAll() {
 }
 
 void SdlAudio::pause(int id) {
+    ready();
     Voice* v = live(id);
     if (v == nullptr) return;
     v->paused = true;
@@ -217,6 +244,7 @@ void SdlAudio::pause(int id) {
 }
 
 void SdlAudio::resume(int id) {
+    ready();
     Voice* v = live(id);
     if (v == nullptr) return;
     v->paused = false;
@@ -228,6 +256,7 @@ void SdlAudio::resume(int id) {
 }
 
 void SdlAudio::pauseAll() {
+    ready();
     if (!open_) return;
     for (Voice& v : channels_) {
         if (v.id < 0 || Mix_Playing(v.channel) == 0) continue;
@@ -239,6 +268,7 @@ void SdlAudio::pauseAll() {
 }
 
 void SdlAudio::resumeAll() {
+    ready();
     if (!open_) return;
     for (Voice& v : channels_) v.paused = false;
     music_.paused = false;
@@ -247,6 +277,7 @@ void SdlAudio::resumeAll() {
 }
 
 void SdlAudio::setVolume(int id, float volume) {
+    ready();
     Voice* v = live(id);
     if (v == nullptr) return;
     v->volume = std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f);
@@ -258,11 +289,13 @@ void SdlAudio::setVolume(int id, float volume) {
 }
 
 float SdlAudio::getVolume(int id) const {
+    ready();
     const Voice* v = live(id);
     return v != nullptr ? v->volume : 0.0f;
 }
 
 AudioState SdlAudio::getState(int id) const {
+    ready();
     const Voice* v = live(id);
     if (v == nullptr) return AudioState::Unknown;
     return v->paused ? AudioState::Paused : AudioState::Playing;

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/audio.h"
@@ -24,16 +25,26 @@ public:
     static constexpr double kStreamSeconds = 5.0;
     static constexpr long kStreamBytes = 512 * 1024;
 
-    /// Opens the mixer. `dummyOnly` (headless runs) goes straight to SDL's
-    /// dummy driver; otherwise the default device is tried first and the
-    /// dummy driver taken when it fails to open. Relative paths are read
-    /// from `contentRoot` (ending with "/").
+    /// Opens nothing yet: the mixer opens on openInBackground(), or on the
+    /// first call that needs it, whichever comes first. `dummyOnly`
+    /// (headless runs) goes straight to SDL's dummy driver; otherwise the
+    /// default device is tried first and the dummy driver taken when it
+    /// fails to open. Relative paths are read from `contentRoot` (ending
+    /// with "/").
     SdlAudio(bool dummyOnly, std::string contentRoot);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    bool isOpen() const { return open_; }
+    /// Starts opening the device on a thread of its own (probing a device
+    /// takes a good part of a second on some machines), so the caller goes
+    /// on drawing. Every other call waits for the opening to finish, so
+    /// what the sound calls do never depends on how long it took. Once.
+    void openInBackground();
+    bool isOpen() const {
+        ready();
+        return open_;
+    }
     /// Which SDL audio driver the mixer runs on ("dummy", "pulseaudio", ...).
     std::string driverName() const;
     /// Whether `path` (once preloaded or played) streams.
@@ -65,6 +76,9 @@ private:
         bool paused = false;
     };
 
+    void openDevice();
+    /// Waits for the opening (opening now if nothing started it).
+    void ready() const;
     std::string fullPath(const std::string& path) const;
     Sound* load(const std::string& path);
     /// The voice of `id` while it still plays or is paused, else null.
@@ -72,6 +86,9 @@ private:
     Voice* live(int id);
     void pauseChannel(int channel);
 
+    const bool dummyOnly_;
+    mutable bool openStarted_ = false;
+    mutable std::thread opener_;
     bool open_ = false;
     std::string contentRoot_;
     std::map<std::string, Sound> sounds_;

@@ -152,4 +152,29 @@ TEST(AudioDeviceTest, WithoutADeviceTheDummyDriverTakesOver) {
     SDL_Quit();
 }
 
+TEST(AudioDeviceTest, TheDeviceOpensWhenAskedOrAtTheFirstCallNeverBefore) {
+    setLogThreshold(LogLevel::Error);
+    ASSERT_EQ(SDL_Init(0), 0);
+    media_test::TempDir dir;
+    writeWav(dir.file("a.wav"), 0.5, 8000);
+    {
+        SdlAudio unused(true, "/");
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);  // made, not opened: nothing to close either
+    }
+    {
+        SdlAudio asked(true, "/");
+        asked.openInBackground();
+        // The first call waits for the opening on the other thread.
+        EXPECT_EQ(asked.play(dir.file("a.wav"), true, 1), 0);
+        EXPECT_TRUE(asked.isOpen());
+        EXPECT_EQ(asked.driverName(), "dummy");
+    }
+    {
+        SdlAudio used(true, "/");
+        int id = used.play(dir.file("a.wav"), true, 1);
+        EXPECT_EQ(used.getState(id), AudioState::Playing);
+    }
+    SDL_Quit();
+}
+
 }  // namespace
