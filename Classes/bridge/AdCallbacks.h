@@ -1,7 +1,8 @@
 // What the advertising networks report back: readiness flags, coin credits
-// and the hooks of the layer on screen. The Java part calls the exported
-// Java_module_... functions (AdCallbacks.cpp) on the engine thread only;
-// everything here runs there, without locks.
+// and the hooks of the layer on screen. The platform part's back end calls
+// them on the engine thread only (the Java part through the exported
+// Java_module_... functions of AdCallbacksJni.cpp, the browser's through
+// ModuleWeb.cpp); everything here runs there, without locks.
 #pragma once
 
 #include "bridge/AdRequests.h"

@@ -27,6 +27,9 @@
 #include "engine/host/headless_host.h"
 #include "engine/host/host.h"
 #include "engine/host/window_host.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/host/web_host.h"
+#endif
 #include "engine/media/audio_sdl.h"
 #include "engine/media/media_backend.h"
 #include "engine/media/message_box.h"
@@ -55,7 +58,11 @@ bool isPositive(Size size) {
 // The one place that knows which host a run gets.
 std::unique_ptr<Host> makeHost(const RuntimeOptions& options) {
     if (options.headless) return std::make_unique<HeadlessHost>();
+#ifdef __EMSCRIPTEN__
+    return std::make_unique<WebHost>();
+#else
     return std::make_unique<WindowHost>();
+#endif
 }
 
 }  // namespace

@@ -35,8 +35,11 @@ public:
     /// Draws into a frame-size texture, so the picture has no letter-box.
     bool capture(HostedGame& game, SDL_Surface* shot) override;
 
-private:
+protected:
+    /// The window's events: touches, the mouse, keys, focus.
     void pumpEvents(HostedGame& game);
+
+private:
     Vec2 windowToDesign(HostedGame& game, float wx, float wy) const;
 
     Size frame_;

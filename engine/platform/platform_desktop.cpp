@@ -1,8 +1,12 @@
 #include "engine/platform/platform_desktop.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -15,7 +19,9 @@
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -55,7 +61,11 @@ bool DesktopPlatform::openUrl(const std::string& url) {
     }
     if (Engine* engine = Engine::instance()) engine->trace().write("url", {Trace::quote(url)});
     if (opener_.empty()) return true;
-
+#ifdef __EMSCRIPTEN__
+    // In the browser: a new tab that gets no hold on the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
+    return true;
+#else
     // An argument vector, never a shell: the address arrives as one literal
     // argument whatever characters it holds.
     std::vector<char*> argv{const_cast<char*>(opener_.c_str()), const_cast<char*>(url.c_str()), nullptr};
@@ -72,6 +82,7 @@ bool DesktopPlatform::openUrl(const std::string& url) {
         }
     }).detach();
     return true;
+#endif
 }
 
 std::string findEngineFont(const std::string& contentFont) {

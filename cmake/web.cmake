@@ -1,0 +1,51 @@
+# The browser build (emcmake cmake -DTARVO_WEB_LIBS=PREFIX): the engine and
+# the game compiled to WebAssembly over SDL2, its satellite libraries,
+# freetype and pugixml built for the web into PREFIX (web/build-libs.sh).
+# The static libraries are linked by their paths: a bare -lSDL2_mixer would
+# make the compiler fetch its own port from outside.
+set(TARVO_WEB_LIBS "" CACHE PATH "Folder the web libraries are installed in (web/build-libs.sh prints it)")
+if(NOT EXISTS "${TARVO_WEB_LIBS}/lib/libSDL2.a")
+  message(FATAL_ERROR "TARVO_WEB_LIBS must name the folder web/build-libs.sh installed the web libraries in")
+endif()
+
+# Clang warns where a class adds an init overload beside Node::init; the
+# engine's create<T>(args...) relies on exactly that pattern.
+add_compile_options(-Wno-overloaded-virtual)
+# Clang also asks for a virtual destructor where a class is deleted through
+# itself only (the runtime's HostedGame).
+add_compile_options(-Wno-delete-non-abstract-non-virtual-dtor)
+# The JavaScript bodies of EM_ASM name their arguments $0, $1...
+add_compile_options(-Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)
+
+# The browser build fetches no remote file unless asked to.
+option(TARVO_WEB_REMOTE "Let the browser build download the advertising files from TARVO_AD_*_URL" OFF)
+if(NOT TARVO_WEB_REMOTE)
+  set(TARVO_AD_CONFIGURE_URL "")
+  set(TARVO_AD_URL "")
+endif()
+
+set(lib "${TARVO_WEB_LIBS}/lib")
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
+set_target_properties(PkgConfig::SDL2 PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${TARVO_WEB_LIBS}/include/SDL2;${TARVO_WEB_LIBS}/include"
+  INTERFACE_LINK_LIBRARIES
+    "${lib}/libSDL2_mixer.a;${lib}/libSDL2_image.a;${lib}/libSDL2_ttf.a;${lib}/libfreetype.a;${lib}/libSDL2.a")
+add_library(PkgConfig::PUGIXML INTERFACE IMPORTED)
+set_target_properties(PkgConfig::PUGIXML PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${TARVO_WEB_LIBS}/include"
+  INTERFACE_LINK_LIBRARIES "${lib}/libpugixml.a")
+# No threads in the browser build: the page needs no cross-origin isolation.
+add_library(Threads::Threads INTERFACE IMPORTED)
+
+add_subdirectory(engine/core)
+add_subdirectory(engine/media)
+add_subdirectory(engine/network)
+add_subdirectory(engine/platform)
+add_subdirectory(engine/host)
+# The command line's CLI11 is header-only: its folder alone, not the rest of
+# the desktop's headers.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/header-only)
+file(CREATE_LINK /usr/include/CLI ${CMAKE_BINARY_DIR}/header-only/CLI SYMBOLIC)
+target_include_directories(engine_host SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/header-only)
+add_subdirectory(Classes)
+add_subdirectory(web)

@@ -1,0 +1,130 @@
+// The browser host over the page's canvas and its WebGL context.
+#include "engine/host/web_host.h"
+
+#include <SDL.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr double kStepMs = 1000.0 / 60.0;
+constexpr int kMaxStepsPerFrame = 4;  // after a stall the backlog is dropped
+constexpr double kFastBudgetMs = 12.0;
+
+void onAnimationFrame(void* host) {
+    static_cast<WebHost*>(host)->animationFrame();
+}
+
+EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void* host) {
+    static_cast<WebHost*>(host)->setHidden(event->hidden != 0);
+    return EM_FALSE;
+}
+
+}  // namespace
+
+WebHost::~WebHost() {
+    if (game_ != nullptr) {
+        emscripten_cancel_main_loop();
+        emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    }
+}
+
+Size WebHost::defaultFrameSize(const AppInfo& info) const {
+    const int w = EM_ASM_INT({ return Math.round(window.innerWidth); });
+    const int h = EM_ASM_INT({ return Math.round(window.innerHeight); });
+    if (w <= 0 || h <= 0) return info.windowFrameSize;
+    return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+SDL_Renderer* WebHost::open(Size frame, const ContextAttributes& attributes, const std::string& title) {
+    // WebGL through SDL's GLES2 renderer; SDL's software renderer cannot
+    // keep up with a page's canvas.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    renderer_ = WindowHost::open(frame, attributes, title);
+    return renderer_;
+}
+
+void WebHost::animationFrame() {
+    if (game_ != nullptr) frame(*game_);
+}
+
+void WebHost::frame(HostedGame& game) {
+    if (done_) return;
+    pumpEvents(game);
+    const double now = emscripten_get_now();
+    bool stepped = false;
+    if (frames_ >= 0) {
+        const double until = now + kFastBudgetMs;
+        do {
+            if (!stepOnce(game)) break;
+            stepped = true;
+        } while (!done_ && emscripten_get_now() < until);
+    } else {
+        if (lastMs_ < 0) lastMs_ = now - kStepMs;
+        owedMs_ += now - lastMs_;
+        lastMs_ = now;
+        if (owedMs_ > kMaxStepsPerFrame * kStepMs) owedMs_ = kStepMs;
+        while (owedMs_ >= kStepMs) {
+            owedMs_ -= kStepMs;
+            if (!stepOnce(game)) {
+                owedMs_ = 0;
+                break;
+            }
+            stepped = true;
+        }
+    }
+    if (stepped && renderer_ != nullptr) {
+        game.drawScene();
+        SDL_RenderPresent(renderer_);
+    }
+    EM_ASM(
+        {
+            if (Module["tarvoAfterFrame"]) Module["tarvoAfterFrame"]($0);
+        },
+        static_cast<double>(steps_));
+    if (done_)
+        EM_ASM({
+            if (Module["tarvoDone"]) Module["tarvoDone"]();
+        });
+}
+
+bool WebHost::stepOnce(HostedGame& game) {
+    if (frames_ >= 0 && steps_ >= frames_) {
+        done_ = true;
+        return false;
+    }
+    const double frame = static_cast<double>(game.engine().getFrameIndex());
+    if (EM_ASM_INT({ return !Module["tarvoBeforeStep"] || Module["tarvoBeforeStep"]($0) ? 1 : 0; }, frame) == 0)
+        return false;
+    game.stepGame();
+    ++steps_;
+    if (frames_ >= 0 && steps_ >= frames_) done_ = true;
+    return true;
+}
+
+void WebHost::setHidden(bool hidden) {
+    if (game_ == nullptr || hidden == hidden_) return;
+    hidden_ = hidden;
+    if (hidden) {
+        if (!game_->inBackground()) game_->enterBackground();
+    } else {
+        lastMs_ = -1;  // the hidden time is not owed
+        if (game_->inBackground()) game_->enterForeground();
+    }
+}
+
+int WebHost::run(HostedGame& game, int64_t frames) {
+    game_ = &game;
+    frames_ = frames;
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, &visibilityChanged);
+    // A rate of 0 follows the browser's animation frames.
+    emscripten_set_main_loop_arg(&onAnimationFrame, this, 0, EM_FALSE);
+    return 0;
+}
+
+}  // namespace engine

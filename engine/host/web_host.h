@@ -1,0 +1,51 @@
+// The browser host: the window host's canvas, events and letter-box, with
+// frames called by the browser's animation-frame callback instead of a loop
+// that owns the thread. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/host/window_host.h"
+
+namespace engine {
+
+/// Each animation frame runs the game steps that are due by the page's
+/// clock (60 a second whatever the display's rate, a few at most after a
+/// stall, then the backlog is dropped) and draws once. Asked for a number of
+/// frames, it steps as fast as it can instead and stops after them, leaving
+/// the last picture on the canvas. A hidden page is the background.
+///
+/// The page takes part through three optional functions on `Module`:
+/// `tarvoBeforeStep(frame)` (false holds game time, for example while
+/// assets are still loading), `tarvoAfterFrame(steps)` and `tarvoDone()`.
+class WebHost : public WindowHost {
+public:
+    WebHost() = default;
+    ~WebHost() override;
+
+    /// The page's shape in CSS pixels; the canvas holds device pixels.
+    Size defaultFrameSize(const AppInfo& info) const override;
+    SDL_Renderer* open(Size frame, const ContextAttributes& attributes, const std::string& title) override;
+    void frame(HostedGame& game) override;
+    /// Hands the frames to the browser and returns at once.
+    int run(HostedGame& game, int64_t frames) override;
+
+    /// The browser's animation-frame callback, once run() handed over.
+    void animationFrame();
+    /// The page became hidden or visible again.
+    void setHidden(bool hidden);
+
+private:
+    bool stepOnce(HostedGame& game);
+
+    SDL_Renderer* renderer_ = nullptr;
+    HostedGame* game_ = nullptr;  // while run() has handed the frames over
+    int64_t frames_ = -1;
+    int64_t steps_ = 0;
+    double lastMs_ = -1;
+    double owedMs_ = 0;
+    bool hidden_ = false;
+    bool done_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,284 @@
+#!/usr/bin/python3
+"""The game's site in Debian's headless Chromium, against the desktop build.
+
+usage: web_test.py SITE_DIR NATIVE_EXECUTABLE
+
+Serves SITE_DIR on 127.0.0.1 and checks that the same input script plays the
+same run as a native headless run (scene, settings and sound trace lines on
+the same frames, the same settings, the same picture within a small
+tolerance), that a real touch on Play starts a round, that a reload keeps
+the best score and the balance, that a reload with the server gone still
+starts the game, that a store the browser refuses leaves the run on memory,
+and that the page asked nothing of any other address.
+"""
+import base64
+import functools
+import http.server
+import io
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import urllib.parse
+
+import cairo
+import numpy
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser  # noqa: E402
+
+SITE = NATIVE = None
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROUND = os.path.join(HERE, "..", "fixtures", "replay", "round.txt")
+# Every kind of trace line but the downloads' (a native run tries its
+# addresses, the page has none).
+COMPARED = ("scene", "set", "music", "sound", "java", "message", "url")
+SEED = 7
+FRAMES = 700
+SHOT = 420  # mid-round: the hero, shurikens and coins on screen
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class Server:
+    """A static file server for the site on a free port of 127.0.0.1."""
+
+    def __init__(self, root, port=0):
+        handler = functools.partial(QuietHandler, directory=root)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self.port = self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url(self, query=""):
+        return "http://127.0.0.1:%d/index.html%s" % (self.port, ("?" + query) if query else "")
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def pixels(png_bytes):
+    surface = cairo.ImageSurface.create_from_png(io.BytesIO(png_bytes))
+    data = numpy.frombuffer(surface.get_data(), dtype=numpy.uint8)
+    return data.reshape(surface.get_height(), surface.get_stride() // 4, 4)[:, : surface.get_width(), :3]
+
+
+def compared(lines):
+    out = []
+    for line in lines:
+        parts = line.split(" ", 2)
+        if len(parts) >= 2 and parts[1] in COMPARED:
+            out.append(line)
+    return out
+
+
+def native_run(work, seed, frames, script, shot):
+    """The desktop build's headless run: its trace, settings and picture."""
+    trace = os.path.join(work, "trace.log")
+    png = os.path.join(work, "shot.png")
+    result = subprocess.run(
+        [NATIVE, "--headless", "--no-java", "--seed", str(seed), "--frames", str(frames),
+         "--data-dir", os.path.join(work, "data"), "--input", script, "--trace", trace,
+         "--screenshot", "%d:%s" % (shot, png), "--dump-settings",
+         "--ad-configure-url", "http://127.0.0.1:9/Ad_Configure_Android.xml",
+         "--ad-url", "http://127.0.0.1:9/OT_TarvoLeap_Ad_Android.xml"],
+        capture_output=True, text=True, timeout=120, check=True)
+    with open(trace) as f:
+        lines = f.read().splitlines()
+    with open(png, "rb") as f:
+        picture = f.read()
+    return lines, json.loads(result.stdout.strip().splitlines()[-1]), picture
+
+
+class WebGame(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.root = tempfile.mkdtemp(prefix="tarvo-site-")
+        cls.site = os.path.join(cls.root, "site")
+        shutil.copytree(SITE, cls.site)
+        shutil.copyfile(ROUND, os.path.join(cls.site, "round.txt"))
+        cls.server = Server(cls.site)
+        cls.browser = Browser(640, 1136)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        try:
+            cls.server.stop()
+        except OSError:
+            pass
+        shutil.rmtree(cls.root, ignore_errors=True)
+
+    def play(self, query, until="tarvo.done", timeout=90):
+        self.browser.open(self.server.url("trace=1&" + query))
+        self.browser.wait_for(until, timeout, query)
+
+    def settled_settings(self):
+        """The settings once the last frame's sync reached IndexedDB."""
+        self.browser.wait_for("!tarvo.storeKept || tarvo.synced()", 20, "the settings sync")
+        return self.browser.js("return tarvo.settings()")
+
+    def test_1_same_run_as_the_desktop(self):
+        work = tempfile.mkdtemp(prefix="tarvo-native-", dir=self.root)
+        lines, settings, picture = native_run(work, SEED, FRAMES, ROUND, SHOT)
+        # The web run stops right after the screenshot's frame and leaves
+        # its picture on the canvas.
+        self.play("seed=%d&frames=%d&input=round.txt&nojava=1&fresh=1" % (SEED, SHOT + 1))
+        web_shot = base64.b64decode(self.browser.js("return tarvo.canvasPng()").split(",", 1)[1])
+        web_early = compared(self.browser.js("return tarvo.trace"))
+        self.play("seed=%d&frames=%d&input=round.txt&nojava=1&fresh=1" % (SEED, FRAMES))
+        web_lines = compared(self.browser.js("return tarvo.trace"))
+        web_settings = self.settled_settings()
+
+        native = compared(lines)
+        self.assertTrue(any(" scene Scene_MainGame" in l for l in native), "the script plays a round")
+        self.assertEqual(native, web_lines)
+        self.assertEqual([l for l in native if int(l.split(" ", 1)[0]) <= SHOT], web_early)
+        self.assertEqual(settings, web_settings)
+
+        a, b = pixels(picture).astype(int), pixels(web_shot).astype(int)
+        self.assertEqual(a.shape, b.shape)
+        diff = numpy.abs(a - b).max(axis=2)
+        # Two renderers (software and WebGL) round and smooth edges a little
+        # differently (here about 0.3 mean and 0.2 % of the pixels); a
+        # missing sprite, a shifted layout or a wrong colour differs by more.
+        self.assertLess(diff.mean(), 1.5)
+        self.assertLess((diff > 48).mean(), 0.005)
+
+    def test_2_a_touch_on_play_starts_a_round_and_the_sound(self):
+        self.play("nojava=1&fresh=1", until="tarvo.trace.some(l => l.endsWith(' scene Scene_MainMenu'))")
+        # (Chromium under automation lets sound start without a gesture, so
+        # only the sound running after the touch can be seen here.)
+        audio = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
+        time.sleep(0.5)  # the menu's buttons come in with a short animation
+        at = {"x": 320, "y": 1136 - 690, "id": 1}
+        self.browser.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [at]})
+        self.browser.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        self.browser.wait_for("tarvo.trace.some(l => l.endsWith(' scene Scene_MainGame'))", 20, "the round")
+        self.browser.wait_for("(%s) === 'running'" % audio, 10, "the sound")
+
+    def test_2b_a_hidden_page_pauses_the_game(self):
+        self.play("nojava=1&fresh=1", until="tarvo.trace.some(l => l.endsWith(' scene Scene_Intro'))")
+        hide = """
+            Object.defineProperty(document, "hidden", {configurable: true, get: () => arguments[0]});
+            Object.defineProperty(document, "visibilityState", {configurable: true,
+                                  get: () => arguments[0] ? "hidden" : "visible"});
+            document.dispatchEvent(new Event("visibilitychange"));"""
+        self.browser.js(hide, True)
+        # The intro moves on to the menu after 2 s of game time; hidden, the
+        # game's clock stands still however long the page keeps drawing.
+        time.sleep(3.0)
+        self.assertFalse(self.browser.js("return tarvo.trace.some(l => l.endsWith(' scene Scene_MainMenu'))"))
+        self.browser.js(hide, False)
+        self.browser.wait_for("tarvo.trace.some(l => l.endsWith(' scene Scene_MainMenu'))", 10, "the menu")
+
+    def test_2c_downloads_go_through_the_page_with_the_desktop_caps(self):
+        with open(os.path.join(self.site, "remote-small.xml"), "w") as f:
+            f.write("<ads/>")
+        with open(os.path.join(self.site, "remote-large.xml"), "wb") as f:
+            f.write(b" " * (1024 * 1024 + 1))  # one byte over the cap
+        base = "http://127.0.0.1:%d/" % self.server.port
+        for name, result in [("remote-small.xml", "ok"), ("remote-missing.xml", "error"),
+                             ("remote-large.xml", "error")]:
+            with self.subTest(name):
+                url = base + name
+                self.play("frames=30&nojava=1&fresh=1&ad-configure-url=" + urllib.parse.quote(url, safe=""))
+                self.assertIn('download "%s" %s' % (url, result),
+                              [l.split(" ", 1)[1] for l in self.browser.js("return tarvo.trace")])
+                stored = self.browser.js("return Module.FS.readdir('/data')")
+                self.assertEqual(result == "ok", "Game_Ad_Configure.xml" in stored, stored)
+                self.assertFalse([n for n in stored if ".part" in n], stored)
+
+    def test_2d_the_platform_parts_reports_reach_the_game(self):
+        self.play("frames=40&fresh=1&set-int=Gun=100")
+        report = "Module.ccall('tarvo_ad_report', null, ['string', 'number', 'number'], arguments[0])"
+        for name, amount, flag, balance in [
+            ("JNITapjoyAdCredited", 20, 0, 120),
+            ("JNISuperSonicOnOfferwallAdCredited", 3, 1, 150),  # credits count ten coins each
+            ("JNISuperSonicOnOfferwallAdCredited", 3, 0, 150),  # not a credit to pay out
+            ("JNIVungleOnRewardedVideoAdRewarded", 0, 0, 250),  # a watched video pays 100
+            ("JNINoSuchReport", 5, 1, 250),
+        ]:
+            with self.subTest(name, flag=flag):
+                self.browser.js(report, [name, amount, flag])
+                self.assertEqual(balance, self.browser.js("return tarvo.settings().Gun"))
+
+    def test_2e_links_open_in_a_new_tab_without_a_hold_on_the_game(self):
+        self.play("frames=40&nojava=1")
+        self.browser.js("window.opened = []; window.open = (...args) => { window.opened.push(args); return null; };")
+        open_url = "Module.ccall('tarvo_open_url', null, ['string'], [arguments[0]])"
+        self.browser.js(open_url, "https://example.test/share?u=1")
+        self.browser.js(open_url, "javascript:alert(1)")
+        self.assertEqual([["https://example.test/share?u=1", "_blank", "noopener,noreferrer"]],
+                         self.browser.js("return window.opened"))
+
+    def test_3_a_reload_keeps_best_score_and_balance(self):
+        self.play("seed=%d&frames=%d&input=round.txt&nojava=1&fresh=1&set-int=Gun=250&set-int=Hi_Score_1=9"
+                  % (SEED, FRAMES))
+        before = self.settled_settings()
+        self.assertEqual(9, before.get("Hi_Score_1"))
+        self.assertGreaterEqual(before.get("Gun", 0), 250)
+        self.play("frames=2&nojava=1")
+        after = self.browser.js("return tarvo.settings()")
+        self.assertEqual(before["Hi_Score_1"], after.get("Hi_Score_1"))
+        self.assertEqual(before["Gun"], after.get("Gun"))
+
+    def test_4_every_request_went_to_the_local_server(self):
+        self.play("frames=30&nojava=1")
+        self.browser.collect()
+        self.assertTrue(self.browser.requests)
+        for url in self.browser.requests:
+            parts = urllib.parse.urlsplit(url)
+            if parts.scheme in ("http", "https", "ws", "wss"):
+                self.assertEqual("127.0.0.1", parts.hostname, url)
+
+    def test_5_a_reload_without_the_server_still_starts(self):
+        self.play("frames=5&nojava=1")
+        self.browser.wait_for("navigator.serviceWorker.controller", 30, "the offline cache")
+        port = self.server.port
+        self.server.stop()
+        try:
+            self.play("frames=40&nojava=1", timeout=60)
+            self.assertTrue(self.browser.js("return tarvo.trace.some(l => l.endsWith(' scene Scene_Intro'))"))
+        finally:
+            type(self).server = Server(self.site, port)
+
+    def test_6_a_store_the_browser_refuses_leaves_the_run_on_memory(self):
+        # The browser turns the database down, as in a private window or
+        # over quota.
+        refuse = self.browser.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            Object.defineProperty(window, "indexedDB", {value: {open() {
+                const request = {};
+                setTimeout(() => {
+                    request.error = new DOMException("refused", "QuotaExceededError");
+                    request.onerror.call(request, {preventDefault() {}});
+                });
+                return request;
+            }}});"""})
+        try:
+            self.browser.collect()
+            self.browser.console.clear()
+            self.play("frames=60&nojava=1&set-int=Gun=5")
+            self.assertFalse(self.browser.js("return tarvo.storeKept"))
+            self.assertEqual(5, self.browser.js("return tarvo.settings().Gun"))
+            self.browser.collect()
+            said = [l for l in self.browser.console if "the browser does not keep them" in l]
+            self.assertEqual(1, len(said), self.browser.console)
+        finally:
+            self.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": refuse["identifier"]})
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    SITE, NATIVE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    unittest.main(argv=[sys.argv[0], "-v"])

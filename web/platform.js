@@ -1,0 +1,236 @@
+// The game's platform part in the browser: it answers the calls the game
+// makes on its Java part on the desktop (the same classes, methods and
+// demo advertising networks) and reports back through the game's exported
+// functions. A demo network stands in for a real advertising network: it is
+// started once, by its first non-empty id, becomes ready a little later and
+// answers shows with the same reports a real network sends. Its timers count
+// game steps, so a run with the same input sees the same reports on the same
+// frames.
+"use strict";
+
+(function () {
+  const READY_STEPS = 90; // 1.5 s of game time before a started network is ready
+  const SHOW_STEPS = 60; // how long an offer wall or video "plays" before it rewards
+  const SHARE_PAGE = "https://www.facebook.com/sharer/sharer.php";
+
+  let step = 0;
+  let queue = []; // {due, run} in the order posted
+
+  function later(steps, run) {
+    queue.push({ due: step + Math.max(0, steps), run });
+  }
+
+  function report(name, amount, flag) {
+    Module.ccall("tarvo_ad_report", null, ["string", "number", "number"], [name, amount | 0, flag ? 1 : 0]);
+  }
+
+  function log(network, what) {
+    console.log("[demo network] " + network + ": " + what);
+  }
+
+  class DemoNetwork {
+    constructor(name, startText = "started with id ") {
+      this.name = name;
+      this.startText = startText;
+      this.started = false;
+      this.ready = false;
+    }
+    start(id, onReady) {
+      if (!id) {
+        this.log("no id; not started");
+        return;
+      }
+      if (this.started) return;
+      this.started = true;
+      this.log(this.startText + id);
+      if (!onReady) return;
+      later(READY_STEPS, () => {
+        this.ready = true;
+        onReady();
+      });
+    }
+    showThenReward(what, reward) {
+      if (!this.ready) return;
+      this.log(what + " shown");
+      later(SHOW_STEPS, reward);
+    }
+    log(what) {
+      log(this.name, what);
+    }
+  }
+
+  // A rewarded video: unavailable while it plays, rewarded after the show
+  // and available again a while after the reward.
+  class DemoVideo {
+    constructor(network, availabilityName, rewardName) {
+      this.network = network;
+      this.availabilityName = availabilityName;
+      this.rewardName = rewardName;
+      this.available = false;
+    }
+    becomeAvailable() {
+      this.available = true;
+      report(this.availabilityName, 0, true);
+    }
+    show() {
+      if (!this.available) return;
+      this.available = false;
+      this.network.log("rewarded video shown");
+      later(0, () => report(this.availabilityName, 0, false));
+      later(SHOW_STEPS, () => {
+        report(this.rewardName, 0, false);
+        later(READY_STEPS, () => this.becomeAvailable());
+      });
+    }
+  }
+
+  // An offer wall (and maybe a video paid like it); `videoReadyName`, when
+  // given, reports the video available together with the offer wall.
+  function offerWallNetwork(name, initName, creditName, coins, videoCoins, videoReadyName) {
+    const network = new DemoNetwork(name);
+    const methods = {
+      init: (id) =>
+        network.start(id, () => {
+          report(initName, 0, false);
+          if (videoReadyName) report(videoReadyName, 0, true);
+        }),
+      showOfferWall: () => network.showThenReward("offer wall", () => report(creditName, coins, false)),
+      showInterstitial: () => {
+        if (network.ready) network.log("interstitial shown");
+      },
+    };
+    if (videoCoins) {
+      methods.showAwardedVideo = () =>
+        network.showThenReward("rewarded video", () => report(creditName, videoCoins, false));
+    }
+    return methods;
+  }
+
+  function videoNetwork(name, prefix) {
+    const network = new DemoNetwork(name);
+    const video = new DemoVideo(network, prefix + "OnVideoAvailabilityChanged", prefix + "OnRewardedVideoAdRewarded");
+    return {
+      init: (id) => network.start(id, () => video.becomeAvailable()),
+      showAwardedVideo: () => video.show(),
+    };
+  }
+
+  function superSonic() {
+    const network = new DemoNetwork("SuperSonic");
+    const prefix = "JNISuperSonic";
+    const video = new DemoVideo(network, prefix + "OnVideoAvailabilityChanged", prefix + "OnRewardedVideoAdRewarded");
+    const CREDITS = 3;
+    let totalCredits = 0;
+    let interstitialLoading = false;
+    let interstitialReady = false;
+    return {
+      init: (id) =>
+        network.start(id, () => {
+          report(prefix + "OnOfferwallInitSuccess", 0, false);
+          video.becomeAvailable();
+        }),
+      showOfferWall: () =>
+        network.showThenReward("offer wall", () => {
+          totalCredits += CREDITS;
+          report(prefix + "OnOfferwallAdCredited", CREDITS, true);
+        }),
+      showAwardedVideo: () => video.show(),
+      loadInterstitial: () => {
+        if (!network.started || interstitialLoading || interstitialReady) return;
+        interstitialLoading = true;
+        later(SHOW_STEPS, () => {
+          interstitialLoading = false;
+          interstitialReady = true;
+          report(prefix + "OnInterstitialAvailability", 0, true);
+        });
+      },
+      isInterstitialAvailable: () => interstitialReady,
+      showInterstitial: () => {
+        if (!interstitialReady) return;
+        interstitialReady = false;
+        network.log("interstitial shown");
+        later(0, () => report(prefix + "OnInterstitialAvailability", 0, false));
+      },
+    };
+  }
+
+  function admob() {
+    const network = new DemoNetwork("Admob", "banner cached with id ");
+    let bannerVisible = false;
+    return {
+      initBanner: (id) => network.start(id, null),
+      setBannerVisible: (visible) => {
+        if (!network.started || bannerVisible === visible) return;
+        bannerVisible = visible;
+        network.log(visible ? "banner shown" : "banner hidden");
+      },
+      showInterstitial: () => {
+        if (network.started) network.log("interstitial shown");
+      },
+    };
+  }
+
+  function appodeal() {
+    const network = new DemoNetwork("Appodeal");
+    return {
+      init: (id) => network.start(id, null),
+      showBanner_Top: () => {
+        if (network.started) network.log("banner at the top");
+      },
+      showBanner_Bottom: () => {
+        if (network.started) network.log("banner at the bottom");
+      },
+    };
+  }
+
+  function corvane() {
+    const network = new DemoNetwork("Corvane");
+    return { init: (id) => network.start(id, null) };
+  }
+
+  function moduleClass() {
+    return {
+      isInternetAvailable: () => navigator.onLine !== false,
+      shareFacebook_Link: (title, text, link) => {
+        const quote = text ? text : title;
+        const url = SHARE_PAGE + "?u=" + encodeURIComponent(link) + (quote ? "&quote=" + encodeURIComponent(quote) : "");
+        Module.ccall("tarvo_open_url", null, ["string"], [url]);
+      },
+    };
+  }
+
+  const classes = {
+    "module/Module": moduleClass(),
+    "module/AdmobModule": admob(),
+    "module/SuperSonicAd": superSonic(),
+    "module/NativeX": offerWallNetwork("NativeX", "JNINativeXOnOfferwallInitSuccess", "JNINativeXAdCredited", 25, 100,
+      "JNINativeXOnVideoAvailabilityChanged"),
+    "module/Appodeal_Ad": appodeal(),
+    "module/TapjoyAd": offerWallNetwork("Tapjoy", "JNITapjoyOnOfferwallInitSuccess", "JNITapjoyAdCredited", 20, 100),
+    "module/CorvaneAd": corvane(),
+    "module/Quillet": videoNetwork("Quillet", "JNIQuillet"),
+    "module/VungleAd": videoNetwork("Vungle", "JNIVungle"),
+    "module/WhiteComAd": offerWallNetwork("WhiteCom", "JNIWhiteComOnOfferwallInitSuccess", "JNIWhiteComOnOfferwallAdCredited", 15, 0),
+    "module/TrialPayAd": offerWallNetwork("TrialPay", "JNITrialPayOnOfferwallInitSuccess", "JNITrialPayOnOfferwallAdCredited", 30, 0),
+  };
+  window.tarvoPlatform = {
+    /// A call of the game on class `classPath`; the answer of a "()Z" call.
+    /// Unknown classes and methods are the silent no-op, as in the JVM.
+    call(classPath, method, signature, args, flag) {
+      const target = classes[classPath];
+      const fn = target && target[method];
+      if (typeof fn !== "function") return false;
+      if (signature === "(Z)V") return !!fn(flag);
+      return !!fn(...args);
+    },
+    /// Runs what has come due by game step `now`, before that step.
+    runDue(now) {
+      step = now;
+      if (queue.length === 0) return;
+      const due = queue.filter((t) => t.due <= step);
+      if (due.length === 0) return;
+      queue = queue.filter((t) => t.due > step);
+      for (const t of due) t.run();
+    },
+  };
+})();
