@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "bridge/JavaBridge.h"
 #include "build_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/view.h"
@@ -40,10 +39,6 @@ bool GameApplication::applicationDidFinishLaunching() {
     view.setDesignResolution(info.designSize.width, info.designSize.height, info.fitPolicy);
     if (engine::Scene* scene = Scene_Intro::createScene()) engine->runWithScene(scene);
     return true;
-}
-
-void GameApplication::applicationDidShowFirstFrame() {
-    startDeferredJavaBridge();
 }
 
 void GameApplication::applicationDidEnterBackground() {

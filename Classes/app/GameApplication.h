@@ -15,8 +15,6 @@ public:
     void initContextAttributes(engine::ContextAttributes& attributes) override;
     /// 640 x 1136 fixed-height design resolution, then the intro scene.
     bool applicationDidFinishLaunching() override;
-    /// Starts the Java part alongside the intro.
-    void applicationDidShowFirstFrame() override;
     /// Stops the frame loop, then pauses all sound.
     void applicationDidEnterBackground() override;
     /// Restarts the frame loop, then resumes all sound.

@@ -28,12 +28,19 @@ std::string javaClassPath() {
 #endif
 }
 
+// The game with its Java part started alongside the intro, once the first
+// picture is up.
+class DesktopGame : public GameApplication {
+public:
+    void applicationDidShowFirstFrame() override { startDeferredJavaBridge(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::log(engine::LogLevel::Debug, "main", "Tarvo Leap starting");
 
-    GameApplication app;
+    DesktopGame app;
     engine::RuntimeOptions options;
     int status = 0;
     // A bad argument or --help ends here, before any JVM starts.

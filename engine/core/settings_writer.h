@@ -5,6 +5,7 @@
 // old contents or the new, never a mix. Snapshots handed in while one is
 // being written wait; of those only the newest is written, since each one
 // is whole. Nothing is lost at exit: the destructor writes what waits.
+// It needs threads: the browser build, which has none, writes in its frame.
 #pragma once
 
 #include <condition_variable>

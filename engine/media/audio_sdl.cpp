@@ -67,8 +67,13 @@ void SdlAudio::openDevice() {
 
 void SdlAudio::openInBackground() {
     if (openStarted_) return;
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads, and opening there is quick.
+    ready();
+#else
     openStarted_ = true;
     opener_ = std::thread([this] { openDevice(); });
+#endif
 }
 
 void SdlAudio::ready() const {
