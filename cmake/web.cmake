@@ -36,16 +36,21 @@ set_target_properties(PkgConfig::PUGIXML PROPERTIES
   INTERFACE_LINK_LIBRARIES "${lib}/libpugixml.a")
 # No threads in the browser build: the page needs no cross-origin isolation.
 add_library(Threads::Threads INTERFACE IMPORTED)
+# The header-only libraries come from the desktop's include folder, one folder
+# each, so none of the desktop's other headers can be picked up.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/header-only)
+file(CREATE_LINK /usr/include/CLI ${CMAKE_BINARY_DIR}/header-only/CLI SYMBOLIC)
+file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/header-only/nlohmann SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_BINARY_DIR}/header-only"
+  INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${CMAKE_BINARY_DIR}/header-only")
 
 add_subdirectory(engine/core)
 add_subdirectory(engine/media)
 add_subdirectory(engine/network)
 add_subdirectory(engine/platform)
 add_subdirectory(engine/host)
-# The command line's CLI11 is header-only: its folder alone, not the rest of
-# the desktop's headers.
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/header-only)
-file(CREATE_LINK /usr/include/CLI ${CMAKE_BINARY_DIR}/header-only/CLI SYMBOLIC)
 target_include_directories(engine_host SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/header-only)
 add_subdirectory(Classes)
 add_subdirectory(web)
