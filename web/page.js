@@ -77,7 +77,8 @@
   if (seed !== null) args.push("--seed", seed);
   if (frames !== null) args.push("--frames", frames);
   if (noJava) args.push("--no-java");
-  if (bench !== null) args.push("--bench", bench);
+  // A bench plays itself, so its steps are the round's real work.
+  if (bench !== null) args.push("--bench", bench, "--autoplay");
   // The trace lines are kept only when asked for: a long session would
   // pile them up.
   if (params.has("trace") && params.get("trace") !== "0") args.push("--trace-lines");

@@ -1,10 +1,13 @@
 #include "app/GameApplication.h"
 
 #include <cstring>
+#include <limits>
 
 #include "build_info.h"
 #include "engine/core/engine.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/view.h"
+#include "engine/host/runtime.h"
 #include "intro/Scene_Intro.h"
 #include "sound/SE_Manager.h"
 
@@ -38,6 +41,17 @@ bool GameApplication::applicationDidFinishLaunching() {
     if (view.getTitle() == nullptr || std::strlen(view.getTitle()) == 0) view.setTitle(info.title.c_str());
     view.setDesignResolution(info.designSize.width, info.designSize.height, info.fitPolicy);
     if (engine::Scene* scene = Scene_Intro::createScene()) engine->runWithScene(scene);
+
+    // The player looks last in each frame, so it sees what the frame did;
+    // its taps arrive in the next frame's input, as a finger's would.
+    player.reset();
+    const engine::Runtime* runtime = engine::Runtime::current();
+    if (runtime != nullptr && runtime->options().autoplay) {
+        player = std::make_unique<AutoPlayer>(runtime->options().seed);
+        AutoPlayer* watcher = player.get();
+        engine->getScheduler()->scheduleUpdate(watcher, std::numeric_limits<int>::max(), false,
+                                               [watcher, engine](float) { watcher->update(*engine); });
+    }
     return true;
 }
 

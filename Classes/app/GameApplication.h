@@ -3,7 +3,10 @@
 // foreground hooks. Main thread only.
 #pragma once
 
+#include <memory>
+
 #include "engine/host/application.h"
+#include "game/AutoPlayer.h"
 
 class GameApplication : public engine::Application {
 public:
@@ -13,10 +16,18 @@ public:
     static engine::AppInfo gameInfo();
     engine::AppInfo info() const override { return gameInfo(); }
     void initContextAttributes(engine::ContextAttributes& attributes) override;
-    /// 640 x 1136 fixed-height design resolution, then the intro scene.
+    /// 640 x 1136 fixed-height design resolution, then the intro scene;
+    /// with --autoplay, a self-playing player (seeded by --seed) that looks
+    /// at the screen at the end of every frame.
     bool applicationDidFinishLaunching() override;
     /// Stops the frame loop, then pauses all sound.
     void applicationDidEnterBackground() override;
     /// Restarts the frame loop, then resumes all sound.
     void applicationWillEnterForeground() override;
+
+    /// The player of an --autoplay run, or null.
+    const AutoPlayer* autoPlayer() const { return player.get(); }
+
+private:
+    std::unique_ptr<AutoPlayer> player;
 };

@@ -139,8 +139,10 @@ void Hero::update(float) {
     if (layer == nullptr) return;
     const engine::Rect body = getBodyBox();
 
+    // A dead hero still flies to the end of its jump, but the round's score
+    // is saved by then: it collects nothing more.
     Coin* coin = layer->coin;
-    if (coin != nullptr && coin->isVisible()) {
+    if (!isDead && coin != nullptr && coin->isVisible()) {
         float radius = coin->getBoundingBox().size.width / 2.0f;
         if (body.intersectsCircle(coin->getPosition(), radius)) coin->getCoin();
     }

@@ -41,8 +41,8 @@ public:
     /// Turns round at once; an arc in progress keeps its direction.
     void changeDirection();
 
-    /// Wrap at the edges, then coin and shuriken contact. The frame time is
-    /// not used: movement is per frame.
+    /// Wrap at the edges, then coin contact (alive only) and shuriken
+    /// contact. The frame time is not used: movement is per frame.
     void update(float dt) override;
 
     bool getIsDead() const { return isDead; }

@@ -371,6 +371,13 @@ void Scene_MainGame::onMovie() {
 }
 
 void Scene_MainGame::resurrect() {
+    if (isStarted && !isGameOver) {
+        // The round in play ends as a game over would, so its score reaches
+        // the balance and the best; the scene is left now, so no buttons
+        // and no interstitial follow.
+        gameOver();
+        unschedule("gameover");
+    }
     SE_Manager::stopBackgroundMusic();
     leaveTo(&Scene_MainGame::createScene);
 }

@@ -47,7 +47,7 @@ public:
     bool doTouchBegan(engine::Vec2 location) override;
     /// Leaving the scene: every active shuriken goes back to the pool.
     void releaseGame() override;
-    /// A reward while this layer runs starts a fresh round.
+    /// A reward while this layer runs starts a fresh round (resurrect).
     void update_OfferWall_Reward(AD_TYPE type, int amount) override;
     void update_AwardedVideo_Reward(AD_TYPE type, int amount) override;
     /// Every frame while live: the movie button follows the video's readiness.
@@ -60,7 +60,8 @@ public:
     void gameOver();
     /// Shows or hides the four buttons; showing also asks for an interstitial.
     void showGameOver(bool show);
-    /// A new round in a new scene, from the ready screen.
+    /// A new round in a new scene, from the ready screen. A round in play is
+    /// first ended and saved as a game over would.
     void resurrect();
 
     // The round's state and nodes. Nodes are children of the layer; the

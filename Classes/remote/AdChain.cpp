@@ -30,8 +30,15 @@ std::string writable_Path(const char* file) {
 // outlives every call, while a reference would keep the layer alive through
 // its own downloader. For the length of a call the layer is retained, as the
 // handler starts networks and replaces the very downloader calling it.
+// A step without an address (a build configured with none) fails at once,
+// without a downloader: the run never reaches the network.
 void start_Download(LayerAll* layer, std::unique_ptr<engine::Downloader>& downloader, const std::string& url,
                     const char* file) {
+    if (url.empty()) {
+        downloader.reset();
+        layer->update_Download(url, false);
+        return;
+    }
     const std::string path = writable_Path(file);
     downloader = std::make_unique<engine::Downloader>();
     downloader->onFileTaskSuccess = [layer, url](const engine::DownloadTask&) {

@@ -14,7 +14,8 @@ extern bool g_is_Ad_Configure_Checked;
 extern bool g_is_Ad_Checked;
 
 /// Address of the configuration file for this run: the command line's
-/// --ad-configure-url when given, else the build setting.
+/// --ad-configure-url when given, else the build setting. Empty (a build
+/// configured without one): the step fails at once, with no download.
 std::string ad_Configure_Address();
 /// Address of the advertising file: --ad-url when given, else the build setting.
 std::string ad_File_Address();

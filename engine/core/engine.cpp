@@ -39,6 +39,7 @@ Engine::Engine(const EngineConfig& config)
 Engine::~Engine() {
     endScenes();
     AutoreleasePool::drain();
+    settings_->flush();  // the writes of the last frame, or of the shutdown
     scheduler_->unscheduleUpdate(actionManager_);
     actionManager_->release();
     scheduler_->release();
@@ -207,6 +208,9 @@ void Engine::stepFrame() {
         if (drawEveryFrame_ && renderer_ != nullptr) drawScene(*renderer_);
     }
     AutoreleasePool::drain();
+    // Every settings write of this frame reaches the disk together, so a
+    // crash never splits what one frame did (coins taken, hero granted).
+    settings_->flush();
     ++frame_;
     trace_.setFrame(frame_);  // work between frames belongs to the next one
 }

@@ -77,8 +77,9 @@ public:
     // --- frame loop ------------------------------------------------------------
     /// One frame: queued main-thread work, input, the main scheduler (action
     /// manager first, then per-frame hooks, then keyed callbacks), drawing
-    /// when asked, then the autorelease pool is drained. Advances exactly
-    /// the configured frame time (1/60 s).
+    /// when asked, then the autorelease pool is drained and the frame's
+    /// settings writes are flushed to disk as one file replacement. Advances
+    /// exactly the configured frame time (1/60 s).
     void stepFrame();
     /// Frames since the engine started; the current frame while one runs.
     uint64_t getFrameIndex() const { return frame_; }

@@ -12,6 +12,21 @@ namespace engine {
 /// folder afterwards.
 bool makeDirectories(const std::string& path);
 
+/// The folder part of `path` ("." when it has none).
+std::string folderOf(const std::string& path);
+
+/// Creates a new, empty file named `prefix` followed by six random letters,
+/// for writing (O_CREAT | O_EXCL | O_NOFOLLOW, mode 0644 less the umask): a
+/// file or link already at that name is never opened or followed, another
+/// name is tried instead. Returns the descriptor and sets `created` to the
+/// name, or returns -1 with errno set. Thread-safe.
+int createExclusiveFile(const std::string& prefix, std::string& created);
+
+/// The names (full paths) of the entries in `prefix`'s folder whose names
+/// start with `prefix`'s file name and that are files or links (folders are
+/// never listed). Empty when the folder cannot be read.
+std::vector<std::string> filesStartingWith(const std::string& prefix);
+
 class Files {
 public:
     Files(std::string contentRoot, std::string writableDir);

@@ -1,6 +1,7 @@
 #include "engine/core/settings_store.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <pugixml.hpp>
 
 #include "engine/core/files.h"
@@ -17,6 +19,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "settings";
+constexpr size_t kDocumentBytes = 64;  // the declaration and the root element
+constexpr size_t kEntryBytes = 40;     // an element's name, attributes and layout
 
 bool writeAll(int fd, const std::string& text) {
     size_t done = 0;
@@ -31,13 +35,6 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-std::string directoryOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 bool parseInt(const char* text, int32_t& out) {
     if (text == nullptr || *text == '\0') return false;
     errno = 0;
@@ -48,27 +45,185 @@ bool parseInt(const char* text, int32_t& out) {
     return true;
 }
 
+// Bytes `text` takes in an attribute, escapes included (an upper bound).
+size_t escapedBytes(const std::string& text) {
+    size_t n = 0;
+    for (const char c : text) {
+        switch (c) {
+            case '"':
+                n += 6;
+                break;
+            case '&':
+                n += 5;
+                break;
+            case '<':
+            case '>':
+                n += 4;
+                break;
+            default:
+                n += static_cast<unsigned char>(c) < 32 ? 5 : 1;
+                break;
+        }
+    }
+    return n;
+}
+
+size_t entryBytes(const std::string& key, const SettingsStore::Value& value) {
+    size_t n = kEntryBytes + escapedBytes(key);
+    if (const std::string* s = std::get_if<std::string>(&value)) return n + escapedBytes(*s);
+    return n + 11;  // "-2147483648" or "false"
+}
+
+// Renames `from` to `to` unless something is at `to` already (errno EEXIST).
+bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    // Without the flag: a hard link fails on an existing name.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    // A file system without hard links (the browser's): look, then rename.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+enum class ReadResult { Missing, Read, Unreadable, TooLarge };
+
+// Reads a regular file at `path` whole. Never blocks on a FIFO or a device:
+// the file is opened without waiting and checked before anything is read.
+ReadResult readRegularFile(const std::string& path, std::string& text, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        why = std::strerror(errno);
+        return ReadResult::Unreadable;
+    }
+    struct stat st {};
+    ReadResult result = ReadResult::Read;
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+        result = ReadResult::Unreadable;
+    } else if (!S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
+        result = ReadResult::Unreadable;
+    } else if (static_cast<uint64_t>(st.st_size) > SettingsStore::kMaxReadBytes) {
+        why = "larger than " + std::to_string(SettingsStore::kMaxReadBytes) + " bytes";
+        result = ReadResult::TooLarge;
+    } else {
+        text.reserve(static_cast<size_t>(st.st_size));
+        char buffer[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                text.append(buffer, static_cast<size_t>(n));
+                if (text.size() > SettingsStore::kMaxReadBytes) {
+                    why = "larger than " + std::to_string(SettingsStore::kMaxReadBytes) + " bytes";
+                    result = ReadResult::TooLarge;
+                    break;
+                }
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                why = std::strerror(errno);
+                result = ReadResult::Unreadable;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+std::string timeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    ::gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
+}
+
 }  // namespace
 
-SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
+SettingsStore::SettingsStore(std::string path) : path_(std::move(path)), fileBytes_(kDocumentBytes) {
     if (!path_.empty()) load();
 }
 
-void SettingsStore::load() {
-    struct stat st {};
-    if (::stat(path_.c_str(), &st) != 0) return;  // first run: nothing stored yet
+SettingsStore::~SettingsStore() {
+    // A write that failed earlier gets one last try.
+    if (retry_) dirty_ = true;
+    flush();
+}
 
+void SettingsStore::removeLeftoverTemporaries() {
+    // Only this store's own temporaries: "<name>.tmp" from older versions
+    // and "<name>.tmp-XXXXXX".
+    for (const std::string& leftover : filesStartingWith(path_ + ".tmp")) {
+        const std::string rest = leftover.substr(path_.size() + 4);
+        if (rest.empty() || (rest.size() == 7 && rest[0] == '-')) ::unlink(leftover.c_str());
+    }
+}
+
+void SettingsStore::load() {
+    removeLeftoverTemporaries();
+    std::string text;
+    std::string why;
+    switch (readRegularFile(path_, text, why)) {
+        case ReadResult::Missing:
+            return;  // first run: nothing stored yet
+        case ReadResult::Unreadable:
+            // Whatever it is, it may hold the player's progress: leave it be
+            // and never write over it this run.
+            memoryOnly_ = true;
+            log(LogLevel::Error, kTag, "cannot read %s (%s); it is left as it is and this run keeps settings in memory",
+                path_.c_str(), why.c_str());
+            return;
+        case ReadResult::TooLarge:
+            keepAside(why.c_str());
+            return;
+        case ReadResult::Read:
+            parse(text);
+            return;
+    }
+}
+
+void SettingsStore::keepAside(const char* why) {
+    // Keep the damaged file for a post-mortem instead of overwriting it with
+    // the next write, under a name no earlier copy has, and start empty.
+    const std::string stem = path_ + ".damaged-" + timeStamp();
+    std::string aside = stem;
+    bool moved = false;
+    for (int n = 2; n < 1000; ++n) {
+        moved = renameNoReplace(path_, aside);
+        if (moved || errno != EEXIST) break;
+        aside = stem + "-" + std::to_string(n);
+    }
+    if (!moved) {
+        // Writing now would destroy the only copy.
+        memoryOnly_ = true;
+        log(LogLevel::Error, kTag,
+            "%s is damaged (%s) and cannot be moved aside (%s); this run keeps settings in memory", path_.c_str(), why,
+            std::strerror(errno));
+        return;
+    }
+    log(LogLevel::Error, kTag, "%s is damaged (%s); kept as %s, starting with empty settings", path_.c_str(), why,
+        aside.c_str());
+}
+
+void SettingsStore::parse(const std::string& text) {
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_file(path_.c_str());
+    const pugi::xml_parse_result result = doc.load_buffer(text.data(), text.size());
     const pugi::xml_node root = doc.document_element();
     if (!result || std::strcmp(root.name(), "settings") != 0) {
-        // Keep the damaged file for a post-mortem instead of overwriting it
-        // with the next write, and start from an empty store.
-        const std::string aside = path_ + ".damaged";
-        const bool moved = ::rename(path_.c_str(), aside.c_str()) == 0;
-        log(LogLevel::Error, kTag, "%s is damaged (%s); %s, starting with empty settings", path_.c_str(),
-            result ? "no <settings> root" : result.description(),
-            moved ? ("kept as " + aside).c_str() : "could not move it aside");
+        keepAside(result ? "no <settings> root" : result.description());
         return;
     }
 
@@ -79,29 +234,34 @@ void SettingsStore::load() {
         const std::string key = keyAttr.value();
         const char* value = valueAttr.value();
         const std::string kind = item.name();
-        bool ok = !key.empty() && keyAttr && valueAttr;
+        bool ok = !key.empty() && keyAttr && valueAttr && key.size() <= kMaxValueBytes;
+        Value parsed;
         if (ok && kind == "int") {
             int32_t v = 0;
             ok = parseInt(value, v);
-            if (ok) values_[key] = v;
+            parsed = v;
         } else if (ok && kind == "bool") {
             ok = std::strcmp(value, "true") == 0 || std::strcmp(value, "false") == 0;
-            if (ok) values_[key] = std::strcmp(value, "true") == 0;
+            parsed = std::strcmp(value, "true") == 0;
         } else if (ok && kind == "string") {
-            values_[key] = std::string(value);
+            ok = std::strlen(value) <= kMaxValueBytes;
+            if (ok) parsed = std::string(value);
         } else {
             ok = false;
         }
-        if (!ok) {
-            logOnce("settings-entry:" + path_, LogLevel::Warning, kTag, "%s: skipping an unreadable <%s> entry",
-                    path_.c_str(), item.name());
+        if (ok) {
+            const auto it = values_.find(key);
+            if (it != values_.end()) fileBytes_ -= entryBytes(key, it->second);
+            fileBytes_ += entryBytes(key, parsed);
+            values_[key] = std::move(parsed);
+        } else {
+            logOnce("settings-entry:" + path_, LogLevel::Warning, kTag,
+                    "%s: skipping an unreadable or over-long <%s> entry", path_.c_str(), item.name());
         }
     }
 }
 
-bool SettingsStore::save() const {
-    if (path_.empty()) return true;  // memory-only store
-
+bool SettingsStore::save() {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("settings");
     for (const auto& [key, value] : values_) {
@@ -128,12 +288,14 @@ bool SettingsStore::save() const {
 
     // Write beside the file, flush to disk, then rename over it: a crash at
     // any point leaves either the old file or the new one, never a torn one.
-    const std::string dir = directoryOf(path_);
+    // The temporary is a new file of its own: a link planted at its name is
+    // never followed.
+    const std::string dir = folderOf(path_);
     makeDirectories(dir);
-    const std::string tmp = path_ + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string tmp;
+    const int fd = createExclusiveFile(path_ + ".tmp-", tmp);
     if (fd < 0) {
-        log(LogLevel::Error, kTag, "cannot write %s: %s", tmp.c_str(), std::strerror(errno));
+        log(LogLevel::Error, kTag, "cannot write beside %s: %s", path_.c_str(), std::strerror(errno));
         return false;
     }
     const bool written = writeAll(fd, writer.text) && ::fsync(fd) == 0;
@@ -157,20 +319,49 @@ bool SettingsStore::save() const {
     return true;
 }
 
-void SettingsStore::set(const std::string& key, Value value) {
-    values_[key] = std::move(value);
-    save();
-    if (observer_) observer_(key, values_[key]);
+bool SettingsStore::flush() {
+    if (!dirty_) return !retry_;
+    dirty_ = false;
+    if (path_.empty() || memoryOnly_) return true;
+    // A failure is tried again after the next set (or at exit), not every
+    // frame: each write holds every value, so nothing waits on it.
+    retry_ = !save();
+    return !retry_;
 }
 
-void SettingsStore::setBool(const std::string& key, bool value) {
-    set(key, Value(value));
+bool SettingsStore::set(const std::string& key, Value value) {
+    const std::string* text = std::get_if<std::string>(&value);
+    if (text != nullptr && text->size() > kMaxValueBytes) {
+        log(LogLevel::Error, kTag, "refused a %zu-byte value for %s (at most %zu); the old value stays", text->size(),
+            key.c_str(), kMaxValueBytes);
+        return false;
+    }
+    const auto it = values_.find(key);
+    const size_t before = it != values_.end() ? entryBytes(key, it->second) : 0;
+    const size_t after = fileBytes_ - before + entryBytes(key, value);
+    if (after > kMaxFileBytes && after > fileBytes_) {
+        log(LogLevel::Error, kTag, "refused a value for %s: the settings would pass %zu bytes; the old value stays",
+            key.c_str(), kMaxFileBytes);
+        return false;
+    }
+    fileBytes_ = after;
+    Value& stored = values_[key];
+    if (it == values_.end() || stored != value) {
+        stored = std::move(value);
+        dirty_ = true;
+    }
+    if (observer_) observer_(key, stored);
+    return true;
 }
-void SettingsStore::setInt(const std::string& key, int32_t value) {
-    set(key, Value(value));
+
+bool SettingsStore::setBool(const std::string& key, bool value) {
+    return set(key, Value(value));
 }
-void SettingsStore::setString(const std::string& key, const std::string& value) {
-    set(key, Value(value));
+bool SettingsStore::setInt(const std::string& key, int32_t value) {
+    return set(key, Value(value));
+}
+bool SettingsStore::setString(const std::string& key, const std::string& value) {
+    return set(key, Value(value));
 }
 
 bool SettingsStore::getBool(const std::string& key, bool fallback) const {

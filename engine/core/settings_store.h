@@ -1,11 +1,21 @@
 // Persistent key-value settings: bool, integer and string values by key.
-// Every set is written to disk at once and atomically (temporary file in the
-// same folder, flushed, renamed over the old file, folder flushed), so a crash
-// or power loss leaves either the old or the new file, never a torn one.
-// A missing file reads as empty; a damaged one is logged once, kept aside as
-// "<name>.damaged" and read as empty. Main thread only.
+// A set is seen by reads at once; every set since the last flush reaches the
+// disk together at the next flush (the engine flushes at the end of every
+// frame and at exit) as one atomic replacement: a temporary file created
+// beside the file without following links, flushed, renamed over the old
+// file, the folder flushed. A crash or power loss therefore leaves either the
+// old or the new file, never a torn one and never half of a frame's writes.
+//
+// Reading is careful: a missing file reads as empty; a file that cannot be
+// parsed is logged once, kept aside under a name of its own
+// ("<name>.damaged-<time>[-N]") and read as empty; a file that cannot be
+// opened or read (no permission, a folder, a FIFO or other special file, an
+// I/O error) is left untouched and the run keeps its values in memory only.
+// Temporary files left by a killed run are removed when the store opens.
+// Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,36 +28,70 @@ class SettingsStore {
 public:
     using Value = std::variant<bool, int32_t, std::string>;
 
-    /// Reads `path` (a human-readable XML file) if it exists.
+    /// The longest string value a set accepts; a longer one is refused with
+    /// a log line and the old value kept. Longer values in a file are skipped.
+    static constexpr size_t kMaxValueBytes = 64 * 1024;
+    /// A set that would make the file larger than this is refused likewise.
+    static constexpr size_t kMaxFileBytes = 1024 * 1024;
+    /// A file larger than this is no settings file: it is kept aside as
+    /// damaged. (Larger than kMaxFileBytes, so that a file an older version
+    /// wrote with an over-long value still loads.)
+    static constexpr size_t kMaxReadBytes = 8 * 1024 * 1024;
+
+    /// Reads `path` (a human-readable XML file) if it exists. An empty path
+    /// keeps every value in memory.
     explicit SettingsStore(std::string path);
+    /// Flushes what is not on disk yet.
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
     bool getBool(const std::string& key, bool fallback = false) const;
     int32_t getInt(const std::string& key, int32_t fallback = 0) const;
     std::string getString(const std::string& key, const std::string& fallback = std::string()) const;
     bool contains(const std::string& key) const;
 
-    /// Each setter stores the value and writes the file before returning.
-    /// A failed write is logged; the value stays in memory.
-    void setBool(const std::string& key, bool value);
-    void setInt(const std::string& key, int32_t value);
-    void setString(const std::string& key, const std::string& value);
+    /// Each setter stores the value in memory (reads see it at once); the
+    /// file follows at the next flush. Returns false when the value was
+    /// refused (over a size cap); the old value then stays.
+    bool setBool(const std::string& key, bool value);
+    bool setInt(const std::string& key, int32_t value);
+    bool setString(const std::string& key, const std::string& value);
+
+    /// Writes every value to disk as one atomic file replacement if anything
+    /// changed since the last flush. A failed write is logged and tried again
+    /// after the next set (or at exit); the values stay in memory. True when
+    /// the file holds every value afterwards (or the store is memory-only).
+    bool flush();
+    /// Sets not yet on disk.
+    bool hasUnsavedChanges() const { return dirty_; }
+    /// True when the file at the path could not be read and is left alone:
+    /// this run keeps its values in memory only.
+    bool isMemoryOnly() const { return memoryOnly_; }
 
     /// Every key in its stored type, in key order.
     const std::map<std::string, Value>& values() const { return values_; }
     const std::string& path() const { return path_; }
 
-    /// Called after every set (the trace uses it).
+    /// Called after every accepted set (the trace uses it).
     void setWriteObserver(std::function<void(const std::string& key, const Value& value)> observer) {
         observer_ = std::move(observer);
     }
 
 private:
     void load();
-    bool save() const;
-    void set(const std::string& key, Value value);
+    void parse(const std::string& text);
+    void keepAside(const char* why);
+    void removeLeftoverTemporaries();
+    bool save();
+    bool set(const std::string& key, Value value);
 
     std::string path_;
     std::map<std::string, Value> values_;
+    size_t fileBytes_ = 0;  // the size the file would have, roughly, from above
+    bool dirty_ = false;
+    bool retry_ = false;  // the last write failed
+    bool memoryOnly_ = false;
     std::function<void(const std::string&, const Value&)> observer_;
 };
 

@@ -2,6 +2,10 @@
 // that both the parser and the usage text are made from.
 #include "engine/host/command_line.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
@@ -114,7 +118,7 @@ void describe(CLI::App& app, RuntimeOptions& o, NamedFiles& files) {
             size_t colon = v.find(':');
             int64_t frame = 0;
             if (colon == std::string::npos || !parseInteger(v.substr(0, colon), frame) || frame < 0 ||
-                colon + 1 >= v.size()) {
+                frame > kMaxScriptFrame || colon + 1 >= v.size()) {
                 return false;
             }
             into.emplace_back(frame, v.substr(colon + 1));
@@ -142,6 +146,18 @@ void describe(CLI::App& app, RuntimeOptions& o, NamedFiles& files) {
     option(app, "--ad-configure-url", "URL", "The remote advertising configuration's address", text(o.adConfigureUrl));
     option(app, "--ad-url", "URL", "The remote advertising list's address", text(o.adUrl));
     option(app, "--ca-bundle", "FILE", "A CA file that TLS verification trusts", text(o.caBundle));
+    flag(app, "--autoplay", o.autoplay, "The game plays itself (deterministic under --seed)");
+}
+
+// Whether `path` is a regular file this process can read; never blocks on
+// a FIFO or a device.
+bool readableFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular;
 }
 
 std::string oneLine(std::string message) {
@@ -188,6 +204,10 @@ bool parseCommandLine(int argc, char** argv, RuntimeOptions& options, std::strin
         return true;
     } catch (const CLI::ParseError& e) {
         error = plainWords(oneLine(e.what()));
+        return false;
+    }
+    if (!options.caBundle.empty() && !readableFile(options.caBundle)) {
+        error = "--ca-bundle: cannot read \"" + options.caBundle + "\"";
         return false;
     }
     if (!files.input.empty()) {

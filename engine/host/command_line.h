@@ -32,11 +32,13 @@ struct RuntimeOptions {
     std::string adConfigureUrl;  // empty: the build setting
     std::string adUrl;           // empty: the build setting
     std::string caBundle;
-    bool help = false;  // --help: print the usage and run nothing
+    bool autoplay = false;  // --autoplay: the application plays itself
+    bool help = false;      // --help: print the usage and run nothing
 };
 
 /// Parses argv, reading the --input script (a path, or "-" for standard
-/// input) as it goes and checking that the --trace file can be written. On
+/// input) as it goes and checking that the --trace file can be written and
+/// the --ca-bundle file read. On
 /// a bad argument returns false and sets `error` to a one-line message
 /// naming it. Main thread only (it may read standard input).
 bool parseCommandLine(int argc, char** argv, RuntimeOptions& options, std::string& error);

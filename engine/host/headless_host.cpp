@@ -30,7 +30,12 @@ void HeadlessHost::frame(HostedGame& game) {
 
 int HeadlessHost::run(HostedGame& game, int64_t frames) {
     if (frames < 0) frames = game.framesAskedFor();
-    for (int64_t i = 0; i < frames; ++i) frame(game);
+    for (int64_t i = 0; i < frames; ++i) {
+        // SDL turns SIGINT and SIGTERM into a quit event: the run ends
+        // cleanly after the frame in progress, as a closed window does.
+        if (SDL_QuitRequested()) break;
+        frame(game);
+    }
     return 0;
 }
 

@@ -7,7 +7,8 @@
 namespace engine {
 
 /// Draws only when a picture is asked for (the frame itself presents
-/// nothing). Main thread only.
+/// nothing). SIGINT and SIGTERM end run() cleanly, with status 0. Main
+/// thread only.
 class HeadlessHost : public Host {
 public:
     HeadlessHost() = default;

@@ -3,6 +3,7 @@
 // units. Blank lines and lines starting with "#" are skipped.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,14 +22,20 @@ struct ScriptEvent {
     Vec2 location;
 };
 
+/// The latest frame a script may name (some 500 years of play).
+constexpr int64_t kMaxScriptFrame = 1000000000000;
+/// The largest script readInputScript reads.
+constexpr size_t kMaxInputScriptBytes = 16 * 1024 * 1024;
+
 /// Parses the whole script into events ordered by frame (a tap becomes a
 /// down before its frame and an up before the next). On a bad line returns
 /// false with `error` naming the line. Any thread.
 bool parseInputScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
 
 /// Reads the script at `path` ("-": standard input) once, to its end, and
-/// parses it; a pipe or a process substitution works like a file. On
-/// failure returns false with `error` saying why. Main thread only.
+/// parses it as it reads; a pipe or a process substitution works like a
+/// file. A script over kMaxInputScriptBytes, a folder or a file that cannot
+/// be read is refused: false with `error` saying why. Main thread only.
 bool readInputScript(const std::string& path, std::vector<ScriptEvent>& events, std::string& error);
 
 }  // namespace engine

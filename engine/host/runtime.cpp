@@ -91,6 +91,7 @@ struct Runtime::Impl : HostedGame {
     std::multimap<int64_t, std::string> nodeDumps;
     int64_t lastStepFrame = -1;  // the frame index of the last step run
     bool background = false;
+    bool outputFailed = false;  // a --screenshot or --dump-nodes file could not be saved
 
     Engine& engine() override { return *eng; }
     void stepGame() override;
@@ -298,9 +299,13 @@ void Runtime::Impl::stepGame() {
     eng->stepFrame();
     lastStepFrame = std::max(lastStepFrame, frame);
     auto dumps = nodeDumps.equal_range(frame);
-    for (auto it = dumps.first; it != dumps.second; ++it) dumpNodes(it->second);
+    for (auto it = dumps.first; it != dumps.second; ++it) {
+        if (!dumpNodes(it->second)) outputFailed = true;
+    }
     auto range = screenshots.equal_range(frame);
-    for (auto it = range.first; it != range.second; ++it) screenshot(it->second);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (!screenshot(it->second)) outputFailed = true;
+    }
 }
 
 bool Runtime::Impl::dumpNodes(const std::string& path) {
@@ -406,7 +411,7 @@ int Runtime::run(Application& app) {
         log(LogLevel::Error, "runtime", "the application did not launch");
         return 1;
     }
-    const int status = m.host->run(m, m.options.frames);
+    int status = m.host->run(m, m.options.frames);
     for (auto it = m.screenshots.upper_bound(m.lastStepFrame); it != m.screenshots.end(); ++it) {
         log(LogLevel::Warning, "runtime", "no screenshot \"%s\": the run ended before frame %lld", it->second.c_str(),
             static_cast<long long>(it->first));
@@ -415,6 +420,9 @@ int Runtime::run(Application& app) {
         log(LogLevel::Warning, "runtime", "no node dump \"%s\": the run ended before frame %lld", it->second.c_str(),
             static_cast<long long>(it->first));
     }
+    // A picture or a dump asked for and not saved is a failure of the run,
+    // said once in the log where it happened.
+    if (status == 0 && m.outputFailed) status = 2;
     return status;
 }
 

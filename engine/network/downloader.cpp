@@ -1,14 +1,23 @@
 #include "engine/network/downloader.h"
 
 #include <curl/curl.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_link.h"
 #include "engine/core/trace.h"
@@ -40,11 +49,10 @@ struct FileHandle {
     FILE* file = nullptr;
     ~FileHandle() { close(); }
     bool close() {
-        if (file == nullptr) return true;
-        bool ok = std::fflush(file) == 0;
-        ok = std::fclose(file) == 0 && ok;
-        file = nullptr;
-        return ok;
+        FILE* f = std::exchange(file, nullptr);
+        if (f == nullptr) return true;
+        const bool flushed = std::fflush(f) == 0;
+        return std::fclose(f) == 0 && flushed;
     }
 };
 
@@ -55,16 +63,37 @@ struct Result {
     std::string message;
 };
 
+bool startsWithScheme(const std::string& url, const char* scheme) {
+    size_t n = std::char_traits<char>::length(scheme);
+    if (url.size() <= n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    }
+    return true;
+}
+
 bool isWebAddress(const std::string& url) {
-    auto starts = [&](const char* scheme) {
-        size_t n = std::char_traits<char>::length(scheme);
-        if (url.size() <= n) return false;
-        for (size_t i = 0; i < n; ++i) {
-            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return startsWithScheme(url, "http://") || startsWithScheme(url, "https://");
+}
+
+// Partial files of `storagePath` that no running process writes: those of
+// older versions ("<path>.partN") and those whose process is gone.
+void removeLeftoverParts(const std::string& storagePath) {
+    const std::string prefix = storagePath + ".part";
+    for (const std::string& name : filesStartingWith(prefix)) {
+        const std::string rest = name.substr(prefix.size());
+        bool leftover = false;
+        if (!rest.empty() && std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            leftover = true;
+        } else if (rest.size() > 1 && rest[0] == '-') {
+            char* end = nullptr;
+            const long pid = std::strtol(rest.c_str() + 1, &end, 10);
+            if (pid > 0 && end != nullptr && *end == '-' && pid != static_cast<long>(::getpid())) {
+                leftover = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+            }
         }
-        return true;
-    };
-    return starts("http://") || starts("https://");
+        if (leftover) ::unlink(name.c_str());
+    }
 }
 
 }  // namespace
@@ -72,6 +101,8 @@ bool isWebAddress(const std::string& url) {
 struct Downloader::State {
     std::atomic<bool> abandoned{false};
     Downloader* owner = nullptr;  // main thread only; null once destroyed
+    std::mutex partsMutex;
+    std::vector<std::string> parts;  // partial files of transfers in flight
 };
 
 namespace {
@@ -82,6 +113,10 @@ struct Transfer {
     long written = 0;
     bool overCap = false;
     const std::atomic<bool>* abandoned = nullptr;
+    long stallMs = 0;  // <= 0: no limit
+    curl_off_t received = -1;
+    std::chrono::steady_clock::time_point lastReceived = std::chrono::steady_clock::now();
+    bool stalled = false;
 };
 
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
@@ -96,39 +131,46 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+// libcurl calls this often while bytes flow and about once a second while
+// none do, which is fine enough for a limit counted in seconds.
+int progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
-    return t->abandoned->load() ? 1 : 0;
+    if (t->abandoned->load()) return 1;
+    const auto now = std::chrono::steady_clock::now();
+    if (received != t->received) {
+        t->received = received;
+        t->lastReceived = now;
+    } else if (t->stallMs > 0 && now - t->lastReceived >= std::chrono::milliseconds(t->stallMs)) {
+        t->stalled = true;
+        return 1;
+    }
+    return 0;
 }
 
-Result fetch(const DownloadTask& task, const DownloaderOptions& options, const std::atomic<bool>& abandoned) {
+Result fetch(const DownloadTask& task, const DownloaderOptions& options, const std::atomic<bool>& abandoned, int fd,
+             const std::string& part) {
     Result r;
-    // A name of its own: an abandoned transfer to the same path may still be
-    // winding down on its worker, and must not touch this one's file.
-    static std::atomic<unsigned> nextPart{0};
-    const std::string part = task.storagePath + ".part" + std::to_string(nextPart.fetch_add(1));
     CurlHandle handle;
-    if (handle.curl == nullptr) {
-        r.error = Downloader::kErrorNetwork;
-        r.message = "cannot start a transfer";
-        return r;
-    }
     FileHandle out;
-    out.file = std::fopen(part.c_str(), "wb");
-    if (out.file == nullptr) {
-        r.error = Downloader::kErrorFile;
-        r.message = "cannot write " + part;
+    out.file = ::fdopen(fd, "wb");
+    if (out.file == nullptr) ::close(fd);
+    if (handle.curl == nullptr || out.file == nullptr) {
+        r.error = handle.curl == nullptr ? Downloader::kErrorNetwork : Downloader::kErrorFile;
+        r.message = handle.curl == nullptr ? "cannot start a transfer" : "cannot write " + part;
         return r;
     }
     Transfer t;
     t.file = out.file;
     t.cap = options.maxBodyBytes;
     t.abandoned = &abandoned;
+    t.stallMs = options.stallTimeoutMs;
     char errors[CURL_ERROR_SIZE] = "";
     CURL* c = handle.curl;
     curl_easy_setopt(c, CURLOPT_URL, task.url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Once encrypted, always encrypted: a secure address never hands the
+    // transfer on to a plain one.
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, startsWithScheme(task.url, "https://") ? "https" : "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -155,6 +197,10 @@ Result fetch(const DownloadTask& task, const DownloaderOptions& options, const s
         r.error = Downloader::kErrorHttp;
         r.internal = static_cast<int>(status);
         r.message = "HTTP status " + std::to_string(status);
+    } else if (t.stalled) {
+        r.error = Downloader::kErrorNetwork;
+        r.internal = CURLE_OPERATION_TIMEDOUT;
+        r.message = "nothing received for " + std::to_string(options.stallTimeoutMs) + " ms";
     } else if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
         r.error = Downloader::kErrorTooLarge;
         r.internal = static_cast<int>(code);
@@ -166,17 +212,9 @@ Result fetch(const DownloadTask& task, const DownloaderOptions& options, const s
     } else if (!closed) {
         r.error = Downloader::kErrorFile;
         r.message = "cannot finish writing " + part;
-    } else if (abandoned.load()) {
-        r.error = Downloader::kErrorNetwork;
-        r.message = "abandoned";
-    } else if (std::rename(part.c_str(), task.storagePath.c_str()) != 0) {
-        r.error = Downloader::kErrorFile;
-        r.message = "cannot rename to " + task.storagePath;
     } else {
         r.ok = true;
-        return r;
     }
-    std::remove(part.c_str());
     return r;
 }
 
@@ -192,8 +230,12 @@ Downloader::Downloader(const DownloaderOptions& options) : state_(std::make_shar
 Downloader::~Downloader() {
     // The worker keeps only the shared state; it sees the flag, stops the
     // transfer at its next progress check and posts nothing that could run.
+    // Its partial file goes now: the run may end before the worker does.
+    std::lock_guard<std::mutex> lock(state_->partsMutex);
     state_->abandoned = true;
     state_->owner = nullptr;
+    for (const std::string& part : state_->parts) ::unlink(part.c_str());
+    state_->parts.clear();
 }
 
 void Downloader::setDefaultOptions(const DownloaderOptions& options) {
@@ -238,9 +280,39 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
         log(LogLevel::Error, "download", "no running engine to report \"%s\" to", url.c_str());
         return;
     }
+    removeLeftoverParts(storagePath);
+    std::string part;
+    const int fd = createExclusiveFile(storagePath + ".part-" + std::to_string(::getpid()) + "-", part);
+    if (fd < 0) {
+        Result r;
+        r.error = kErrorFile;
+        r.message = "cannot write beside " + storagePath + ": " + std::strerror(errno);
+        log(LogLevel::Warning, "download", "\"%s\": %s", url.c_str(), r.message.c_str());
+        MainThreadLink::post(token, [deliver, r]() { deliver(r); });
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(state_->partsMutex);
+        state_->parts.push_back(part);
+    }
     const DownloaderOptions options = options_;
-    std::thread([task, options, state, token, deliver]() {
-        Result r = fetch(task, options, state->abandoned);
+    std::thread([task, options, state, token, deliver, fd, part]() {
+        Result r = fetch(task, options, state->abandoned, fd, part);
+        // The partial file becomes the download, or goes. A downloader
+        // destroyed meanwhile has removed it already, and a later one may
+        // own the path by now.
+        {
+            std::lock_guard<std::mutex> lock(state->partsMutex);
+            const auto it = std::find(state->parts.begin(), state->parts.end(), part);
+            if (it == state->parts.end()) return;  // abandoned: nothing to tell
+            state->parts.erase(it);
+            if (r.ok && std::rename(part.c_str(), task.storagePath.c_str()) != 0) {
+                r.ok = false;
+                r.error = kErrorFile;
+                r.message = "cannot rename to " + task.storagePath;
+            }
+            if (!r.ok) std::remove(part.c_str());
+        }
         MainThreadLink::post(token, [deliver, r]() { deliver(r); });
     }).detach();
 }

@@ -20,6 +20,10 @@ struct DownloadTask {
 struct DownloaderOptions {
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 30000;
+    /// A transfer that receives nothing for this long (give or take a
+    /// second) is abandoned as an error: kErrorNetwork with libcurl's
+    /// time-out code. <= 0: no limit but the total one.
+    long stallTimeoutMs = 10000;
     long maxBodyBytes = 1024 * 1024;
     std::string caBundle;  // empty: the system's trust store
 };
@@ -49,9 +53,13 @@ public:
     SuccessCallback onFileTaskSuccess;
     ErrorCallback onTaskError;
 
-    /// Starts downloading `url` into `storagePath`. The body goes to a
-    /// temporary file that is renamed only on success, so a failed download
-    /// never leaves a half file. Main thread only.
+    /// Starts downloading `url` into `storagePath`. The body goes to a new
+    /// temporary file beside it ("<storagePath>.part-<pid>-XXXXXX", created
+    /// without following links) that is renamed only on success, so a failed
+    /// download never leaves a half file; partial files that a killed run
+    /// left for the same path are removed first, and destroying the
+    /// downloader removes those of its own transfers. A redirect from an
+    /// https address may lead only to https. Main thread only.
     void createDownloadFileTask(const std::string& url, const std::string& storagePath, const std::string& identifier);
 
     /// Options used by downloaders made with the default constructor (the

@@ -8,6 +8,7 @@
 #include "game_fixture.h"
 #include "intro/Scene_Intro.h"
 #include "menu/Scene_MainMenu.h"
+#include "support/replacement_counter.h"
 
 namespace {
 
@@ -44,6 +45,18 @@ TEST_F(Intro, FirstLaunchWritesTheFiveDefaultsOnceInOrderBeforeTheSoundsLoad) {
     EXPECT_FLOAT_EQ(vol_BG, 1.0f);
     EXPECT_FLOAT_EQ(vol_Effect, 1.0f);
     EXPECT_TRUE(settings().getBool(SettingsKey::heroUnlock(0)));
+}
+
+TEST_F(Intro, TheFirstRunDefaultsReachTheDiskInOneReplacement) {
+    test_support::ReplacementCounter replacements(dataDir() + "/settings.xml");
+    ASSERT_TRUE(replacements.ok());
+    launchGame();
+    stepUntilMenu();
+    EXPECT_EQ(replacements.take(), 1) << "the five defaults, and nothing else, in one file";
+    engine::SettingsStore onDisk(dataDir() + "/settings.xml");
+    for (const char* key : {"Setup_Time_00", "Sound", "BGM", "Effect", "Hero_Unlock_00"}) {
+        EXPECT_TRUE(onDisk.getBool(key)) << key;
+    }
 }
 
 TEST_F(Intro, LaterLaunchesWriteNoDefaultsAndKeepTheStoredValues) {

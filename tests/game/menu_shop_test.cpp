@@ -6,6 +6,7 @@
 #include "base/SettingsKeys.h"
 #include "engine/media/sprite_frame_cache.h"
 #include "menu_fixture.h"
+#include "support/replacement_counter.h"
 #include "ui/AnimationHelpers.h"
 
 namespace {
@@ -58,6 +59,23 @@ TEST_F(MenuShop, BuysHeroOneFromTwentyThousandThenIsShortForHeroTwo) {
     EXPECT_EQ(settings().getInt(SettingsKey::Hero_Select), 1);
     EXPECT_EQ(countMatching(" message "), 0u);
     EXPECT_EQ(buttonSounds(), 4u);
+}
+
+TEST_F(MenuShop, APurchaseReachesTheDiskInOneReplacement) {
+    Scene_MainMenu* m = launchMenu({{SettingsKey::Gun, 20000}}, {{SettingsKey::heroUnlock(0), true}});
+    ASSERT_NE(m, nullptr);
+    const std::string path = dataDir() + "/settings.xml";
+    tap(kStore);
+    ASSERT_TRUE(m->isHeroPanelShown());
+    test_support::ReplacementCounter replacements(path);
+    ASSERT_TRUE(replacements.ok());
+    tap(kHero1);
+    step(5);
+    EXPECT_EQ(replacements.take(), 1) << "coins taken, hero granted and chosen: one file";
+    engine::SettingsStore onDisk(path);
+    EXPECT_EQ(onDisk.getInt(SettingsKey::Gun), 10000);
+    EXPECT_TRUE(onDisk.getBool(SettingsKey::heroUnlock(1)));
+    EXPECT_EQ(onDisk.getInt(SettingsKey::Hero_Select), 1);
 }
 
 class MenuShopExactPrice : public MenuFixture, public ::testing::WithParamInterface<engine::Vec2> {};

@@ -251,4 +251,22 @@ TEST_F(RemoteChain, SameAddressForBothFilesStillEndsTheChain) {
     EXPECT_EQ(settings().getString("Ad_SuperSonic"), "ss-1");
 }
 
+TEST_F(RemoteChain, WithoutAddressesTheChainEndsAtOnceAndNeverReachesTheNetwork) {
+    if (std::string(TARVO_AD_CONFIGURE_URL).size() + std::string(TARVO_AD_URL).size() > 0) {
+        GTEST_SKIP() << "this build is configured with remote addresses";
+    }
+    options().adConfigureUrl.clear();
+    options().adUrl.clear();
+    options().setStrings = {{"Ad_SuperSonic", "ss-kept"}};
+    launchWithScene([] { return RemoteProbeLayer::scene(); });
+    // Done before the first frame: nothing was asked of any downloader.
+    EXPECT_TRUE(g_is_Ad_Configure_Checked);
+    EXPECT_TRUE(g_is_Ad_Checked);
+    step(30);
+    EXPECT_TRUE(traceMatching(" download ").empty());
+    EXPECT_TRUE(requests().empty());
+    EXPECT_EQ(settings().getString("Ad_SuperSonic"), "ss-kept");
+    EXPECT_FALSE(std::filesystem::exists(dataDir() + "/Game_Ad_Configure.xml"));
+}
+
 }  // namespace

@@ -312,7 +312,7 @@ TEST_F(RoundFixture, RetryAndRewardBothStartAgainFromTheReadyScreen) {
         bool byRetryButton;  // else a rewarded video completes mid-play
         const char* bestShown;
     };
-    for (const Case& c : {Case{"retry button", true, "5"}, Case{"reward", false, "3"}}) {
+    for (const Case& c : {Case{"retry button", true, "5"}, Case{"reward", false, "5"}}) {
         SCOPED_TRACE(c.name);
         settings().setInt("Hi_Score_1", 3);
         freshRound();
@@ -345,7 +345,7 @@ TEST_F(RoundFixture, RetryAndRewardBothStartAgainFromTheReadyScreen) {
         const bool visibleOnReady[] = {true, false, true, false};
         for (size_t i = 0; i < 4; ++i) EXPECT_EQ(next->gameOverButtons[i]->isVisible(), visibleOnReady[i]) << i;
         EXPECT_FALSE(next->hero->getIsDead());
-        EXPECT_EQ(settings().getInt("Gun"), c.byRetryButton ? 5 : 0) << "a reward adds nothing here";
+        EXPECT_EQ(settings().getInt("Gun"), 5) << "the round's score counts either way";
         settings().setInt("Gun", 0);
     }
 }
@@ -430,6 +430,83 @@ TEST_F(RoundFixture, HomeLeavesForTheMenuWithTheShurikensPooled) {
     EXPECT_EQ(layer(), nullptr) << "the menu runs";
     // The placed one and the ones spawned since were active too.
     EXPECT_GE(poolSize(), pooledBefore + active);
+}
+
+TEST_F(RoundFixture, ARewardEndsTheRoundInPlayAsAGameOverWouldBeforeStartingAgain) {
+    launchRound();
+    struct Case {
+        const char* name;
+        bool started;
+        bool overAlready;
+        bool offerWall;  // else a rewarded video
+        int gunAfter, bestAfter;
+        size_t gunWrites;
+    };
+    // Each starts from a best of 3 and a balance of 10; a round scores 4.
+    const Case cases[] = {
+        {"video mid-round", true, false, false, 14, 4, 1},
+        {"offer wall mid-round", true, false, true, 14, 4, 1},
+        {"on the ready screen", false, false, false, 10, 3, 0},
+        {"after the game over", true, true, false, 14, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings().setInt("Hi_Score_1", 3);
+        settings().setInt("Gun", 10);
+        freshRound();
+        Scene_MainGame* game = layer();
+        if (c.started) {
+            startRound();
+            keepHeroSafe();
+        }
+        if (c.started) {
+            for (int i = 0; i < 4; ++i) game->updateScore();
+        }
+        if (c.overAlready) game->gameOver();
+        engine().trace().clearCaptured();
+        if (c.offerWall) {
+            game->update_OfferWall_Reward(AD_TAPJOY, 50);
+        } else {
+            game->update_AwardedVideo_Reward(AD_VUNGLE, 100);
+        }
+        step(90);
+        EXPECT_EQ(settings().getInt("Gun"), c.gunAfter);
+        EXPECT_EQ(settings().getInt("Hi_Score_1"), c.bestAfter);
+        EXPECT_EQ(countTrace(" set Gun "), c.gunWrites) << "saved once in all";
+        EXPECT_EQ(countTrace("\"showInterstitial\""), 0u) << "the round left at once shows no game-over screen";
+        Scene_MainGame* next = layer();
+        ASSERT_NE(next, nullptr);
+        EXPECT_NE(next, game);
+        EXPECT_FALSE(next->isStarted);
+    }
+}
+
+TEST_F(RoundFixture, AHeroKilledInTheAirCollectsNoCoinAfterTheScoreIsSaved) {
+    launchRound();
+    settings().setInt("Gun", 10);
+    Scene_MainGame* game = layer();
+    Hero* hero = game->hero;
+    startRound();
+    tapNow(W() - 10.0f, H() / 2.0f);  // jump
+    step(3);
+    ASSERT_FALSE(hero->getCanJump());
+    placeShuriken(game, hero->getPosition());
+    step();
+    ASSERT_TRUE(hero->getIsDead());
+    ASSERT_TRUE(game->isGameOver);
+    ASSERT_FALSE(hero->getCanJump()) << "still in the air";
+    EXPECT_EQ(settings().getInt("Gun"), 10);
+
+    // The coin sits in the falling hero's way for the rest of the arc.
+    for (int frame = 0; frame < 30; ++frame) {
+        if (!game->coin->isVisible()) game->coin->setup();
+        game->coin->setPosition(hero->getPosition());
+        step();
+    }
+    EXPECT_EQ(game->score, 0);
+    EXPECT_EQ(game->lblScore->getString(), "0");
+    EXPECT_EQ(settings().getInt("Gun"), 10);
+    EXPECT_EQ(countTrace(kScoreSound), 0u);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ from web_test import Server  # noqa: E402
 
 def native_seconds(native, frames):
     start = time.perf_counter()
-    subprocess.run([native, "--headless", "--no-java", "--frames", str(frames), "--data-dir",
+    subprocess.run([native, "--headless", "--no-java", "--autoplay", "--frames", str(frames), "--data-dir",
                     "/tmp/tarvo-figures-data", "--ad-configure-url", "http://127.0.0.1:9/a",
                     "--ad-url", "http://127.0.0.1:9/b"], check=True, capture_output=True)
     return time.perf_counter() - start

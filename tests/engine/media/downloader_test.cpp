@@ -306,4 +306,84 @@ TEST_F(DownloaderTest, ReplacingOrDestroyingTheDownloaderFromItsCallbackIsSafe) 
     EXPECT_EQ(holder, nullptr);
 }
 
+TEST_F(DownloaderTest, ASecureAddressIsNeverRedirectedToAPlainOne) {
+    const std::string httpPort = std::to_string(http_->port());
+    const std::string httpsPort = std::to_string(https_->port());
+    struct Case {
+        const char* what;
+        std::string url;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"https to http", httpsUrl("/to/http/" + httpPort + "/ok"), false},
+        {"https to https", httpsUrl("/to/https/" + httpsPort + "/ok"), true},
+        {"http to https", httpUrl("/to/https/" + httpsPort + "/ok"), true},
+        {"http to http", httpUrl("/to/http/" + httpPort + "/ok"), true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = out_.file("redirected.xml");
+        std::ofstream(path) << "the old copy";
+        Outcome o = fetch(c.url, trusting(), path);
+        EXPECT_EQ(o.ok, c.ok) << c.what << ": " << o.message;
+        EXPECT_EQ(readFile(path), c.ok ? "hello tarvo\n" : "the old copy") << c.what;
+        if (!c.ok) {
+            EXPECT_EQ(o.error, Downloader::kErrorNetwork) << c.what;
+        }
+        EXPECT_FALSE(partLeft(path)) << c.what;
+    }
+}
+
+TEST_F(DownloaderTest, ATransferThatReceivesNothingIsAbandonedAfterTheStallTime) {
+    DownloaderOptions options = trusting();
+    options.stallTimeoutMs = 1000;  // the total time-out stays long
+    const std::string path = out_.file("stalled.xml");
+    const auto started = std::chrono::steady_clock::now();
+    Outcome o = fetch(httpUrl("/stall"), options, path);
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.error, Downloader::kErrorNetwork);
+    EXPECT_EQ(o.internal, CURLE_OPERATION_TIMEDOUT) << o.message;
+    EXPECT_GE(took, std::chrono::milliseconds(900));
+    EXPECT_LT(took, std::chrono::seconds(4));
+    EXPECT_FALSE(partLeft(path));
+}
+
+TEST_F(DownloaderTest, PlantedLinksAreNeverFollowedAndLeftoversOfDeadRunsGo) {
+    const std::string victim = out_.file("victim.txt");
+    std::ofstream(victim) << "keep me";
+    const std::string path = out_.file("planted.xml");
+    // A process that is surely gone, and one that surely runs.
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string deadPart = path + ".part-" + std::to_string(gone) + "-abcdef";
+    const std::string livePart = path + ".part-" + std::to_string(getppid()) + "-abcdef";
+    ASSERT_EQ(symlink(victim.c_str(), (path + ".part0").c_str()), 0);  // the name older versions used
+    ASSERT_EQ(symlink(victim.c_str(), deadPart.c_str()), 0);
+    std::ofstream(livePart) << "another run is writing this";
+    ASSERT_EQ(symlink(victim.c_str(), path.c_str()), 0);
+
+    Outcome o = fetch(httpUrl("/ok"), trusting(), path);
+    EXPECT_TRUE(o.ok) << o.message;
+    EXPECT_EQ(readFile(victim), "keep me");
+    EXPECT_EQ(readFile(path), "hello tarvo\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(path)) << "the link is replaced, not written through";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".part0")));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(deadPart)));
+    EXPECT_EQ(readFile(livePart), "another run is writing this");
+    std::filesystem::remove(livePart);
+}
+
+TEST_F(DownloaderTest, DestroyingTheDownloaderMidTransferRemovesItsPartialFileAtOnce) {
+    const std::string path = out_.file("stall.xml");
+    {
+        Downloader d(trusting());
+        d.createDownloadFileTask(httpUrl("/stall"), path, "stall");
+        runtime().step();
+        EXPECT_TRUE(partLeft(path));
+    }
+    EXPECT_FALSE(partLeft(path));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 }  // namespace

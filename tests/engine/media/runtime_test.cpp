@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/audio.h"
 #include "engine/core/input.h"
+#include "engine/core/node.h"
+#include "engine/core/scene.h"
 #include "engine/core/settings_store.h"
+#include "engine/host/input_script.h"
 #include "engine/network/downloader.h"
 #include "media_support.h"
 
@@ -191,6 +195,72 @@ TEST_F(ProgramTest, BadInputFileExitsTwo) {
     EXPECT_NE(missing.err.find("--input"), std::string::npos);
 }
 
+TEST_F(ProgramTest, WhatCannotBeDoneEndsWithAMessageAndStatusTwo) {
+    const std::string folder = out_.path();
+    const std::string huge = out_.file("huge.txt");
+    // A script one byte over the cap, made without writing it (a sparse
+    // file): it is refused while it is read, not after.
+    {
+        std::ofstream(huge) << "";
+        ASSERT_EQ(truncate(huge.c_str(), static_cast<off_t>(kMaxInputScriptBytes) + 1), 0);
+    }
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"a screenshot that cannot be saved",
+         {"--frames", "3", "--screenshot", "1:" + out_.file("no/such/x.png")},
+         "no/such/x.png"},
+        {"a node dump that cannot be saved",
+         {"--frames", "3", "--dump-nodes", "1:" + out_.file("no/such/x.txt")},
+         "no/such/x.txt"},
+        {"an input that is a folder", {"--input", folder}, "--input"},
+        {"a script over the size cap", {"--input", huge}, "larger than"},
+        {"a CA bundle that is missing", {"--ca-bundle", out_.file("none.pem")}, "--ca-bundle"},
+        {"a CA bundle that is a folder", {"--ca-bundle", folder}, "--ca-bundle"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun r = runProgram(with(c.args), app_);
+        EXPECT_EQ(r.status, 2) << c.what;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << c.what << ": " << r.err;
+    }
+}
+
+// A scene that sends the process `signal` on its fifth frame, and counts
+// its frames into the settings.
+Scene* signallingScene(int signal) {
+    Scene* s = Scene::create();
+    Node* ticker = Node::create();
+    s->addChild(ticker);
+    ticker->schedule(
+        [signal](float) {
+            SettingsStore& settings = Engine::instance()->settings();
+            const int32_t frames = settings.getInt("frames") + 1;
+            settings.setInt("frames", frames);
+            if (frames == 5) ::kill(::getpid(), signal);
+        },
+        0.0f, "tick");
+    return s;
+}
+
+TEST_F(ProgramTest, SigtermAndSigintEndAHeadlessRunCleanly) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        std::remove(data_.file("settings.xml").c_str());
+        app_.makeScene = [signal] { return signallingScene(signal); };
+        ProgramRun r = runProgram(with({"--frames", "100000000"}), app_);
+        EXPECT_EQ(r.status, 0) << r.err;
+        // Ended at once, with the last frame's writes on disk.
+        const int32_t frames = SettingsStore(data_.file("settings.xml")).getInt("frames");
+        EXPECT_GE(frames, 5);
+        EXPECT_LE(frames, 7);
+    }
+    app_.makeScene = nullptr;
+    EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL) << "the default comes back after the run";
+}
+
 // The script of ScriptedInputArrivesOnItsFrames, shortened: a tap and the
 // back key, and what the trace says of them.
 const char* const kPipedScript = "3 tap 100 200\n5 back\n";
@@ -292,13 +362,15 @@ TEST_F(RuntimeOptionsTest, TheApplicationsFactsFillTheDefaults) {
 TEST_F(RuntimeOptionsTest, OptionsReachTheGameThroughTheCurrentRuntime) {
     RuntimeOptions o;
     std::string error;
+    const std::string caBundle = out_.file("ca.pem");
+    std::ofstream(caBundle) << "a CA file is read when a download starts";
     std::vector<std::string> args = {"tarvoleap",
                                      "--ad-configure-url",
                                      "https://127.0.0.1:1/a.xml",
                                      "--ad-url",
                                      "https://127.0.0.1:1/b.xml",
                                      "--ca-bundle",
-                                     "/tmp/ca.pem",
+                                     caBundle,
                                      "--seed",
                                      "99",
                                      "--no-java"};
@@ -314,8 +386,8 @@ TEST_F(RuntimeOptionsTest, OptionsReachTheGameThroughTheCurrentRuntime) {
     o.assetsDir = media_test::fixtures();
     boot(o);
     ASSERT_EQ(Runtime::current(), &runtime());
-    EXPECT_EQ(Runtime::current()->options().caBundle, "/tmp/ca.pem");
-    EXPECT_EQ(Downloader::defaultOptions().caBundle, "/tmp/ca.pem");
+    EXPECT_EQ(Runtime::current()->options().caBundle, caBundle);
+    EXPECT_EQ(Downloader::defaultOptions().caBundle, caBundle);
     runtime_.reset();
     EXPECT_EQ(Runtime::current(), nullptr);
     Downloader::setDefaultOptions(DownloaderOptions());
