@@ -51,5 +51,9 @@ int main(int argc, char** argv) {
         // JVM starts alongside the intro, or at the first Java call.
         if (!classPath.empty()) deferJavaBridge(classPath);
     }
-    return engine::runMain(options, app);
+    status = engine::runMain(options, app);
+    // A run that ends while the JVM is still starting waits for it: the VM's
+    // threads must not be cut off halfway through its start.
+    if (!options.noJava) waitForJavaBridge();
+    return status;
 }

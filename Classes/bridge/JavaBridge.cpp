@@ -60,3 +60,7 @@ void deferJavaBridge(const std::string& classPath) {
 void startDeferredJavaBridge() {
     engine::Jni::startDeferredVmInBackground();
 }
+
+void waitForJavaBridge() {
+    engine::Jni::waitForDeferredVmStart();
+}

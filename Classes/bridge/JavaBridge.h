@@ -17,6 +17,9 @@ bool startJavaBridge(const std::string& classPath);
 void deferJavaBridge(const std::string& classPath);
 /// Starts a deferred JVM alongside the game; nothing if none is deferred.
 void startDeferredJavaBridge();
+/// Waits for a JVM start under way (the process must not end inside it);
+/// starts none. Main thread, at the end of the run.
+void waitForJavaBridge();
 
 /// Binds module/Module's natives and the ad callbacks in a VM that is
 /// already running (tests start their own). False if any binding failed.

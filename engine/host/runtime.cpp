@@ -265,7 +265,7 @@ bool Runtime::launch(Application& app) {
 // Sound waits until the first picture is up: probing and opening a device
 // takes long on some machines, and a run that quits at once never opens it.
 void Runtime::Impl::afterFirstFrame() {
-    if (audio) audio->openInBackground();
+    if (audio) audio->open();
     if (app != nullptr) app->applicationDidShowFirstFrame();
 }
 

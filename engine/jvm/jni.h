@@ -111,6 +111,9 @@ public:
     /// has, or waits for the one under way. True when a VM runs afterwards
     /// (also when none was ever deferred but one runs). Any thread.
     static bool finishDeferredVm();
+    /// Waits for a deferred start that is under way to finish, so the
+    /// process never ends in the middle of it; starts none. Engine thread.
+    static void waitForDeferredVmStart();
     /// Takes the VM that loaded the native part (JNI_OnLoad).
     static void adoptVm(JavaVM* vm);
     static bool hasVm();

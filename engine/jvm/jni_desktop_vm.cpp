@@ -127,6 +127,15 @@ bool Jni::finishDeferredVm() {
     return hasVm();
 }
 
+void Jni::waitForDeferredVmStart() {
+    DeferredVm& d = deferredVm();
+    {
+        std::unique_lock<std::mutex> lock(d.mutex);
+        d.finished.wait(lock, [&d] { return d.state != DeferredVm::State::Starting; });
+    }
+    if (d.starter.joinable()) d.starter.join();
+}
+
 std::vector<std::string> Jni::libjvmCandidates() {
     std::vector<std::string> out;
     if (const char* home = ::getenv("JAVA_HOME"); home != nullptr && *home != '\0') addJdk(out, home);

@@ -65,30 +65,18 @@ void SdlAudio::openDevice() {
     for (int i = 0; i < kChannels; ++i) channels_[static_cast<size_t>(i)].channel = i;
 }
 
-void SdlAudio::openInBackground() {
-    if (openStarted_) return;
-#ifdef __EMSCRIPTEN__
-    // The browser build has no threads, and opening there is quick.
+void SdlAudio::open() {
     ready();
-#else
-    openStarted_ = true;
-    opener_ = std::thread([this] { openDevice(); });
-#endif
 }
 
 void SdlAudio::ready() const {
-    if (!openStarted_) {
-        openStarted_ = true;
-        const_cast<SdlAudio*>(this)->openDevice();
-        return;
-    }
-    // Everything the opener wrote is seen here once it has been joined.
-    if (opener_.joinable()) opener_.join();
+    if (openStarted_) return;
+    openStarted_ = true;
+    const_cast<SdlAudio*>(this)->openDevice();
 }
 
 SdlAudio::~SdlAudio() {
     // A run that never used sound and never asked for it opens nothing.
-    if (opener_.joinable()) opener_.join();
     if (open_) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();

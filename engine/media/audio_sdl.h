@@ -11,7 +11,6 @@
 
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/audio.h"
@@ -25,8 +24,8 @@ public:
     static constexpr double kStreamSeconds = 5.0;
     static constexpr long kStreamBytes = 512 * 1024;
 
-    /// Opens nothing yet: the mixer opens on openInBackground(), or on the
-    /// first call that needs it, whichever comes first. `dummyOnly`
+    /// Opens nothing yet: the mixer opens on open(), or on the first call
+    /// that needs it, whichever comes first. `dummyOnly`
     /// (headless runs) goes straight to SDL's dummy driver; otherwise the
     /// default device is tried first and the dummy driver taken when it
     /// fails to open. Relative paths are read from `contentRoot` (ending
@@ -36,11 +35,11 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    /// Starts opening the device on a thread of its own (probing a device
-    /// takes a good part of a second on some machines), so the caller goes
-    /// on drawing. Every other call waits for the opening to finish, so
-    /// what the sound calls do never depends on how long it took. Once.
-    void openInBackground();
+    /// Opens the device now, once. Probing a device takes a good part of a
+    /// second on some machines, so the runtime does it after the first
+    /// picture. It stays on the main thread: SDL's audio start and its event
+    /// queue must not race (a second thread doing it hung a headless run).
+    void open();
     bool isOpen() const {
         ready();
         return open_;
@@ -77,7 +76,7 @@ private:
     };
 
     void openDevice();
-    /// Waits for the opening (opening now if nothing started it).
+    /// Opens the device unless that has been done.
     void ready() const;
     std::string fullPath(const std::string& path) const;
     Sound* load(const std::string& path);
@@ -88,7 +87,6 @@ private:
 
     const bool dummyOnly_;
     mutable bool openStarted_ = false;
-    mutable std::thread opener_;
     bool open_ = false;
     std::string contentRoot_;
     std::map<std::string, Sound> sounds_;

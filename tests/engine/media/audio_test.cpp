@@ -163,8 +163,8 @@ TEST(AudioDeviceTest, TheDeviceOpensWhenAskedOrAtTheFirstCallNeverBefore) {
     }
     {
         SdlAudio asked(true, "/");
-        asked.openInBackground();
-        // The first call waits for the opening on the other thread.
+        asked.open();
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
         EXPECT_EQ(asked.play(dir.file("a.wav"), true, 1), 0);
         EXPECT_TRUE(asked.isOpen());
         EXPECT_EQ(asked.driverName(), "dummy");

@@ -413,9 +413,8 @@ TEST_F(RuntimeOptionsTest, SoundAndTheFirstFrameHookWaitForTheFirstFrame) {
     runtime().step(3);
     EXPECT_EQ(app_.firstFrameShown, 1);
     EXPECT_EQ(app_.frameWhenFirstShown, 1);
-    // A call waits for the opening that the second frame started.
-    EXPECT_EQ(engine().audio()->getState(0), AudioState::Unknown);
     EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(engine().audio()->getState(0), AudioState::Unknown);
 }
 
 }  // namespace
