@@ -3,6 +3,7 @@
 // game in the engine.
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "app/GameApplication.h"
@@ -38,18 +39,20 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::log(engine::LogLevel::Debug, "main", "Tarvo Leap starting");
-
     DesktopGame app;
     engine::RuntimeOptions options;
     int status = 0;
-    // A bad argument or --help ends here, before any JVM starts.
+    // A bad argument, --help, --version or a data folder in use by another
+    // copy of the game end here, before any JVM starts.
     if (!engine::readCommandLine(argc, argv, app.info(), options, status)) return status;
+    engine::log(engine::LogLevel::Debug, "main", "Tarvo Leap starting");
+    const std::unique_ptr<engine::InstanceLock> lock = engine::lockDataFolder(options, app.info(), status);
+    if (!lock) return status;
     if (!options.noJava) {
         std::string classPath = javaClassPath();
         // Without a JVM the game runs on and every Java call is a no-op. The
         // JVM starts alongside the intro, or at the first Java call.
-        if (!classPath.empty()) deferJavaBridge(classPath);
+        if (!classPath.empty()) deferJavaBridge(classPath, options.verbose);
     }
     status = engine::runMain(options, app);
     // A run that ends while the JVM is still starting waits for it: the VM's

@@ -39,22 +39,27 @@ bool registerJavaBridgeNatives() {
 }
 
 namespace {
+engine::JvmOptions bridgeOptions(const std::string& classPath, bool verbose) {
+    engine::JvmOptions options;
+    options.classPath = classPath;
+    if (verbose) options.extraOptions.push_back("-Dtarvoleap.verbose=true");
+    return options;
+}
+
 void bindNatives() {
     if (!registerJavaBridgeNatives())
         engine::log(engine::LogLevel::Warning, "bridge", "some Java callbacks are not bound; their reports are lost");
 }
 }  // namespace
 
-bool startJavaBridge(const std::string& classPath) {
-    if (!engine::Jni::startDesktopVm(classPath)) return false;
+bool startJavaBridge(const std::string& classPath, bool verbose) {
+    if (!engine::Jni::startDesktopVm(bridgeOptions(classPath, verbose))) return false;
     bindNatives();
     return true;
 }
 
-void deferJavaBridge(const std::string& classPath) {
-    engine::JvmOptions options;
-    options.classPath = classPath;
-    engine::Jni::deferDesktopVm(options, &bindNatives);
+void deferJavaBridge(const std::string& classPath, bool verbose) {
+    engine::Jni::deferDesktopVm(bridgeOptions(classPath, verbose), &bindNatives);
 }
 
 void startDeferredJavaBridge() {

@@ -8,13 +8,14 @@
 /// Starts the desktop JVM with `classPath` (the game's jar, TARVO_JAR_PATH)
 /// and binds every native the Java part calls. False, after a log line, when
 /// no JVM runs: the game then runs without its Java part and every Java call
-/// is a no-op. Main thread, before the first scene.
-bool startJavaBridge(const std::string& classPath);
+/// is a no-op. `verbose`: the Java part also prints its information lines.
+/// Main thread, before the first scene.
+bool startJavaBridge(const std::string& classPath, bool verbose = false);
 
 /// Like startJavaBridge, but the JVM starts later: when
 /// startDeferredJavaBridge() is called, or at the first Java call, which
 /// waits for it. Main thread, before the first scene.
-void deferJavaBridge(const std::string& classPath);
+void deferJavaBridge(const std::string& classPath, bool verbose = false);
 /// Starts a deferred JVM alongside the game; nothing if none is deferred.
 void startDeferredJavaBridge();
 /// Waits for a JVM start under way (the process must not end inside it);

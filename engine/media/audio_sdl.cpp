@@ -55,7 +55,16 @@ SdlAudio::SdlAudio(bool dummyOnly, std::string contentRoot)
     : dummyOnly_(dummyOnly), contentRoot_(std::move(contentRoot)) {}
 
 void SdlAudio::openDevice() {
-    open_ = dummyOnly_ ? openDummy() : (openMixer() || openDummy());
+    if (dummyOnly_) {
+        open_ = openDummy();
+    } else {
+        open_ = openMixer();
+        if (!open_) {
+            // The one line a player without a sound device sees.
+            log(LogLevel::Warning, "audio", "no sound device (%s); the game plays silently", Mix_GetError());
+            open_ = openDummy();
+        }
+    }
     if (!open_) {
         log(LogLevel::Error, "audio", "no audio, not even the dummy driver: %s", Mix_GetError());
         return;
