@@ -61,7 +61,7 @@ void WebHost::frame(HostedGame& game) {
     if (frames_ >= 0) {
         const double until = now + kFastBudgetMs;
         do {
-            if (!stepOnce(game)) break;
+            if (!stepIfRunning(game)) break;
             stepped = true;
         } while (!done_ && emscripten_get_now() < until);
     } else {
@@ -71,7 +71,7 @@ void WebHost::frame(HostedGame& game) {
         if (owedMs_ > kMaxStepsPerFrame * kStepMs) owedMs_ = kStepMs;
         while (owedMs_ >= kStepMs) {
             owedMs_ -= kStepMs;
-            if (!stepOnce(game)) {
+            if (!stepIfRunning(game)) {
                 owedMs_ = 0;
                 break;
             }
@@ -93,7 +93,7 @@ void WebHost::frame(HostedGame& game) {
         });
 }
 
-bool WebHost::stepOnce(HostedGame& game) {
+bool WebHost::stepIfRunning(HostedGame& game) {
     if (frames_ >= 0 && steps_ >= frames_) {
         done_ = true;
         return false;

@@ -43,7 +43,8 @@ protected:
     bool placedOnDisplay() const override { return false; }
 
 private:
-    bool stepOnce(HostedGame& game);
+    /// One step unless the run is over; false once it is.
+    bool stepIfRunning(HostedGame& game);
 
     SDL_Renderer* renderer_ = nullptr;
     HostedGame* game_ = nullptr;  // while run() has handed the frames over
