@@ -1,5 +1,6 @@
-// The desktop entry point: reads the command line once, starts the Java part
-// (unless --no-java), then runs the game in the engine.
+// The desktop entry point: reads the command line once, readies the Java part
+// (unless --no-java) to start once the first picture is up, then runs the
+// game in the engine.
 #include <unistd.h>
 
 #include <memory>
@@ -28,10 +29,17 @@ std::string javaClassPath() {
 #endif
 }
 
+// The game with its Java part started alongside the intro, once the first
+// picture is up.
+class DesktopGame : public GameApplication {
+public:
+    void applicationDidShowFirstFrame() override { startDeferredJavaBridge(); }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    GameApplication app;
+    DesktopGame app;
     engine::RuntimeOptions options;
     int status = 0;
     // A bad argument, --help, --version or a data folder in use by another
@@ -42,8 +50,13 @@ int main(int argc, char** argv) {
     if (!lock) return status;
     if (!options.noJava) {
         std::string classPath = javaClassPath();
-        // Without a JVM the game runs on and every Java call is a no-op.
-        if (!classPath.empty()) startJavaBridge(classPath, options.verbose);
+        // Without a JVM the game runs on and every Java call is a no-op. The
+        // JVM starts alongside the intro, or at the first Java call.
+        if (!classPath.empty()) deferJavaBridge(classPath, options.verbose);
     }
-    return engine::runMain(options, app);
+    status = engine::runMain(options, app);
+    // A run that ends while the JVM is still starting waits for it: the VM's
+    // threads must not be cut off halfway through its start.
+    if (!options.noJava) waitForJavaBridge();
+    return status;
 }

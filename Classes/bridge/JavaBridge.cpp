@@ -38,12 +38,34 @@ bool registerJavaBridgeNatives() {
     return module && callbacks;
 }
 
-bool startJavaBridge(const std::string& classPath, bool verbose) {
+namespace {
+engine::JvmOptions bridgeOptions(const std::string& classPath, bool verbose) {
     engine::JvmOptions options;
     options.classPath = classPath;
     if (verbose) options.extraOptions.push_back("-Dtarvoleap.verbose=true");
-    if (!engine::Jni::startDesktopVm(options)) return false;
+    return options;
+}
+
+void bindNatives() {
     if (!registerJavaBridgeNatives())
         engine::log(engine::LogLevel::Warning, "bridge", "some Java callbacks are not bound; their reports are lost");
+}
+}  // namespace
+
+bool startJavaBridge(const std::string& classPath, bool verbose) {
+    if (!engine::Jni::startDesktopVm(bridgeOptions(classPath, verbose))) return false;
+    bindNatives();
     return true;
+}
+
+void deferJavaBridge(const std::string& classPath, bool verbose) {
+    engine::Jni::deferDesktopVm(bridgeOptions(classPath, verbose), &bindNatives);
+}
+
+void startDeferredJavaBridge() {
+    engine::Jni::startDeferredVmInBackground();
+}
+
+void waitForJavaBridge() {
+    engine::Jni::waitForDeferredVmStart();
 }

@@ -12,6 +12,16 @@
 /// Main thread, before the first scene.
 bool startJavaBridge(const std::string& classPath, bool verbose = false);
 
+/// Like startJavaBridge, but the JVM starts later: when
+/// startDeferredJavaBridge() is called, or at the first Java call, which
+/// waits for it. Main thread, before the first scene.
+void deferJavaBridge(const std::string& classPath, bool verbose = false);
+/// Starts a deferred JVM alongside the game; nothing if none is deferred.
+void startDeferredJavaBridge();
+/// Waits for a JVM start under way (the process must not end inside it);
+/// starts none. Main thread, at the end of the run.
+void waitForJavaBridge();
+
 /// Binds module/Module's natives and the ad callbacks in a VM that is
 /// already running (tests start their own). False if any binding failed.
 bool registerJavaBridgeNatives();

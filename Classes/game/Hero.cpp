@@ -40,8 +40,11 @@ void Hero::setup(int characterIndex, engine::Vec2 feet) {
     setPosition(feet + engine::Vec2(0.0f, bodySize.height / 2.0f));
     scheduleUpdate();
 
-    runAnimation.reset();
-    jumpAnimation.reset();
+    // Every animation of the round is built here, with the scene, so the
+    // taps and the game over of the round allocate nothing.
+    runAnimation.reset(createSheetAnimation(runName, runFrames, 0, kFrameDelay, true));
+    jumpAnimation.reset(createSheetAnimation(jumpName, jumpFrames, 0, kFrameDelay, true));
+    deathAnimation.reset(createAnimation3(dieName, dieFrames, 0, kFrameDelay, true, false));
     buildJumpArcs();
 }
 
@@ -116,8 +119,7 @@ void Hero::dead() {
 }
 
 void Hero::playDeathAnimation() {
-    engine::Animate* die = createAnimation3(dieName, dieFrames, 0, kFrameDelay, true, false);
-    if (die != nullptr) runAction(die);
+    if (deathAnimation) runAction(deathAnimation.get());
 }
 
 void Hero::changeDirection() {

@@ -77,6 +77,7 @@ private:
     // jump, so play allocates nothing.
     engine::RefPtr<engine::Action> runAnimation;
     engine::RefPtr<engine::Action> jumpAnimation;
+    engine::RefPtr<engine::Action> deathAnimation;
     engine::RefPtr<engine::Action> jumpArc[2];  // rightward, leftward
     void playDeathAnimation();
 };

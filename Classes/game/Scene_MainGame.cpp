@@ -33,6 +33,7 @@ constexpr float kBandHeight = 550.0f;
 constexpr int kCoverZ = 1000;
 constexpr int kHudZ = 1000;
 constexpr float kShurikenInterval = 0.6f;
+constexpr size_t kShurikensInPlay = 32;
 constexpr float kCoinInterval = 2.5f;
 constexpr float kGameOverDelay = 1.0f;
 constexpr float kBannerInterval = 2.0f;
@@ -127,6 +128,10 @@ void Scene_MainGame::initAllObject() {
     const float bandTop = (h + kBandHeight) / 2.0f;
     const float buttonRow = static_cast<float>(static_cast<int>((bandBottom - 100.0f) / 2.0f + 100.0f));
     const engine::Vec2 middle(0.5f, 0.5f);
+
+    // Room for every shuriken a round has in play at once, so spawning
+    // does not grow the list mid-round.
+    shurikens.reserve(kShurikensInPlay);
 
     addASprite(this, "Background/mainmenu.png", engine::Vec2(w / 2.0f, h / 2.0f), -1, 0, middle, FIT_NONE);
     // Black covers below and above the band: the background shows only in

@@ -21,6 +21,11 @@ engine::RepeatForever* makeSpin(float degrees) {
 
 Shuriken::~Shuriken() = default;
 
+void Shuriken::initAllObject() {
+    spinLeft.reset(makeSpin(-360.0f));
+    spinRight.reset(makeSpin(360.0f));
+}
+
 void Shuriken::removeFromAnyArrayRelated() {
     Scene_MainGame* layer = Scene_MainGame::ownerOf(this);
     if (layer != nullptr) layer->shurikens.eraseObject(this);
@@ -47,9 +52,8 @@ void Shuriken::setup() {
     setScale(random.nextFloat(0.5f, 1.0f));
 
     const bool leftward = x > win.width / 2.0f;
-    engine::RefPtr<engine::RepeatForever>& spin = leftward ? spinLeft : spinRight;
-    if (!spin) spin.reset(makeSpin(leftward ? -360.0f : 360.0f));
-    if (spin) runAction(spin.get());
+    engine::RepeatForever* spin = leftward ? spinLeft.get() : spinRight.get();
+    if (spin != nullptr) runAction(spin);
 
     setscheduler_Speed(random.nextFloat(0.75f, 1.25f));
 

@@ -15,7 +15,8 @@ public:
     ~Shuriken() override;
 
     void getDefaultVariable() override {}
-    void initAllObject() override {}
+    /// Makes the two spins.
+    void initAllObject() override;
     /// Leaves the active list of the game layer it belongs to (its parent;
     /// the current game layer when it has no game-layer parent).
     void removeFromAnyArrayRelated() override;
@@ -45,8 +46,8 @@ protected:
 
 private:
     void bounce();
-    // One spin per direction, made once and rerun on every spawn, so a
-    // pooled shuriken starts again without allocating.
+    // One spin per direction, made with the shuriken and rerun on every
+    // spawn, so a pooled shuriken starts again without allocating.
     engine::RefPtr<engine::RepeatForever> spinLeft;
     engine::RefPtr<engine::RepeatForever> spinRight;
 };

@@ -1,5 +1,7 @@
 #include "sound/SE_Manager.h"
 
+#include <algorithm>
+
 #include "base/SettingsKeys.h"
 #include "engine/core/audio.h"
 #include "engine/core/engine.h"
@@ -18,9 +20,31 @@ engine::Audio* audio() {
 }
 
 void traceStart(const char* kind, const std::string& path, float volume) {
-    if (engine::Engine* engine = engine::Engine::instance()) {
+    engine::Engine* engine = engine::Engine::instance();
+    // Quoting costs an allocation: only when someone reads the trace.
+    if (engine != nullptr && engine->trace().enabled()) {
         engine->trace().write(kind, {engine::Trace::quote(path), engine::Trace::number(volume)});
     }
+}
+
+// Room for the effects of many rounds before the list first has to grow.
+constexpr size_t kRememberedEffects = 256;
+
+// Keeps an effect's id for later volume changes. Once the list is full,
+// the ids of effects that have ended (which a volume change no longer
+// reaches) make room before the list grows: it stays as long as the
+// number of effects that can sound at once, not as long as the run.
+void rememberEffect(int id) {
+    if (v_Effect.size() == v_Effect.capacity()) {
+        engine::Audio* a = audio();
+        if (a != nullptr) {
+            v_Effect.erase(std::remove_if(v_Effect.begin(), v_Effect.end(),
+                                          [a](int old) { return a->getState(old) == engine::AudioState::Unknown; }),
+                           v_Effect.end());
+        }
+        if (v_Effect.capacity() < kRememberedEffects) v_Effect.reserve(kRememberedEffects);
+    }
+    v_Effect.push_back(id);
 }
 
 const char* const kTracks[] = {"Sound/bg_bamboo.mp3", "Sound/bg_country.mp3", "Sound/bg_night.mp3", "Sound/bg_sea.mp3",
@@ -98,21 +122,26 @@ int SE_Manager::customPlayEffect(const std::string& path, bool loop, bool rememb
     traceStart("sound", path, vol_Effect);
     engine::Audio* a = audio();
     int id = a != nullptr ? a->play(path, loop, vol_Effect) : -1;
-    if (remember) v_Effect.push_back(id);
+    if (remember) rememberEffect(id);
     return id;
 }
 
+// The paths are made once: a longer one would be a new string every press.
 void SE_Manager::playSFX_Button() {
-    customPlayEffect("Sound/button.mp3", false, true);
+    static const std::string path("Sound/button.mp3");
+    customPlayEffect(path, false, true);
 }
 void SE_Manager::playSFX_Dead() {
-    customPlayEffect("Sound/dead.mp3", false, true);
+    static const std::string path("Sound/dead.mp3");
+    customPlayEffect(path, false, true);
 }
 void SE_Manager::playSFX_Score() {
-    customPlayEffect("Sound/score.mp3", false, true);
+    static const std::string path("Sound/score.mp3");
+    customPlayEffect(path, false, true);
 }
 void SE_Manager::playSFX_Jump() {
-    customPlayEffect("Sound/jump.mp3", false, true);
+    static const std::string path("Sound/jump.mp3");
+    customPlayEffect(path, false, true);
 }
 
 void SE_Manager::pauseAllSound() {

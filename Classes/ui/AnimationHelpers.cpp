@@ -39,8 +39,7 @@ engine::Animate* createAnimation3(const std::string& baseName, int count, int fi
     return engine::Animate::create(animation);
 }
 
-namespace {
-engine::Action* makeAnimation3(const std::string& baseName, int count, int first, float delay, bool loop) {
+engine::Action* createSheetAnimation(const std::string& baseName, int count, int first, float delay, bool loop) {
     engine::Animate* animate = createAnimation3(baseName, count, first, delay, true, false);
     if (animate == nullptr) return nullptr;
     // An animation that takes no time (no frames found, or no delay) would
@@ -49,6 +48,7 @@ engine::Action* makeAnimation3(const std::string& baseName, int count, int first
     return animate;
 }
 
+namespace {
 void startAnimation(engine::Node* node, int tag, engine::Action* action) {
     action->setTag(tag);
     node->setPosition(std::trunc(node->getPositionX()), std::trunc(node->getPositionY()));
@@ -59,14 +59,14 @@ void startAnimation(engine::Node* node, int tag, engine::Action* action) {
 void doAnimation3Cached(engine::Node* node, int tag, engine::RefPtr<engine::Action>& cache, const std::string& baseName,
                         int count, int first, float delay, bool loop) {
     if (node == nullptr || node->getActionByTag(tag) != nullptr) return;
-    if (!cache) cache.reset(makeAnimation3(baseName, count, first, delay, loop));
+    if (!cache) cache.reset(createSheetAnimation(baseName, count, first, delay, loop));
     if (cache) startAnimation(node, tag, cache.get());
 }
 
 void doAnimation3(engine::Node* node, int tag, const std::string& baseName, int count, int first, float delay,
                   bool loop) {
     if (node == nullptr || node->getActionByTag(tag) != nullptr) return;
-    engine::Action* action = makeAnimation3(baseName, count, first, delay, loop);
+    engine::Action* action = createSheetAnimation(baseName, count, first, delay, loop);
     if (action == nullptr) return;
     action->setTag(tag);
     node->setPosition(std::trunc(node->getPositionX()), std::trunc(node->getPositionY()));

@@ -23,6 +23,11 @@ std::string heroFrameFolder(int hero);
 engine::Animate* createAnimation3(const std::string& baseName, int count, int first, float delay, bool fromSheet,
                                   bool restoreFirst);
 
+/// The action doAnimation3 starts, built but not started: the sheet
+/// animation, repeated forever when `loop` is set and it takes time.
+/// Autoreleased; null only when the engine cannot allocate.
+engine::Action* createSheetAnimation(const std::string& baseName, int count, int first, float delay, bool loop);
+
 /// Starts the sheet animation under `tag` unless an action with that tag
 /// already runs on `node` (then nothing changes, not even the position).
 /// Snaps the node's position to whole units before starting.

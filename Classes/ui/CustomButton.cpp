@@ -62,6 +62,8 @@ void CustomButton::setup(CustomButonManager* buttonGroup, std::string normal, st
         if (picture != nullptr) picture->setVisible(false);
     }
 
+    makeZoomActions(zoomAnimation ? 0.1f : 0.0f);
+
     touchListener = engine::TouchListener::create();
     if (touchListener == nullptr) return;
     touchListener->setSwallowTouches(true);
@@ -142,8 +144,12 @@ void CustomButton::RunPressAnimation() {
         setEnableTouched(false);
     }
     if (zoomAnimation) {
-        engine::Action* zoom = engine::ScaleTo::create(0.1f, savedScale.x + zoomFactor, savedScale.y + zoomFactor);
-        customStopAndRedoAction(this, kButtonActionTag, zoom);
+        if (!pressZoom) makeZoomActions(0.1f);
+        if (pressZoom) {
+            customStopActionByTag(this, kButtonActionTag);
+            pressZoom->setEndScale(savedScale.x + zoomFactor, savedScale.y + zoomFactor);
+            customStopAndRedoAction(this, kButtonActionTag, pressZoom.get());
+        }
     }
     if (selectedImage != nullptr) {
         selectedImage->setVisible(true);
@@ -152,30 +158,43 @@ void CustomButton::RunPressAnimation() {
     runIfSet(callBackPress);
 }
 
+void CustomButton::makeZoomActions(float releaseTime) {
+    pressZoom.reset(engine::ScaleTo::create(0.1f, 1.0f, 1.0f));
+    releaseZoom.reset(engine::ScaleTo::create(releaseTime, 1.0f, 1.0f));
+    releaseSteps.reset();
+    releaseZoomTime = releaseTime;
+    engine::Action* done = engine::CallBack::create([this] { finishRelease(); });
+    if (!releaseZoom || done == nullptr) return;
+    releaseSteps.reset(engine::Sequence::create({releaseZoom.get(), done}));
+}
+
 void CustomButton::RunReleaseAnimation(bool inside) {
-    engine::Action* back = engine::ScaleTo::create(zoomAnimation ? 0.1f : 0.0f, savedScale.x, savedScale.y);
-    engine::Action* done = engine::CallBack::create([this, inside]() {
-        if (manager != nullptr) {
-            manager->setEnableTouched(true);
-        } else {
-            setEnableTouched(true);
-        }
-        touchId = -1;
-        if (selectedImage != nullptr) {
-            selectedImage->setVisible(false);
-            if (normalImage != nullptr) normalImage->setVisible(true);
-        }
-        if (inside) {
-            setToggleOn(!isToggleOn);
-            runIfSet(callBackRelease);
-        } else {
-            runIfSet(callBackCancel);
-        }
-    });
-    if (back == nullptr || done == nullptr) return;
-    engine::Action* sequence = engine::Sequence::create({back, done});
-    if (sequence == nullptr) return;
-    customStopAndRedoAction(this, kButtonActionTag, sequence);
+    releaseInside = inside;
+    const float time = zoomAnimation ? 0.1f : 0.0f;
+    if (!releaseSteps || releaseZoomTime != time) makeZoomActions(time);
+    if (!releaseSteps) return;
+    customStopActionByTag(this, kButtonActionTag);
+    releaseZoom->setEndScale(savedScale.x, savedScale.y);
+    customStopAndRedoAction(this, kButtonActionTag, releaseSteps.get());
+}
+
+void CustomButton::finishRelease() {
+    if (manager != nullptr) {
+        manager->setEnableTouched(true);
+    } else {
+        setEnableTouched(true);
+    }
+    touchId = -1;
+    if (selectedImage != nullptr) {
+        selectedImage->setVisible(false);
+        if (normalImage != nullptr) normalImage->setVisible(true);
+    }
+    if (releaseInside) {
+        setToggleOn(!isToggleOn);
+        runIfSet(callBackRelease);
+    } else {
+        runIfSet(callBackCancel);
+    }
 }
 
 void CustomButton::setToggleOn(bool on) {

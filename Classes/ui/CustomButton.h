@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/actions.h"
 #include "engine/core/input.h"
 #include "engine/core/node.h"
 #include "engine/media/sprite.h"
@@ -95,6 +96,20 @@ private:
     void touchEnded(engine::Touch& touch);
     void touchCancelled(engine::Touch& touch);
     bool insideTouchRect(engine::Vec2 worldPoint) const;
+    /// The end of the release step: unlock, then release or cancel.
+    void finishRelease();
+
+    /// Makes the press zoom and the release steps (zoom back, then
+    /// finishRelease) for a release that takes `releaseTime`.
+    void makeZoomActions(float releaseTime);
+
+    // Made with the button and run again on every press, each aimed at the
+    // scale of the moment, so a press allocates nothing.
+    engine::RefPtr<engine::ScaleTo> pressZoom;
+    engine::RefPtr<engine::ScaleTo> releaseZoom;
+    engine::RefPtr<engine::Action> releaseSteps;
+    float releaseZoomTime = -1.0f;
+    bool releaseInside = false;
 };
 
 /// The buttons of one scene. Holds a reference on each registered button for

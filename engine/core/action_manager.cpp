@@ -7,6 +7,18 @@
 
 namespace engine {
 
+namespace {
+constexpr size_t kUsualActions = 8;
+constexpr size_t kUsualPausedTargets = 4;
+}  // namespace
+
+bool ActionManager::init() {
+    entries_.reserve(kUsualActions);
+    pending_.reserve(kUsualActions);
+    pausedTargets_.reserve(kUsualPausedTargets);
+    return true;
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (action == nullptr || target == nullptr) {
         log(LogLevel::Warning, "actions", "addAction without an action or target ignored");

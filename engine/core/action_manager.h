@@ -17,7 +17,9 @@ class Node;
 class ActionManager : public RefCounted {
 public:
     static ActionManager* create() { return engine::create<ActionManager>(); }
-    bool init() { return true; }
+    /// Makes room for the few actions a node usually runs at once, so
+    /// starting them later allocates nothing.
+    bool init();
 
     /// Starts `action` on `target`. The first step comes with the next
     /// update (an action added during an update waits for the next one).

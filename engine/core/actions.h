@@ -92,6 +92,12 @@ public:
     static ScaleTo* create(float duration, float sx, float sy) { return engine::create<ScaleTo>(duration, sx, sy); }
     static ScaleTo* create(float duration, float s) { return engine::create<ScaleTo>(duration, s, s); }
     bool init(float duration, float sx, float sy);
+    /// A new end scale for the next run, so one action serves a node whose
+    /// scale changes between runs. Not while it runs.
+    void setEndScale(float sx, float sy) {
+        endX_ = sx;
+        endY_ = sy;
+    }
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;

@@ -20,20 +20,23 @@ bool Trace::open(const std::string& path) {
 
 void Trace::write(std::string_view kind, std::initializer_list<std::string_view> fields) {
     if (!enabled()) return;
-    std::string line = std::to_string(frame_);
-    line += ' ';
-    line += kind;
+    // One buffer for every line: it grows to the longest and stays.
+    char frame[24];
+    std::snprintf(frame, sizeof frame, "%llu", static_cast<unsigned long long>(frame_));
+    line_.assign(frame);
+    line_ += ' ';
+    line_ += kind;
     for (std::string_view field : fields) {
-        line += ' ';
-        line += field;
+        line_ += ' ';
+        line_ += field;
     }
     if (file_ != nullptr) {
         // Flushed per line so a crash still leaves everything up to it.
-        std::fwrite(line.data(), 1, line.size(), file_);
+        std::fwrite(line_.data(), 1, line_.size(), file_);
         std::fputc('\n', file_);
         std::fflush(file_);
     }
-    if (capture_) lines_.push_back(std::move(line));
+    if (capture_) lines_.push_back(line_);
 }
 
 std::string Trace::quote(std::string_view text) {

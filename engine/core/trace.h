@@ -42,6 +42,7 @@ private:
     FILE* file_ = nullptr;
     bool capture_ = false;
     uint64_t frame_ = 0;
+    std::string line_;  // the line being written
     std::vector<std::string> lines_;
 };
 

@@ -52,6 +52,10 @@ public:
     virtual void initContextAttributes(ContextAttributes& attributes) { (void)attributes; }
     /// The engine is ready: set the design resolution and run the first scene.
     virtual bool applicationDidFinishLaunching() = 0;
+    /// The first picture is up (headless: the first frame has run), just
+    /// before the second frame: the moment to start, alongside the game,
+    /// what takes long and is not needed to draw the first scene.
+    virtual void applicationDidShowFirstFrame() {}
     /// The app left the foreground (a window lost focus or was minimised).
     virtual void applicationDidEnterBackground() {}
     /// The app is coming back to the foreground.

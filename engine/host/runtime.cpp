@@ -126,6 +126,7 @@ struct Runtime::Impl : HostedGame {
     bool dumpNodes(const std::string& path);
     void queueScript(int64_t frame);
     void tellStepListeners();
+    void afterFirstFrame();
     void shutdown();
 };
 
@@ -306,6 +307,13 @@ bool Runtime::launch(Application& app) {
     return ok;
 }
 
+// Sound waits until the first picture is up: probing and opening a device
+// takes long on some machines, and a run that quits at once never opens it.
+void Runtime::Impl::afterFirstFrame() {
+    if (audio) audio->open();
+    if (app != nullptr) app->applicationDidShowFirstFrame();
+}
+
 void Runtime::Impl::queueScript(int64_t frame) {
     InputDispatcher& input = eng->input();
     const std::vector<ScriptEvent>& script = options.input;
@@ -344,6 +352,7 @@ void Runtime::Impl::queueScript(int64_t frame) {
 
 void Runtime::Impl::stepGame() {
     const int64_t frame = static_cast<int64_t>(eng->getFrameIndex());
+    if (frame == 1) afterFirstFrame();
     queueScript(frame);
     // Posted last, so the listeners run after the work that came in before
     // this step (download results, callbacks); a capture of one pointer

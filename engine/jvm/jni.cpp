@@ -65,7 +65,12 @@ JavaVM* Jni::vm() {
 
 JNIEnv* Jni::env() {
     JavaVM* vm = theVm.load();
-    if (vm == nullptr) return nullptr;
+    if (vm == nullptr) {
+        // A VM deferred at start-up comes up here, before its first use.
+        if (!finishDeferredVm()) return nullptr;
+        vm = theVm.load();
+        if (vm == nullptr) return nullptr;
+    }
     JNIEnv* env = nullptr;
     jint rc = vm->GetEnv(reinterpret_cast<void**>(&env), kJniVersion);
     if (rc == JNI_OK) return env;

@@ -10,6 +10,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,23 @@ public:
     /// JVM can be found or started; a second call returns whether one runs.
     static bool startDesktopVm(const std::string& classPath);
     static bool startDesktopVm(const JvmOptions& options);
+    /// Starts the desktop VM later, so start-up does not wait for it: on
+    /// startDeferredVmInBackground(), or on the first env() (which then
+    /// starts it on its own thread, or waits for the start under way), so
+    /// every Java call sees the VM as if it had been started first.
+    /// `started` runs once on the thread that made the VM, right after it
+    /// started (natives are bound there). Once, at start-up, engine thread.
+    static void deferDesktopVm(const JvmOptions& options, std::function<void()> started);
+    /// Starts a deferred VM on a thread of its own now; nothing if none is
+    /// deferred or it has started. Any thread.
+    static void startDeferredVmInBackground();
+    /// Finishes a deferred start: starts it on the calling thread if nothing
+    /// has, or waits for the one under way. True when a VM runs afterwards
+    /// (also when none was ever deferred but one runs). Any thread.
+    static bool finishDeferredVm();
+    /// Waits for a deferred start that is under way to finish, so the
+    /// process never ends in the middle of it; starts none. Engine thread.
+    static void waitForDeferredVmStart();
     /// Takes the VM that loaded the native part (JNI_OnLoad).
     static void adoptVm(JavaVM* vm);
     static bool hasVm();

@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/jvm/jni.h"
@@ -59,7 +62,79 @@ std::string jdkOfJavaOnPath() {
     return std::string();
 }
 
+// A VM whose start waits until something asks for it. One per process, as
+// the VM itself is.
+struct DeferredVm {
+    enum class State { None, Pending, Starting, Finished };
+    std::mutex mutex;
+    std::condition_variable finished;
+    State state = State::None;
+    JvmOptions options;
+    std::function<void()> started;
+    std::thread starter;
+    // The process may end while a start runs: it is waited for first.
+    ~DeferredVm() {
+        if (starter.joinable()) starter.join();
+    }
+};
+
+DeferredVm& deferredVm() {
+    static DeferredVm deferred;
+    return deferred;
+}
+
+// Runs the start taken over by the caller (state Starting), outside the lock.
+void runDeferredStart(DeferredVm& d) {
+    if (Jni::startDesktopVm(d.options) && d.started) d.started();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    d.state = DeferredVm::State::Finished;
+    d.finished.notify_all();
+}
+
 }  // namespace
+
+void Jni::deferDesktopVm(const JvmOptions& options, std::function<void()> started) {
+    DeferredVm& d = deferredVm();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    if (d.state != DeferredVm::State::None || hasVm()) return;
+    d.options = options;
+    d.started = std::move(started);
+    d.state = DeferredVm::State::Pending;
+}
+
+void Jni::startDeferredVmInBackground() {
+    DeferredVm& d = deferredVm();
+    std::lock_guard<std::mutex> lock(d.mutex);
+    if (d.state != DeferredVm::State::Pending) return;
+    d.state = DeferredVm::State::Starting;
+    d.starter = std::thread([&d] {
+        runDeferredStart(d);
+        // The thread that made the VM leaves it before it ends.
+        if (JavaVM* javaVm = Jni::vm()) javaVm->DetachCurrentThread();
+    });
+}
+
+bool Jni::finishDeferredVm() {
+    DeferredVm& d = deferredVm();
+    std::unique_lock<std::mutex> lock(d.mutex);
+    if (d.state == DeferredVm::State::Pending) {
+        d.state = DeferredVm::State::Starting;
+        lock.unlock();
+        runDeferredStart(d);
+        return hasVm();
+    }
+    d.finished.wait(lock, [&d] { return d.state != DeferredVm::State::Starting; });
+    return hasVm();
+}
+
+void Jni::waitForDeferredVmStart() {
+    DeferredVm& d = deferredVm();
+    {
+        std::unique_lock<std::mutex> lock(d.mutex);
+        d.finished.wait(lock, [&d] { return d.state != DeferredVm::State::Starting; });
+    }
+    if (d.starter.joinable()) d.starter.join();
+}
 
 std::vector<std::string> Jni::libjvmCandidates() {
     std::vector<std::string> out;

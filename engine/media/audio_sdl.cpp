@@ -51,8 +51,11 @@ long fileSize(const std::string& path) {
 
 }  // namespace
 
-SdlAudio::SdlAudio(bool dummyOnly, std::string contentRoot) : contentRoot_(std::move(contentRoot)) {
-    if (dummyOnly) {
+SdlAudio::SdlAudio(bool dummyOnly, std::string contentRoot)
+    : dummyOnly_(dummyOnly), contentRoot_(std::move(contentRoot)) {}
+
+void SdlAudio::openDevice() {
+    if (dummyOnly_) {
         open_ = openDummy();
     } else {
         open_ = openMixer();
@@ -67,10 +70,22 @@ SdlAudio::SdlAudio(bool dummyOnly, std::string contentRoot) : contentRoot_(std::
         return;
     }
     Mix_AllocateChannels(kChannels);
-    channelOwner_.assign(kChannels, -1);
+    channels_.resize(kChannels);
+    for (int i = 0; i < kChannels; ++i) channels_[static_cast<size_t>(i)].channel = i;
+}
+
+void SdlAudio::open() {
+    ready();
+}
+
+void SdlAudio::ready() const {
+    if (openStarted_) return;
+    openStarted_ = true;
+    const_cast<SdlAudio*>(this)->openDevice();
 }
 
 SdlAudio::~SdlAudio() {
+    // A run that never used sound and never asked for it opens nothing.
     if (open_) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
@@ -87,6 +102,7 @@ SdlAudio::~SdlAudio() {
 }
 
 std::string SdlAudio::driverName() const {
+    ready();
     const char* name = SDL_GetCurrentAudioDriver();
     return name != nullptr ? name : "";
 }
@@ -136,50 +152,49 @@ SdlAudio::Sound* SdlAudio::load(const std::string& path) {
 }
 
 void SdlAudio::preload(const std::string& path) {
+    ready();
     load(path);
 }
 
 int SdlAudio::play(const std::string& path, bool loop, float volume) {
+    ready();
     Sound* sound = load(path);
     if (sound == nullptr) return -1;
-    forgetFinished();
-    const int id = nextId_;
-    Voice voice;
-    voice.volume = std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f);
+    const float level = std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f);
+    Voice* voice = nullptr;
     if (sound->music != nullptr) {
-        Mix_VolumeMusic(mixVolume(voice.volume));
+        Mix_VolumeMusic(mixVolume(level));
         if (Mix_PlayMusic(sound->music, loop ? -1 : 1) != 0) {
             log(LogLevel::Error, "audio", "cannot play \"%s\": %s", path.c_str(), Mix_GetError());
             return -1;
         }
-        if (musicOwner_ >= 0) voices_.erase(musicOwner_);
-        musicOwner_ = id;
-        voice.channel = -1;
+        voice = &music_;
     } else {
         int channel = Mix_PlayChannel(-1, sound->chunk, loop ? -1 : 0);
-        if (channel < 0 || channel >= static_cast<int>(channelOwner_.size())) {
+        if (channel < 0 || channel >= static_cast<int>(channels_.size())) {
             logOnce("channels", LogLevel::Warning, "audio", "no free channel for \"%s\"", path.c_str());
             return -1;
         }
-        Mix_Volume(channel, mixVolume(voice.volume));
-        if (channelOwner_[static_cast<size_t>(channel)] >= 0)
-            voices_.erase(channelOwner_[static_cast<size_t>(channel)]);
-        channelOwner_[static_cast<size_t>(channel)] = id;
-        voice.channel = channel;
+        voice = &channels_[static_cast<size_t>(channel)];
     }
-    ++nextId_;
-    voices_[id] = voice;
-    return id;
+    // The slot's earlier sound has ended (its channel was free) or was cut
+    // off (the music stream): its id is forgotten with it.
+    voice->id = nextId_++;
+    voice->volume = level;
+    voice->paused = false;
+    if (voice->channel >= 0) Mix_Volume(voice->channel, mixVolume(voice->volume));
+    return voice->id;
 }
 
 const SdlAudio::Voice* SdlAudio::live(int id) const {
-    auto it = voices_.find(id);
-    if (it == voices_.end() || !open_) return nullptr;
-    const Voice& v = it->second;
-    if (v.channel < 0) return (musicOwner_ == id && Mix_PlayingMusic() != 0) ? &v : nullptr;
-    // A channel's owner is the last id started on it; Mix_Playing is true
+    if (id < 0 || !open_) return nullptr;
+    if (music_.id == id) return Mix_PlayingMusic() != 0 ? &music_ : nullptr;
+    // A channel's voice is the last id started on it; Mix_Playing is true
     // for a paused channel too and false once the chunk has ended.
-    return (channelOwner_[static_cast<size_t>(v.channel)] == id && Mix_Playing(v.channel) != 0) ? &v : nullptr;
+    for (const Voice& v : channels_) {
+        if (v.id == id) return Mix_Playing(v.channel) != 0 ? &v : nullptr;
+    }
+    return nullptr;
 }
 
 SdlAudio::Voice* SdlAudio::live(int id) {
@@ -197,44 +212,29 @@ void SdlAudio::pauseChannel(int channel) {
     }
 }
 
-void SdlAudio::forgetFinished() {
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        if (live(it->first) == nullptr) {
-            if (it->second.channel < 0) {
-                if (musicOwner_ == it->first) musicOwner_ = -1;
-            } else if (channelOwner_[static_cast<size_t>(it->second.channel)] == it->first) {
-                channelOwner_[static_cast<size_t>(it->second.channel)] = -1;
-            }
-            it = voices_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
 void SdlAudio::stop(int id) {
-    const Voice* v = live(id);
+    ready();
+    Voice* v = live(id);
     if (v == nullptr) return;
     if (v->channel < 0) {
         Mix_HaltMusic();
-        musicOwner_ = -1;
     } else {
         Mix_HaltChannel(v->channel);
-        channelOwner_[static_cast<size_t>(v->channel)] = -1;
     }
-    voices_.erase(id);
+    v->id = -1;
 }
 
 void SdlAudio::stopAll() {
+    ready();
     if (!open_) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    std::fill(channelOwner_.begin(), channelOwner_.end(), -1);
-    musicOwner_ = -1;
-    voices_.clear();
+    for (Voice& v : channels_) v.id = -1;
+    music_.id = -1;
 }
 
 void SdlAudio::pause(int id) {
+    ready();
     Voice* v = live(id);
     if (v == nullptr) return;
     v->paused = true;
@@ -246,6 +246,7 @@ void SdlAudio::pause(int id) {
 }
 
 void SdlAudio::resume(int id) {
+    ready();
     Voice* v = live(id);
     if (v == nullptr) return;
     v->paused = false;
@@ -257,40 +258,46 @@ void SdlAudio::resume(int id) {
 }
 
 void SdlAudio::pauseAll() {
+    ready();
     if (!open_) return;
-    forgetFinished();
-    for (auto& entry : voices_) {
-        entry.second.paused = true;
-        if (entry.second.channel >= 0) pauseChannel(entry.second.channel);
+    for (Voice& v : channels_) {
+        if (v.id < 0 || Mix_Playing(v.channel) == 0) continue;
+        v.paused = true;
+        pauseChannel(v.channel);
     }
+    if (music_.id >= 0 && Mix_PlayingMusic() != 0) music_.paused = true;
     Mix_PauseMusic();
 }
 
 void SdlAudio::resumeAll() {
+    ready();
     if (!open_) return;
-    for (auto& entry : voices_) entry.second.paused = false;
+    for (Voice& v : channels_) v.paused = false;
+    music_.paused = false;
     Mix_Resume(-1);
     Mix_ResumeMusic();
 }
 
 void SdlAudio::setVolume(int id, float volume) {
-    auto it = voices_.find(id);
-    if (it == voices_.end() || live(id) == nullptr) return;
-    Voice& v = it->second;
-    v.volume = std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f);
-    if (v.channel < 0) {
-        Mix_VolumeMusic(mixVolume(v.volume));
+    ready();
+    Voice* v = live(id);
+    if (v == nullptr) return;
+    v->volume = std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f);
+    if (v->channel < 0) {
+        Mix_VolumeMusic(mixVolume(v->volume));
     } else {
-        Mix_Volume(v.channel, mixVolume(v.volume));
+        Mix_Volume(v->channel, mixVolume(v->volume));
     }
 }
 
 float SdlAudio::getVolume(int id) const {
+    ready();
     const Voice* v = live(id);
     return v != nullptr ? v->volume : 0.0f;
 }
 
 AudioState SdlAudio::getState(int id) const {
+    ready();
     const Voice* v = live(id);
     if (v == nullptr) return AudioState::Unknown;
     return v->paused ? AudioState::Paused : AudioState::Playing;

@@ -2,6 +2,8 @@
 // mixer's music channel (one at a time: starting another long file stops
 // the one playing); shorter ones are decoded once and play as chunks on the
 // mixing channels. Without a working device every call is a harmless no-op.
+// A voice lives in the slot of the channel it plays on (or the music slot),
+// so starting a sound allocates nothing once the file is loaded.
 // Main thread only.
 #pragma once
 
@@ -22,16 +24,26 @@ public:
     static constexpr double kStreamSeconds = 5.0;
     static constexpr long kStreamBytes = 512 * 1024;
 
-    /// Opens the mixer. `dummyOnly` (headless runs) goes straight to SDL's
-    /// dummy driver; otherwise the default device is tried first and the
-    /// dummy driver taken when it fails to open. Relative paths are read
-    /// from `contentRoot` (ending with "/").
+    /// Opens nothing yet: the mixer opens on open(), or on the first call
+    /// that needs it, whichever comes first. `dummyOnly`
+    /// (headless runs) goes straight to SDL's dummy driver; otherwise the
+    /// default device is tried first and the dummy driver taken when it
+    /// fails to open. Relative paths are read from `contentRoot` (ending
+    /// with "/").
     SdlAudio(bool dummyOnly, std::string contentRoot);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    bool isOpen() const { return open_; }
+    /// Opens the device now, once. Probing a device takes a good part of a
+    /// second on some machines, so the runtime does it after the first
+    /// picture. It stays on the main thread: SDL's audio start and its event
+    /// queue must not race (a second thread doing it hung a headless run).
+    void open();
+    bool isOpen() const {
+        ready();
+        return open_;
+    }
     /// Which SDL audio driver the mixer runs on ("dummy", "pulseaudio", ...).
     std::string driverName() const;
     /// Whether `path` (once preloaded or played) streams.
@@ -55,26 +67,31 @@ private:
         Mix_Music* music = nullptr;
         bool failed = false;
     };
+    /// The last sound started on one channel (or on the music stream).
     struct Voice {
+        int id = -1;       // -1: none started since the slot was freed
         int channel = -1;  // -1: the music stream
         float volume = 1.0f;
         bool paused = false;
     };
 
+    void openDevice();
+    /// Opens the device unless that has been done.
+    void ready() const;
     std::string fullPath(const std::string& path) const;
     Sound* load(const std::string& path);
     /// The voice of `id` while it still plays or is paused, else null.
     const Voice* live(int id) const;
     Voice* live(int id);
     void pauseChannel(int channel);
-    void forgetFinished();
 
+    const bool dummyOnly_;
+    mutable bool openStarted_ = false;
     bool open_ = false;
     std::string contentRoot_;
     std::map<std::string, Sound> sounds_;
-    std::map<int, Voice> voices_;
-    std::vector<int> channelOwner_;  // id playing on each channel, -1 none
-    int musicOwner_ = -1;
+    std::vector<Voice> channels_;  // one per mixing channel, made at opening
+    Voice music_;
     int nextId_ = 0;
 };
 

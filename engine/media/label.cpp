@@ -85,6 +85,9 @@ bool Label::init() {
 
 bool Label::initWithDefinition(const std::string& text, const FontDefinition& definition) {
     if (!init()) return false;
+    // A change of text holds the new pages before it lets the old go: room
+    // for both, so changing the text allocates nothing.
+    heldPages_.reserve(4);
     text_ = text;
     definition_ = definition;
     definitionChanged();

@@ -95,6 +95,26 @@ TEST_F(ShellButton, PressZoomsByTheFactorAndReleaseReturnsBeforeCallingBack) {
     EXPECT_EQ(b->getTouchId(), -1);
 }
 
+TEST_F(ShellButton, EachPressZoomsFromTheScaleOfItsMomentAndReportsItsOwnEnd) {
+    CustomButton* b = makeButton("a", 320);
+    touchDown(1, 320, 568);
+    step(6);
+    touchUp(1, 320, 568);
+    step(6);
+    ASSERT_EQ(events, (std::vector<std::string>{"a press", "a release"}));
+
+    // Rescaled between presses: the second zoom starts from the new scale,
+    // and ending outside cancels, whatever the first press did.
+    b->setScale(2.0f);
+    touchDown(2, 320, 568);
+    step(6);
+    EXPECT_NEAR(b->getScaleX(), 2.1f, 1e-4f);
+    touchUp(2, 600, 1000);
+    step(6);
+    EXPECT_NEAR(b->getScaleX(), 2.0f, 1e-4f);
+    EXPECT_EQ(events, (std::vector<std::string>{"a press", "a release", "a press", "a cancel"}));
+}
+
 TEST_F(ShellButton, WithoutZoomTheScaleStaysAndReleaseComesOnTheNextActionStep) {
     CustomButton* b = makeButton("a", 320);
     b->setZoomAnimation(false);

@@ -97,4 +97,17 @@ TEST_F(ShellSound, VolumeChangesReachEffectsStillPlaying) {
     step(2);
 }
 
+TEST_F(ShellSound, AFullListOfEffectsDropsTheEndedOnesButKeepsThoseStillPlaying) {
+    launchWithSound(false);
+    int looping = SE_Manager::customPlayEffect("Sound/score.mp3", true, true);
+    // Far more effects than can sound at once: once every channel is busy
+    // the rest cannot start (id -1), so most of the list is dead ids.
+    for (int i = 0; i < 1000; ++i) SE_Manager::playSFX_Jump();
+    EXPECT_LT(v_Effect.size(), 1000u);
+    EXPECT_EQ(v_Effect.front(), looping);  // the oldest id still playing stays first
+    SE_Manager::setEffectsVolume(0.5f);
+    EXPECT_FLOAT_EQ(audio().getVolume(looping), 0.5f);
+    EXPECT_FLOAT_EQ(audio().getVolume(v_Effect.back()), v_Effect.back() >= 0 ? 0.5f : 0.0f);
+}
+
 }  // namespace

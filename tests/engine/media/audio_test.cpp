@@ -115,6 +115,12 @@ TEST_F(AudioTest, StatesFollowPauseResumeStopAndTheEnd) {
     int next = audio_->play(shortSound_, true, 1);
     EXPECT_EQ(audio_->getState(once), AudioState::Unknown);
     EXPECT_EQ(audio_->getState(next), AudioState::Playing);
+    // The ended id reaches nothing on the channel's new sound.
+    audio_->setVolume(once, 0.0f);
+    audio_->pause(once);
+    audio_->stop(once);
+    EXPECT_EQ(audio_->getState(next), AudioState::Playing);
+    EXPECT_FLOAT_EQ(audio_->getVolume(next), 1.0f);
 }
 
 TEST_F(AudioTest, VolumeIsKeptPerIdWithinRange) {
@@ -142,6 +148,31 @@ TEST(AudioDeviceTest, WithoutADeviceTheDummyDriverTakesOver) {
         int id = audio.play(dir.file("a.wav"), true, 1);
         EXPECT_EQ(id, 0);
         EXPECT_EQ(audio.getState(id), AudioState::Playing);
+    }
+    SDL_Quit();
+}
+
+TEST(AudioDeviceTest, TheDeviceOpensWhenAskedOrAtTheFirstCallNeverBefore) {
+    setLogThreshold(LogLevel::Error);
+    ASSERT_EQ(SDL_Init(0), 0);
+    media_test::TempDir dir;
+    writeWav(dir.file("a.wav"), 0.5, 8000);
+    {
+        SdlAudio unused(true, "/");
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);  // made, not opened: nothing to close either
+    }
+    {
+        SdlAudio asked(true, "/");
+        asked.open();
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_EQ(asked.play(dir.file("a.wav"), true, 1), 0);
+        EXPECT_TRUE(asked.isOpen());
+        EXPECT_EQ(asked.driverName(), "dummy");
+    }
+    {
+        SdlAudio used(true, "/");
+        int id = used.play(dir.file("a.wav"), true, 1);
+        EXPECT_EQ(used.getState(id), AudioState::Playing);
     }
     SDL_Quit();
 }

@@ -65,6 +65,8 @@ public:
     std::function<engine::Scene*()> makeScene;
     int background = 0;
     int foreground = 0;
+    int firstFrameShown = 0;
+    int64_t frameWhenFirstShown = -1;
     bool applicationDidFinishLaunching() override {
         engine::Scene* scene = makeScene ? makeScene() : nullptr;
         if (scene == nullptr) scene = engine::Scene::create();
@@ -73,6 +75,10 @@ public:
     }
     void applicationDidEnterBackground() override { ++background; }
     void applicationWillEnterForeground() override { ++foreground; }
+    void applicationDidShowFirstFrame() override {
+        ++firstFrameShown;
+        frameWhenFirstShown = static_cast<int64_t>(engine::Engine::instance()->getFrameIndex());
+    }
 };
 
 /// A picture read back from a PNG, RGBA.

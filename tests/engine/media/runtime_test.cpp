@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/audio.h"
 #include "engine/core/input.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
@@ -419,6 +420,21 @@ TEST_F(RuntimeOptionsTest, BackgroundAndForegroundReachTheApplication) {
     runtime().enterForeground();
     EXPECT_EQ(app_.background, 2);
     EXPECT_EQ(app_.foreground, 1);
+}
+
+// Nothing that takes long comes before the first picture: sound opens
+// only once it is up, and the application hears of it once, before the
+// second frame.
+TEST_F(RuntimeOptionsTest, SoundAndTheFirstFrameHookWaitForTheFirstFrame) {
+    boot();
+    runtime().step();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(app_.firstFrameShown, 0);
+    runtime().step(3);
+    EXPECT_EQ(app_.firstFrameShown, 1);
+    EXPECT_EQ(app_.frameWhenFirstShown, 1);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_EQ(engine().audio()->getState(0), AudioState::Unknown);
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+// Start-up as a player sees it: the game launched in a window for one frame
+// (launch, first picture, exit) against a bare SDL program that opens a
+// window with the same renderer, presents one frame and quits. Each
+// iteration runs the two once, in turns, as whole processes; the counters
+// are medians. Goal: the game within 1.25 times the bare program.
+// Needs a display: run under xvfb-run -a on a machine without one.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Runs `args` with its output thrown away; returns the wall time in
+// milliseconds, or a negative number when it could not run or failed.
+double runMs(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) return -1.0;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1.0;
+    const auto t1 = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void BM_FirstPictureAgainstBareWindow(benchmark::State& state) {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        state.SkipWithError("needs a display (xvfb-run -a)");
+        return;
+    }
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "tarvo-startup-bench";
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
+    // No benchmark reaches the network: the remote files are asked of a
+    // closed local port.
+    const std::vector<std::string> game = {TARVO_GAME_EXE,
+                                           "--frames",
+                                           "1",
+                                           "--no-java",
+                                           "--assets",
+                                           TARVO_SOURCE_ASSETS,
+                                           "--data-dir",
+                                           data.string(),
+                                           "--ad-configure-url",
+                                           "http://127.0.0.1:9/configure.xml",
+                                           "--ad-url",
+                                           "http://127.0.0.1:9/ad.xml"};
+    const std::vector<std::string> bare = {TARVO_BARE_EXE};
+    // Once each first, uncounted: the files come into the page cache.
+    if (runMs(game) < 0.0 || runMs(bare) < 0.0) {
+        state.SkipWithError("the game or the bare program did not run");
+        return;
+    }
+    std::vector<double> gameMs, bareMs, ratios;
+    bool swap = false;
+    for (auto _ : state) {
+        // In turns, so a drift of the machine's speed touches both alike.
+        double g = 0.0, b = 0.0;
+        if (swap) {
+            b = runMs(bare);
+            g = runMs(game);
+        } else {
+            g = runMs(game);
+            b = runMs(bare);
+        }
+        swap = !swap;
+        if (g < 0.0 || b < 0.0) {
+            state.SkipWithError("a run failed");
+            break;
+        }
+        gameMs.push_back(g);
+        bareMs.push_back(b);
+        ratios.push_back(g / b);
+    }
+    std::filesystem::remove_all(data, ignored);
+    state.counters["game_ms"] = median(gameMs);
+    state.counters["bare_ms"] = median(bareMs);
+    state.counters["ratio"] = median(ratios);
+    state.SetLabel("goal: ratio <= 1.25");
+}
+BENCHMARK(BM_FirstPictureAgainstBareWindow)->Unit(benchmark::kMillisecond)->Iterations(21);
+
+}  // namespace
+
+BENCHMARK_MAIN();

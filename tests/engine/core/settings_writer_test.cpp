@@ -1,0 +1,80 @@
+// The settings writer on real files: the newest snapshot wins, nothing
+// waits lost at the end, links are not followed, failures are reported.
+#include "engine/core/settings_writer.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core_support.h"
+#include "engine/core/log.h"
+
+using namespace engine;
+using core_test::TempDir;
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(SettingsWriter, TheNewestSnapshotIsWhatTheFileHolds) {
+    TempDir dir;
+    const std::string path = dir.file("settings.xml");
+    SettingsWriter writer(path);
+    std::string buffer;
+    for (int i = 0; i < 200; ++i) {
+        buffer = "<r v=\"" + std::to_string(i) + "\"/>";
+        writer.submit(buffer);
+    }
+    EXPECT_TRUE(writer.flush());
+    EXPECT_EQ(slurp(path), "<r v=\"199\"/>");
+    EXPECT_NE(::access((path + ".tmp").c_str(), F_OK), 0);  // nothing left beside it
+}
+
+TEST(SettingsWriter, WhatIsStillWaitingAtTheEndIsWritten) {
+    TempDir dir;
+    const std::string path = dir.file("settings.xml");
+    {
+        SettingsWriter writer(path);
+        std::string first = "old";
+        writer.submit(first);
+        std::string last = "new";
+        writer.submit(last);
+    }
+    EXPECT_EQ(slurp(path), "new");
+}
+
+TEST(SettingsWriter, ALinkWhereTheTemporaryGoesIsReplacedNotFollowed) {
+    TempDir dir;
+    const std::string path = dir.file("settings.xml");
+    const std::string victim = dir.file("victim");
+    std::ofstream(victim) << "keep";
+    ASSERT_EQ(::symlink(victim.c_str(), (path + ".tmp").c_str()), 0);
+    SettingsWriter writer(path);
+    std::string text = "stored";
+    writer.submit(text);
+    EXPECT_TRUE(writer.flush());
+    EXPECT_EQ(slurp(path), "stored");
+    EXPECT_EQ(slurp(victim), "keep");
+}
+
+TEST(SettingsWriter, AFolderThatIsNotThereFailsWithoutHarm) {
+    setLogThreshold(LogLevel::Error);
+    TempDir dir;
+    SettingsWriter writer(dir.file("missing/settings.xml"));
+    std::string text = "lost";
+    writer.submit(text);
+    EXPECT_FALSE(writer.flush());
+    // A later write to the same place fails the same way; nothing crashes.
+    writer.submit(text);
+    EXPECT_FALSE(writer.flush());
+}
+
+}  // namespace
