@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/LayerAll.h"
 #include "build_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/scheduler.h"
@@ -15,6 +16,7 @@ engine::AppInfo GameApplication::gameInfo() {
     engine::AppInfo info;
     info.title = "Tarvo Leap";
     info.name = "tarvoleap";
+    info.version = build_info::kVersion;
     info.installedContentRoot = build_info::kInstalledContentRoot;
     info.fontFile = "Fonts/ERASDEMI.ttf";
     info.designSize = engine::Size(640.0f, 1136.0f);
@@ -63,4 +65,6 @@ void GameApplication::applicationDidEnterBackground() {
 void GameApplication::applicationWillEnterForeground() {
     engine::Engine::instance()->startLoop();
     SE_Manager::resumeAllSound();
+    // A round does not resume under the player's hand: it waits for a tap.
+    if (LayerAll* layer = runningLayerAll()) layer->applicationReturned();
 }

@@ -2,6 +2,7 @@
 // (unless --no-java), then runs the game in the engine.
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "app/GameApplication.h"
@@ -30,17 +31,19 @@ std::string javaClassPath() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::log(engine::LogLevel::Debug, "main", "Tarvo Leap starting");
-
     GameApplication app;
     engine::RuntimeOptions options;
     int status = 0;
-    // A bad argument or --help ends here, before any JVM starts.
+    // A bad argument, --help, --version or a data folder in use by another
+    // copy of the game end here, before any JVM starts.
     if (!engine::readCommandLine(argc, argv, app.info(), options, status)) return status;
+    engine::log(engine::LogLevel::Debug, "main", "Tarvo Leap starting");
+    const std::unique_ptr<engine::InstanceLock> lock = engine::lockDataFolder(options, app.info(), status);
+    if (!lock) return status;
     if (!options.noJava) {
         std::string classPath = javaClassPath();
         // Without a JVM the game runs on and every Java call is a no-op.
-        if (!classPath.empty()) startJavaBridge(classPath);
+        if (!classPath.empty()) startJavaBridge(classPath, options.verbose);
     }
     return engine::runMain(options, app);
 }

@@ -87,6 +87,8 @@ public:
         (void)amount;
     }
     virtual void update_Interstitial_Reward(AD_TYPE type) { (void)type; }
+    /// The application came back to the foreground while this layer runs.
+    virtual void applicationReturned() {}
 
     // --- life and scene changes --------------------------------------------
     /// True from the end of the entering transition until a change begins.

@@ -38,8 +38,11 @@ bool registerJavaBridgeNatives() {
     return module && callbacks;
 }
 
-bool startJavaBridge(const std::string& classPath) {
-    if (!engine::Jni::startDesktopVm(classPath)) return false;
+bool startJavaBridge(const std::string& classPath, bool verbose) {
+    engine::JvmOptions options;
+    options.classPath = classPath;
+    if (verbose) options.extraOptions.push_back("-Dtarvoleap.verbose=true");
+    if (!engine::Jni::startDesktopVm(options)) return false;
     if (!registerJavaBridgeNatives())
         engine::log(engine::LogLevel::Warning, "bridge", "some Java callbacks are not bound; their reports are lost");
     return true;

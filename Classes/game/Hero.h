@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/core/actions.h"
 #include "engine/core/geometry.h"
 #include "game/Object_Game.h"
 

@@ -253,6 +253,11 @@ void Scene_MainGame::customTransitionDidFinish() {
 }
 
 bool Scene_MainGame::doTouchBegan(engine::Vec2 location) {
+    // A paused round plays on with the tap, which does nothing else.
+    if (paused) {
+        resumeRound();
+        return true;
+    }
     if (isStarted) {
         if (hero != nullptr) {
             if (location.x < engine::Engine::instance()->getWinSize().width / 2.0f) {
@@ -290,6 +295,7 @@ void Scene_MainGame::showCoin() {
 }
 
 void Scene_MainGame::releaseGame() {
+    if (paused) resumeRound();  // the way out needs time to run
     // A layer on its way out spawns nothing more.
     unschedule("shuriken");
     while (!shurikens.empty()) {

@@ -14,6 +14,7 @@
 class Coin;
 class CustomButton;
 class Hero;
+class PauseCard;
 class Shuriken;
 
 class Scene_MainGame : public LayerAll {
@@ -64,6 +65,22 @@ public:
     /// first ended and saved as a game over would.
     void resurrect();
 
+    // --- keys and pause (Scene_MainGameKeys.cpp) ---------------------------
+    /// Keys as taps: jump keys tap the right half, a facing key taps the left
+    /// half when the hero faces the other way; the main button starts the
+    /// round, pauses it in play and retries on the game-over screen; P
+    /// pauses and resumes; M switches the sound. While paused any of them
+    /// plays on.
+    void onKeyPressed(engine::KeyCode key) override;
+    /// A round in play stops under the "Paused" card (time and sound);
+    /// elsewhere nothing happens. Pausing again keeps it paused.
+    void pauseRound();
+    /// Plays on from the pause.
+    void resumeRound();
+    bool isPaused() const { return paused; }
+    /// Back from the background, a round in play waits under the card.
+    void applicationReturned() override { pauseRound(); }
+
     // The round's state and nodes. Nodes are children of the layer; the
     // handles stay valid for the layer's life.
     bool isStarted = false;
@@ -99,6 +116,8 @@ private:
     void leaveTo(engine::Scene* (*makeScene)());
 
     bool isLeaving = false;
+    bool paused = false;
+    PauseCard* pauseCard = nullptr;  // child, made on the first pause
     /// The movie button of gameOverButtons, or null when it could not be made.
     CustomButton* movieButton = nullptr;
     static Scene_MainGame* instance;

@@ -10,6 +10,7 @@
 #include "menu/MenuCommon.h"
 #include "sound/SE_Manager.h"
 #include "ui/BuildHelpers.h"
+#include "ui/SpeakerIcon.h"
 #include "ui/TextUtils.h"
 
 using engine::Color3B;
@@ -113,6 +114,7 @@ void Scene_MainMenu::initAllObject() {
     buildGunPanel();
     showNodes(gunNodes, false);
     updateHero();
+    buildSpeaker();
 }
 
 engine::Sprite* Scene_MainMenu::addTile(Vec2 axis, Color3B outer, Color3B inner,
@@ -195,6 +197,11 @@ void Scene_MainMenu::showGun(bool on) {
 }
 
 bool Scene_MainMenu::doTouchBegan(Vec2 point) {
+    // The speaker shows on every panel.
+    if (menu::hits(speakerIcon, point)) {
+        switchSound();
+        return false;
+    }
     // The title counts taps only while the main panel shows.
     if (!isHeroShown && !isGunShown && getTitleTouchArea().containsPoint(point)) {
         ++titleTapCount;

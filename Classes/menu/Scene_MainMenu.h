@@ -14,6 +14,8 @@
 #include "engine/media/label.h"
 #include "engine/media/sprite.h"
 
+class SpeakerIcon;
+
 class Scene_MainMenu : public LayerAll {
 public:
     /// A new scene (autoreleased) holding a new menu layer at z-order 0
@@ -98,8 +100,19 @@ public:
     /// Number of offer rows in the coin dialog.
     static constexpr int kRowCount = 9;
 
+    // --- sound button and keys (MenuSpeaker.cpp) -----------------------------
+    /// The speaker in the top left corner, mirroring the balance.
+    SpeakerIcon* getSpeakerIcon() const { return speakerIcon; }
+    /// Switches the sound and shows it on the speaker.
+    void switchSound();
+    /// M switches the sound; the main button (Enter, Start, the
+    /// controller's A) presses Play while the main panel shows.
+    void onKeyPressed(engine::KeyCode key) override;
+
 private:
     Scene_MainMenu() = default;
+    void buildSpeaker();
+    SpeakerIcon* speakerIcon = nullptr;  // child
 
     /// One diamond tile's two squares on axis `axis`, appended to `nodes`;
     /// returns the outer square (null if it could not be made).

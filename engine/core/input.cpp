@@ -285,10 +285,12 @@ void InputDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
 }
 
 void InputDispatcher::keyPressed(KeyCode key) {
+    if (overlay_ != nullptr && overlay_->overlayKeyPressed(key)) return;
     deliverKey(key, &KeyListener::onPressed);
 }
 
 void InputDispatcher::keyReleased(KeyCode key) {
+    if (overlay_ != nullptr && overlay_->overlayKeyReleased(key)) return;
     deliverKey(key, &KeyListener::onReleased);
 }
 

@@ -21,16 +21,58 @@ struct Touch {
     Vec2 previousLocation;  // location before the last move
 };
 
+/// Keys as the platform reports them; what a key means is the game's choice.
+/// A game controller's d-pad and left stick arrive as the arrow keys, its B
+/// button as the back key.
 enum class KeyCode {
     Unknown,
-    Back,  // the platform back key; Escape on the desktop
+    Back,  // the platform back key; Escape and Backspace on the desktop
     Enter,
     Space,
     Left,
     Right,
     Up,
     Down,
+    // Letter keys, A to Z in order (letterKey gives them by character).
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    // Game-controller buttons that have no key of their own.
+    PadA,
+    PadX,
+    PadY,
+    PadStart,
 };
+
+/// The letter key of `letter` ('a' to 'z' or 'A' to 'Z'); Unknown otherwise.
+constexpr KeyCode letterKey(char letter) {
+    if (letter >= 'a' && letter <= 'z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (letter - 'a'));
+    if (letter >= 'A' && letter <= 'Z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (letter - 'A'));
+    return KeyCode::Unknown;
+}
 
 /// One-by-one touch listener. A listener claims a touch by returning true
 /// from onBegan; only claimers receive that touch's moved, ended and
@@ -67,6 +109,16 @@ public:
     virtual ~InputOverlay() = default;
     virtual bool overlayTouchBegan(const Touch& touch) = 0;
     virtual void overlayTouchEnded(const Touch& touch) = 0;
+    /// Keys reach the overlay first too; returning true hides them from the
+    /// scene's listeners.
+    virtual bool overlayKeyPressed(KeyCode key) {
+        (void)key;
+        return false;
+    }
+    virtual bool overlayKeyReleased(KeyCode key) {
+        (void)key;
+        return false;
+    }
 };
 
 using ListenerId = uint64_t;

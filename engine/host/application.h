@@ -23,6 +23,8 @@ struct AppInfo {
     /// Short name: the data folder's name under $XDG_DATA_HOME (or
     /// ~/.local/share) and the command's name in its messages.
     std::string name;
+    /// The version --version prints.
+    std::string version;
     /// Where an installed copy keeps its content root, relative to the folder
     /// of the executable (for example "../share/NAME/assets"); empty for a
     /// game that is never installed.

@@ -85,6 +85,8 @@ Apply setting(std::vector<std::pair<std::string, std::string>>& out, const char*
 // The option table.
 void describe(CLI::App& app, RuntimeOptions& o, NamedFiles& files) {
     app.set_help_flag("--help", "Print this help and exit");
+    flag(app, "--version", o.version, "Print the version and exit");
+    flag(app, "--verbose", o.verbose, "Also print the information lines a normal start keeps quiet");
     flag(app, "--headless", o.headless, "No window and no sound device; frames advance exactly 1/60 s");
     option(app, "--data-dir", "DIR", "Where the settings and downloaded files live", text(o.dataDir));
     option(app, "--assets", "DIR", "The content root", text(o.assetsDir));

@@ -34,6 +34,8 @@ struct RuntimeOptions {
     std::string caBundle;
     bool autoplay = false;  // --autoplay: the application plays itself
     bool help = false;      // --help: print the usage and run nothing
+    bool version = false;   // --version: print the version and run nothing
+    bool verbose = false;   // --verbose: the information lines a quiet start hides
 };
 
 /// Parses argv, reading the --input script (a path, or "-" for standard

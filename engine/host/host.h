@@ -51,6 +51,12 @@ public:
     virtual bool silentAudio() const = 0;
     /// The program links are handed to; empty: none (they are still traced).
     virtual std::string linkOpener() const = 0;
+    /// True when a run cannot go on without the drawing target: a window
+    /// that cannot open ends the run with status 1.
+    virtual bool needsDisplay() const { return false; }
+    /// Why this host cannot run here, known before SDL starts (a window
+    /// without any display named); empty when nothing is known against it.
+    virtual std::string displayProblem() const { return std::string(); }
     /// The frame in pixels when the command line gives none.
     virtual Size defaultFrameSize(const AppInfo& info) const = 0;
 

@@ -26,7 +26,10 @@
 #include "engine/host/content_paths.h"
 #include "engine/host/headless_host.h"
 #include "engine/host/host.h"
+#include "engine/host/instance_lock.h"
+#include "engine/host/quiet_start.h"
 #include "engine/host/window_host.h"
+#include "engine/host/window_state.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/host/web_host.h"
 #endif
@@ -56,12 +59,13 @@ bool isPositive(Size size) {
 }
 
 // The one place that knows which host a run gets.
-std::unique_ptr<Host> makeHost(const RuntimeOptions& options) {
+std::unique_ptr<Host> makeHost(const RuntimeOptions& options, const AppInfo& info) {
     if (options.headless) return std::make_unique<HeadlessHost>();
 #ifdef __EMSCRIPTEN__
+    (void)info;
     return std::make_unique<WebHost>();
 #else
-    return std::make_unique<WindowHost>();
+    return std::make_unique<WindowHost>(windowStatePath(info.name), isPositive(options.frameSize));
 #endif
 }
 
@@ -91,6 +95,7 @@ struct Runtime::Impl : HostedGame {
     std::multimap<int64_t, std::string> nodeDumps;
     int64_t lastStepFrame = -1;  // the frame index of the last step run
     bool background = false;
+    std::string unusable;       // why this run cannot go on (a window with no display)
     bool outputFailed = false;  // a --screenshot or --dump-nodes file could not be saved
 
     Engine& engine() override { return *eng; }
@@ -112,7 +117,7 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
     Impl& m = *impl_;
     m.options = options;
     m.info = info;
-    m.host = makeHost(m.options);
+    m.host = makeHost(m.options, info);
     if (!isPositive(m.options.frameSize)) m.options.frameSize = m.host->defaultFrameSize(info);
     if (!isPositive(m.options.frameSize)) {
         // An application without the facts still runs: on its design size,
@@ -124,8 +129,20 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
     m.options.assetsDir = findContentRoot(m.options.assetsDir, info.installedContentRoot);
     g_runtime = this;
 
-    m.sdlStarted = SDL_Init(m.host->sdlSubsystems()) == 0;
-    if (!m.sdlStarted) log(LogLevel::Error, "runtime", "SDL did not start: %s", SDL_GetError());
+    if (!m.options.verbose) quietSoundProbing();
+    m.unusable = m.host->displayProblem();
+    m.sdlStarted = m.unusable.empty() && SDL_Init(m.host->sdlSubsystems()) == 0;
+    if (!m.sdlStarted && m.unusable.empty()) {
+        // A window that cannot open ends the run with one line (launch);
+        // anything else runs on without SDL.
+        if (m.host->needsDisplay()) {
+            m.unusable = std::string("no display to show the window on (") + SDL_GetError() + ")";
+        } else {
+            log(LogLevel::Error, "runtime", "SDL did not start: %s", SDL_GetError());
+        }
+    } else if (m.sdlStarted) {
+        m.unusable = m.host->displayProblem();  // SDL may have fallen back to a stand-in driver
+    }
     m.imgStarted = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     m.ttfStarted = TTF_Init() == 0;
 
@@ -154,7 +171,8 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
 
     m.textures = std::make_unique<SdlTextureCache>();
     m.frames = std::make_unique<SpriteFrameCache>();
-    m.audio = std::make_unique<SdlAudio>(m.host->silentAudio(), m.files->getContentRoot());
+    // A run that cannot go on makes no sound on its way out.
+    m.audio = std::make_unique<SdlAudio>(m.host->silentAudio() || !m.unusable.empty(), m.files->getContentRoot());
     m.platform = std::make_unique<DesktopPlatform>(m.host->linkOpener());
     m.platform->messageBoxes().setFontFile(findEngineFont(m.files->fullPathForContent(info.fontFile)));
 
@@ -183,9 +201,13 @@ void Runtime::Impl::openDrawing(const ContextAttributes& attributes) {
     if (backend) return;
     const char* viewTitle = eng->view().getTitle();
     const std::string title = viewTitle[0] != '\0' ? std::string(viewTitle) : info.title;
-    SDL_Renderer* sdl = host->open(options.frameSize, attributes, title);
+    SDL_Renderer* sdl = unusable.empty() ? host->open(options.frameSize, attributes, title) : nullptr;
     if (sdl == nullptr) {
-        log(LogLevel::Error, "runtime", "cannot draw: %s", SDL_GetError());
+        if (!host->needsDisplay()) {
+            log(LogLevel::Error, "runtime", "cannot draw: %s", SDL_GetError());
+        } else if (unusable.empty()) {
+            unusable = SDL_GetError();
+        }
         return;
     }
     backend = std::make_unique<MediaBackend>(sdl, files.get());
@@ -256,6 +278,10 @@ bool Runtime::launch(Application& app) {
     ContextAttributes attributes;
     app.initContextAttributes(attributes);
     m.openDrawing(attributes);
+    if (!m.unusable.empty()) {
+        std::fprintf(stderr, "%s: %s; --headless runs without one\n", m.info.name.c_str(), m.unusable.c_str());
+        return false;
+    }
     const bool ok = app.applicationDidFinishLaunching();
     if (m.eng->view().getTitle()[0] != '\0') m.host->setTitle(m.eng->view().getTitle());
     return ok;
@@ -399,7 +425,7 @@ std::string Runtime::settingsJson() const {
 int Runtime::run(Application& app) {
     Impl& m = *impl_;
     if (m.app != &app && !launch(app)) {
-        log(LogLevel::Error, "runtime", "the application did not launch");
+        if (m.unusable.empty()) log(LogLevel::Error, "runtime", "the application did not launch");
         return 1;
     }
     int status = m.host->run(m, m.options.frames);
@@ -424,14 +450,29 @@ bool readCommandLine(int argc, char** argv, const AppInfo& app, RuntimeOptions& 
         status = 2;
         return false;
     }
-    if (options.help) {
-        std::fputs(commandLineUsage(app.name).c_str(), stdout);
+    if (options.help || options.version) {
+        const std::string text = options.help ? commandLineUsage(app.name)
+                                              : app.name + " " + (app.version.empty() ? "unknown" : app.version) + "\n";
+        std::fputs(text.c_str(), stdout);
         std::fflush(stdout);
         status = 0;
         return false;
     }
+    // A normal start says nothing but real problems.
+    setLogThreshold(options.verbose ? LogLevel::Debug : LogLevel::Warning);
     status = 0;
     return true;
+}
+
+std::unique_ptr<InstanceLock> lockDataFolder(const RuntimeOptions& options, const AppInfo& app, int& status) {
+    const std::string folder = options.dataDir.empty() ? defaultDataDir(app.name) : options.dataDir;
+    std::string error;
+    std::unique_ptr<InstanceLock> lock = InstanceLock::acquire(folder, error);
+    if (!lock) {
+        std::fprintf(stderr, "%s: %s\n", app.name.c_str(), error.c_str());
+        status = 1;
+    }
+    return lock;
 }
 
 int runMain(const RuntimeOptions& options, Application& app) {
@@ -449,6 +490,8 @@ int runMain(int argc, char** argv, Application& app) {
     RuntimeOptions options;
     int status = 0;
     if (!readCommandLine(argc, argv, app.info(), options, status)) return status;
+    const std::unique_ptr<InstanceLock> lock = lockDataFolder(options, app.info(), status);
+    if (!lock) return status;
     return runMain(options, app);
 }
 

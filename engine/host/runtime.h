@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/host/application.h"
 #include "engine/host/command_line.h"
+#include "engine/host/instance_lock.h"
 
 namespace engine {
 
@@ -68,17 +69,24 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+/// Holds the run's data folder against a second copy of the program: null,
+/// after one line on standard error and with `status` 1, when another
+/// process holds it. Keep the lock until the run ends. Main thread only.
+std::unique_ptr<InstanceLock> lockDataFolder(const RuntimeOptions& options, const AppInfo& app, int& status);
+
 /// Runs `app` with options already read: boots a Runtime, runs it and
 /// prints the settings when asked. Main thread only.
 int runMain(const RuntimeOptions& options, Application& app);
 
 /// The whole program: parses the command line (a bad argument: one line on
-/// standard error naming it, status 2; --help: the usage on standard output,
-/// status 0), then runs `app` as above. Main thread only.
+/// standard error naming it, status 2; --help and --version: the usage or
+/// the version on standard output, status 0), locks the data folder, then
+/// runs `app` as above. Main thread only.
 int runMain(int argc, char** argv, Application& app);
 
 /// Reads the command line for `app` as runMain does, printing what it
-/// prints. Returns true when the program should go on to run; otherwise
+/// prints, and sets the log's threshold (information lines only with
+/// --verbose). Returns true when the program should go on to run; otherwise
 /// `status` is the exit status. Main thread only.
 bool readCommandLine(int argc, char** argv, const AppInfo& app, RuntimeOptions& options, int& status);
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/host/window_host.h"
 
@@ -23,6 +24,8 @@ public:
     WebHost() = default;
     ~WebHost() override;
 
+    /// The page is the display: nothing to find out before SDL starts.
+    std::string displayProblem() const override { return std::string(); }
     /// The page's shape in CSS pixels; the canvas holds device pixels.
     Size defaultFrameSize(const AppInfo& info) const override;
     SDL_Renderer* open(Size frame, const ContextAttributes& attributes, const std::string& title) override;
@@ -34,6 +37,10 @@ public:
     void animationFrame();
     /// The page became hidden or visible again.
     void setHidden(bool hidden);
+
+protected:
+    /// The canvas takes the page's shape as it is.
+    bool placedOnDisplay() const override { return false; }
 
 private:
     bool stepOnce(HostedGame& game);

@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
@@ -14,66 +16,178 @@ namespace engine {
 
 namespace {
 
-KeyCode keyFor(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            return KeyCode::Back;
-        case SDLK_RETURN:
-            return KeyCode::Enter;
-        case SDLK_SPACE:
-            return KeyCode::Space;
-        case SDLK_LEFT:
-            return KeyCode::Left;
-        case SDLK_RIGHT:
-            return KeyCode::Right;
-        case SDLK_UP:
-            return KeyCode::Up;
-        case SDLK_DOWN:
-            return KeyCode::Down;
-        default:
-            return KeyCode::Unknown;
-    }
+// Room left for the window manager's title bar and borders when a window
+// must fit the display.
+constexpr float kDecorationRoom = 48.0f;
+
+bool isStandIn(const char* driver) {
+    return driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
+bool askedFor(const char* driver) {
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    return wanted != nullptr && driver != nullptr && SDL_strcasecmp(wanted, driver) == 0;
 }
 
 }  // namespace
 
+WindowHost::WindowHost(std::string statePath, bool frameGiven)
+    : statePath_(std::move(statePath)), frameGiven_(frameGiven) {
+    if (!frameGiven_) haveSaved_ = loadWindowState(statePath_, saved_);
+}
+
 WindowHost::~WindowHost() {
+    remember();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
 uint32_t WindowHost::sdlSubsystems() const {
-    return SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    return SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
+}
+
+Size WindowHost::usableArea() const {
+    SDL_Rect usable{};
+    const int display = window_ != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w < 1 || usable.h < 1) return Size();
+    return Size(static_cast<float>(usable.w), std::max(1.0f, static_cast<float>(usable.h) - kDecorationRoom));
+}
+
+std::string WindowHost::displayProblem() const {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (isStandIn(driver) && !askedFor(driver))
+            return std::string("no display to show the window on (only SDL's \"") + driver + "\" video driver)";
+        return std::string();
+    }
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && asked[0] != '\0') return std::string();
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const char* x11 = SDL_getenv("DISPLAY");
+    if (wayland != nullptr && wayland[0] != '\0') return std::string();
+    if (x11 != nullptr && x11[0] != '\0') {
+        // X only: an X server that does not answer then fails the start
+        // instead of SDL trying Wayland and its offscreen driver after it.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        return std::string();
+    }
+    return "no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
+Size WindowHost::defaultFrameSize(const AppInfo& info) const {
+    if (!displayProblem().empty()) return info.windowFrameSize;
+    if (haveSaved_) return Size(static_cast<float>(saved_.width), static_cast<float>(saved_.height));
+    // Asked before the runtime starts SDL: the video subsystem is started
+    // for the question (SDL counts the starts; SDL_Quit ends them all).
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || isStandIn(SDL_GetCurrentVideoDriver())) return info.windowFrameSize;
+    const Size usable = usableArea();
+    if (!(usable.height > 0.0f)) return info.windowFrameSize;
+    return comfortableSize(info.designSize, usable);
 }
 
 SDL_Renderer* WindowHost::open(Size frame, const ContextAttributes& attributes, const std::string& title) {
     if (renderer_ != nullptr) return renderer_;
+    if (SDL_GetCurrentVideoDriver() == nullptr) {
+        SDL_SetError("no display to show the window on");
+        return nullptr;
+    }
+    const std::string problem = displayProblem();
+    if (!problem.empty()) {
+        SDL_SetError("%s", problem.c_str());
+        return nullptr;
+    }
     frame_ = frame;
+    // The click that gives the window focus is a tap too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes.red);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attributes.green);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attributes.blue);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attributes.alpha);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes.depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencil);
-    const int w = static_cast<int>(frame.width);
-    const int h = static_cast<int>(frame.height);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+
+    // The window fits the display; the frame (and so the picture's shape)
+    // stays as asked.
+    Size size = frame;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (haveSaved_) {
+        size = Size(static_cast<float>(saved_.width), static_cast<float>(saved_.height));
+        if (saved_.hasPosition) {
+            // Only a place that is still on one of the displays.
+            const SDL_Point at{saved_.x + saved_.width / 2, saved_.y + 8};
+            for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+                SDL_Rect bounds{};
+                if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&at, &bounds)) {
+                    x = saved_.x;
+                    y = saved_.y;
+                }
+            }
+        }
+        if (saved_.maximised) flags |= SDL_WINDOW_MAXIMIZED;
+    }
+    if (placedOnDisplay()) size = fitInside(size, usableArea());
+    window_ = SDL_CreateWindow(title.c_str(), x, y, static_cast<int>(size.width), static_cast<int>(size.height), flags);
     if (window_ == nullptr) return nullptr;
+    if (haveSaved_ && saved_.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    trackPlacement();
     renderer_ = SDL_CreateRenderer(window_, -1,
                                    SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (renderer_ == nullptr) {
-        log(LogLevel::Warning, "runtime", "no accelerated renderer (%s); drawing in software", SDL_GetError());
+        log(LogLevel::Info, "runtime", "no accelerated renderer (%s); drawing in software", SDL_GetError());
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
-    // Letter-boxed to the frame's aspect whatever the window's size.
-    if (renderer_ != nullptr) SDL_RenderSetLogicalSize(renderer_, w, h);
+    // Letter-boxed to the frame's aspect whatever the window's size. SDL
+    // scales the geometry itself, so a large window draws at its own pixels,
+    // and it reports the mouse in frame pixels.
+    if (renderer_ != nullptr)
+        SDL_RenderSetLogicalSize(renderer_, static_cast<int>(frame.width), static_cast<int>(frame.height));
     return renderer_;
 }
 
 void WindowHost::setTitle(const std::string& title) {
     if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+bool WindowHost::isFullscreen() const {
+    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void WindowHost::toggleFullscreen() {
+    if (window_ == nullptr) return;
+    if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        log(LogLevel::Warning, "runtime", "cannot switch fullscreen: %s", SDL_GetError());
+}
+
+// Keeps the size and place of the plain window: a maximised or fullscreen
+// window comes back to it.
+void WindowHost::trackPlacement() {
+    if (window_ == nullptr) return;
+    const uint32_t flags = SDL_GetWindowFlags(window_);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) return;
+    SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+    SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
+    // The place asked for at the next start is the frame's, where the window
+    // manager puts it; keeping the inside's would move the window down by
+    // its title bar on every run.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        placement_.x -= left;
+        placement_.y -= top;
+    }
+    placement_.hasPosition = true;
+    placed_ = true;
+}
+
+void WindowHost::remember() {
+    if (frameGiven_ || window_ == nullptr || !placed_) return;
+    WindowState state = placement_;
+    const uint32_t flags = SDL_GetWindowFlags(window_);
+    state.fullscreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    state.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    if (!saveWindowState(statePath_, state))
+        log(LogLevel::Warning, "runtime", "cannot remember the window in \"%s\"", statePath_.c_str());
+    placed_ = false;  // once
 }
 
 Vec2 WindowHost::windowToDesign(HostedGame& game, float wx, float wy) const {
@@ -91,6 +205,7 @@ void WindowHost::pumpEvents(HostedGame& game) {
         switch (ev.type) {
             case SDL_QUIT:
                 quit_ = true;
+                remember();
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -102,7 +217,9 @@ void WindowHost::pumpEvents(HostedGame& game) {
                             view.pixelToDesign(Vec2(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y))));
                 break;
             case SDL_MOUSEMOTION:
-                if (ev.motion.which == SDL_TOUCH_MOUSEID || (ev.motion.state & SDL_BUTTON_LMASK) == 0) break;
+                if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+                SDL_ShowCursor(SDL_ENABLE);  // back with the mouse
+                if ((ev.motion.state & SDL_BUTTON_LMASK) == 0) break;
                 input.queue(InputDispatcher::EventKind::Moved, 0,
                             view.pixelToDesign(Vec2(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y))));
                 break;
@@ -127,18 +244,11 @@ void WindowHost::pumpEvents(HostedGame& game) {
                 }
                 break;
             }
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                if (ev.key.repeat != 0) break;
-                KeyCode key = keyFor(ev.key.keysym.sym);
-                if (key == KeyCode::Unknown) break;
-                input.queue(ev.type == SDL_KEYDOWN ? InputDispatcher::EventKind::KeyPressed
-                                                   : InputDispatcher::EventKind::KeyReleased,
-                            0, Vec2(), key);
-                break;
-            }
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_MOVED) {
+                    trackPlacement();
+                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                           ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     if (!game.inBackground()) game.enterBackground();
                 } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                            ev.window.event == SDL_WINDOWEVENT_RESTORED) {
@@ -146,6 +256,19 @@ void WindowHost::pumpEvents(HostedGame& game) {
                 }
                 break;
             default:
+                // Keys and controllers; the pointer hides while they play.
+                switch (keys_.handle(ev, input)) {
+                    case DesktopInput::Result::NotInput:
+                        break;
+                    case DesktopInput::Result::ToggleFullscreen:
+                        toggleFullscreen();
+                        break;
+                    case DesktopInput::Result::Handled:
+                        if (ev.type == SDL_KEYDOWN || ev.type == SDL_CONTROLLERBUTTONDOWN ||
+                            (ev.type == SDL_CONTROLLERAXISMOTION && std::abs(ev.caxis.value) > 16000))
+                            SDL_ShowCursor(SDL_DISABLE);
+                        break;
+                }
                 break;
         }
     }

@@ -1,12 +1,17 @@
 // The window host: an SDL window, letter-boxed to the frame's aspect; the
-// mouse and touches become touches, Escape and the Android back key the back
-// key, focus changes the background and the foreground.
+// mouse and touches become touches, the keyboard and game controllers keys
+// (see desktop_input.h), focus changes the background and the foreground.
+// F11 and Alt+Enter switch fullscreen; the window's size, place and
+// fullscreen state are remembered between runs (window_state.h).
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <string>
 
+#include "engine/host/desktop_input.h"
 #include "engine/host/host.h"
+#include "engine/host/window_state.h"
 
 struct SDL_Window;
 
@@ -15,7 +20,10 @@ namespace engine {
 /// Paces itself at 60 frames a second by the clock. Main thread only.
 class WindowHost : public Host {
 public:
-    WindowHost() = default;
+    /// `statePath`: where the window's place is remembered (empty: nowhere).
+    /// `frameGiven`: the command line set the frame size, so this run
+    /// neither uses nor changes what was remembered.
+    explicit WindowHost(std::string statePath = std::string(), bool frameGiven = true);
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
@@ -23,8 +31,18 @@ public:
     uint32_t sdlSubsystems() const override;
     bool silentAudio() const override { return false; }
     std::string linkOpener() const override { return "xdg-open"; }
-    Size defaultFrameSize(const AppInfo& info) const override { return info.windowFrameSize; }
+    bool needsDisplay() const override { return true; }
+    /// Neither SDL_VIDEODRIVER, DISPLAY nor WAYLAND_DISPLAY names a display.
+    std::string displayProblem() const override;
+    /// The remembered window's size, else a comfortable share of the
+    /// display's height in the design's shape; the application's window
+    /// frame size when no display answers.
+    Size defaultFrameSize(const AppInfo& info) const override;
 
+    /// The window fits the display whatever the frame's size (the picture
+    /// is scaled to it). Fails, with SDL's error set, where no display can
+    /// show a window: no video device, or only SDL's offscreen or dummy
+    /// driver that nobody asked for by SDL_VIDEODRIVER.
     SDL_Renderer* open(Size frame, const ContextAttributes& attributes, const std::string& title) override;
     void setTitle(const std::string& title) override;
 
@@ -35,11 +53,22 @@ public:
     /// Draws into a frame-size texture, so the picture has no letter-box.
     bool capture(HostedGame& game, SDL_Surface* shot) override;
 
+    /// Fullscreen on the desktop's own mode, or back to the window.
+    void toggleFullscreen();
+    bool isFullscreen() const;
+    SDL_Window* window() const { return window_; }
+
 protected:
-    /// The window's events: touches, the mouse, keys, focus.
+    /// The window's events: touches, the mouse, keys and controllers, focus.
     void pumpEvents(HostedGame& game);
+    /// Whether the window is fitted to the display's usable area and may
+    /// come back where the last run left it; a page's canvas is not.
+    virtual bool placedOnDisplay() const { return true; }
 
 private:
+    void trackPlacement();
+    void remember();
+    Size usableArea() const;
     Vec2 windowToDesign(HostedGame& game, float wx, float wy) const;
 
     Size frame_;
@@ -48,6 +77,13 @@ private:
     bool quit_ = false;
     std::map<int64_t, int> fingers_;  // SDL's finger: our touch id
     int nextFinger_ = 1;
+    DesktopInput keys_;
+    std::string statePath_;
+    bool frameGiven_;
+    WindowState saved_;  // what the last run left, when haveSaved_
+    bool haveSaved_ = false;
+    WindowState placement_;  // this run's last size and place as a plain window
+    bool placed_ = false;    // placement_ holds a real window's values
 };
 
 }  // namespace engine

@@ -52,7 +52,16 @@ long fileSize(const std::string& path) {
 }  // namespace
 
 SdlAudio::SdlAudio(bool dummyOnly, std::string contentRoot) : contentRoot_(std::move(contentRoot)) {
-    open_ = dummyOnly ? openDummy() : (openMixer() || openDummy());
+    if (dummyOnly) {
+        open_ = openDummy();
+    } else {
+        open_ = openMixer();
+        if (!open_) {
+            // The one line a player without a sound device sees.
+            log(LogLevel::Warning, "audio", "no sound device (%s); the game plays silently", Mix_GetError());
+            open_ = openDummy();
+        }
+    }
     if (!open_) {
         log(LogLevel::Error, "audio", "no audio, not even the dummy driver: %s", Mix_GetError());
         return;

@@ -148,4 +148,23 @@ void MessageBoxOverlay::overlayTouchEnded(const Touch& touch) {
     if (okRect_.containsPoint(touch.location)) dismiss();
 }
 
+bool MessageBoxOverlay::overlayKeyPressed(KeyCode key) {
+    if (queue_.empty()) return false;
+    heldKeys_.push_back(key);
+    if (key == KeyCode::Enter || key == KeyCode::Space || key == KeyCode::Back || key == KeyCode::PadA ||
+        key == KeyCode::PadStart) {
+        dismiss();
+    }
+    return true;
+}
+
+bool MessageBoxOverlay::overlayKeyReleased(KeyCode key) {
+    auto it = std::find(heldKeys_.begin(), heldKeys_.end(), key);
+    if (it != heldKeys_.end()) {
+        heldKeys_.erase(it);
+        return true;
+    }
+    return !queue_.empty();
+}
+
 }  // namespace engine

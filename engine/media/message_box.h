@@ -1,13 +1,15 @@
 // The message box the engine draws over the running scene: a dark layer
 // over the whole window, a white panel with the title, the text and an OK
 // button. Boxes queue up and show one at a time; while one shows it takes
-// every touch, and a tap that begins and ends on OK dismisses it.
+// every touch and key, and a tap that begins and ends on OK dismisses it, as
+// do Enter, Space, the back key and a controller's A or Start.
 // Main thread only.
 #pragma once
 
 #include <deque>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/core/input.h"
@@ -45,6 +47,10 @@ public:
     void draw(Renderer& renderer);
     bool overlayTouchBegan(const Touch& touch) override;
     void overlayTouchEnded(const Touch& touch) override;
+    bool overlayKeyPressed(KeyCode key) override;
+    /// Also the releases of keys pressed while a box showed, so the key
+    /// that closed a box does nothing behind it.
+    bool overlayKeyReleased(KeyCode key) override;
 
     /// Drops the nodes of the box on screen (they are rebuilt when drawn);
     /// called before the engine goes away.
@@ -59,6 +65,7 @@ private:
     Rect okRect_;
     Size builtFor_;
     int pressId_ = -1;
+    std::vector<KeyCode> heldKeys_;  // pressed while a box showed, not yet released
     std::string fontFile_;
 };
 

@@ -22,7 +22,7 @@ public final class Module {
                 if (network.isUp() && !network.isLoopback()) return true;
             }
         } catch (SocketException error) {
-            DemoNetwork.log("network", "cannot list the interfaces: " + error.getMessage());
+            DemoNetwork.warn("network", "cannot list the interfaces: " + error.getMessage());
         }
         return false;
     }

@@ -39,40 +39,31 @@ protected:
 
 // First: the demo networks keep their state for the process, and none is
 // started yet.
-TEST_F(DemoNetworks, TheJarHasEveryMethodAndNativeAndNothingStartsWithoutAnId) {
+TEST_F(DemoNetworks, TheJarHasEveryMethodAndNativeAndNothingShowsBeforeAStart) {
     EXPECT_TRUE(registerJavaBridgeNatives());
-    // Empty ids start nothing and shows before a start do nothing, so every
-    // call is harmless here; a missing method would be logged.
+    // Shows before a start do nothing, so every call is harmless here; a
+    // missing method would be logged. The starts are called by the tests
+    // below.
     const std::vector<std::function<void()>> calls = {
         [] { Module::isInternetAvailable(); },
-        [] { Module::admob_Cache_Ad_Banner(""); },
         [] { Module::admob_Show_Ad_Banner(false); },
         [] { Module::admob_Show_Ad_Interstitial(); },
-        [] { Module::supersonic_Init(""); },
         [] { Module::supersonic_Show_OfferWall(); },
         [] { Module::supersonic_Show_AwardedVideo(); },
         [] { Module::supersonic_Show_Interstitial(); },
         [] { Module::supersonic_Is_Interstitial_Available(); },
         [] { Module::supersonic_Load_Interstitial(); },
-        [] { Module::nativeX_Init(""); },
         [] { Module::nativeX_Show_OfferWall(); },
         [] { Module::nativeX_Show_AwardedVideo(); },
         [] { Module::nativeX_Show_Interstitial(); },
-        [] { Module::Appodeal_Init(""); },
         [] { Module::Appodeal_Show_Banner_Top(); },
         [] { Module::Appodeal_Show_Banner_Bottom(); },
-        [] { Module::tapjoy_Init(""); },
         [] { Module::tapjoy_Show_OfferWall(); },
         [] { Module::tapjoy_Show_AwardedVideo(); },
         [] { Module::tapjoy_Show_Interstitial(); },
-        [] { Module::adcorvane_Init(""); },
-        [] { Module::quillet_Init(""); },
         [] { Module::quillet_Show_AwardedVideo(); },
-        [] { Module::vungle_Init(""); },
         [] { Module::vungle_Show_AwardedVideo(); },
-        [] { Module::whitecom_Init(""); },
         [] { Module::whitecom_Show_OfferWall(); },
-        [] { Module::trialpay_Init(""); },
         [] { Module::trialpay_Show_OfferWall(); },
     };
     engine::setLogThreshold(engine::LogLevel::Warning);
@@ -85,7 +76,7 @@ TEST_F(DemoNetworks, TheJarHasEveryMethodAndNativeAndNothingStartsWithoutAnId) {
     EXPECT_EQ(logged.find("exception"), std::string::npos) << logged;
     EXPECT_EQ(traceMatching(" java ").size(), calls.size());
     stepFor(300);
-    EXPECT_TRUE(hooks_.empty()) << "nothing was started";
+    EXPECT_TRUE(hooks_.empty()) << "nothing was started, nothing was shown";
     EXPECT_EQ(gun(), 0);
     EXPECT_FALSE(g_is_offer_wall_SuperSonic_init_success || g_is_offer_wall_NativeX_init_success ||
                  g_is_offer_wall_Tapjoy_init_success || g_is_offer_wall_WhiteCom_init_success ||
@@ -118,26 +109,30 @@ TEST_F(DemoNetworks, SuperSonicGetsReadyCreditsItsWallRewardsItsVideoAndLoadsInt
     ASSERT_TRUE(stepUntil([&] { return hooked("Interstitial_Init_Status 0 false"); }));
 }
 
-TEST_F(DemoNetworks, EveryOtherNetworkRewardsOnceStartedWithAnId) {
+// An empty id is what the desktop hands every network while no advertising
+// file has been applied: the network starts in demo mode and pays out all
+// the same, so the coin offers are no dead end.
+TEST_F(DemoNetworks, EveryOtherNetworkRewardsOnceStartedWithAnIdOrInDemoMode) {
     struct Case {
         AD_TYPE type;
+        const char* id;
         bool* ready;
         bool video;  // a rewarded video, else an offer wall
         int coins;
         const char* hook;
     };
     const std::vector<Case> cases = {
-        {AD_NATIVEX, &g_is_offer_wall_NativeX_init_success, false, 25, "OfferWall_Reward 1 25"},
-        {AD_NATIVEX, &g_is_awarded_video_NativeX_init_success, true, 100, "OfferWall_Reward 1 100"},
-        {AD_TAPJOY, &g_is_offer_wall_Tapjoy_init_success, false, 20, "OfferWall_Reward 3 20"},
-        {AD_QUILLET, &g_is_awarded_video_Quillet_init_success, true, 100, "AwardedVideo_Reward 5 100"},
-        {AD_VUNGLE, &g_is_awarded_video_Vungle_init_success, true, 100, "AwardedVideo_Reward 6 100"},
-        {AD_WHITECOM, &g_is_offer_wall_WhiteCom_init_success, false, 15, "OfferWall_Reward 7 15"},
-        {AD_TRIALPAY, &g_is_offer_wall_TrialPay_init_success, false, 30, "OfferWall_Reward 8 30"},
+        {AD_NATIVEX, "demo-id", &g_is_offer_wall_NativeX_init_success, false, 25, "OfferWall_Reward 1 25"},
+        {AD_NATIVEX, "demo-id", &g_is_awarded_video_NativeX_init_success, true, 100, "OfferWall_Reward 1 100"},
+        {AD_TAPJOY, "", &g_is_offer_wall_Tapjoy_init_success, false, 20, "OfferWall_Reward 3 20"},
+        {AD_QUILLET, "", &g_is_awarded_video_Quillet_init_success, true, 100, "AwardedVideo_Reward 5 100"},
+        {AD_VUNGLE, "demo-id", &g_is_awarded_video_Vungle_init_success, true, 100, "AwardedVideo_Reward 6 100"},
+        {AD_WHITECOM, "demo-id", &g_is_offer_wall_WhiteCom_init_success, false, 15, "OfferWall_Reward 7 15"},
+        {AD_TRIALPAY, "", &g_is_offer_wall_TrialPay_init_success, false, 30, "OfferWall_Reward 8 30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hook);
-        perform_Generate_Ad(c.type, "demo-id");
+        perform_Generate_Ad(c.type, c.id);
         ASSERT_TRUE(stepUntil([&] { return *c.ready; }));
         const int before = gun();
         if (c.video) {
@@ -149,6 +144,18 @@ TEST_F(DemoNetworks, EveryOtherNetworkRewardsOnceStartedWithAnId) {
         EXPECT_TRUE(hooked(c.hook));
         ASSERT_TRUE(stepUntil([&] { return *c.ready; })) << "ready again";
     }
+}
+
+TEST_F(DemoNetworks, TheBannerNetworksStartOnAnEmptyIdWithoutComplaint) {
+    engine::setLogThreshold(engine::LogLevel::Warning);
+    testing::internal::CaptureStderr();
+    Module::admob_Cache_Ad_Banner("");
+    Module::Appodeal_Init("");
+    Module::adcorvane_Init("");
+    Module::Appodeal_Show_Banner_Bottom();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    engine::setLogThreshold(engine::LogLevel::Error);
+    EXPECT_EQ(logged, "") << "a quiet start prints nothing";
 }
 
 TEST_F(DemoNetworks, TheNetworkCheckReportsANonLoopbackInterface) {

@@ -146,7 +146,7 @@ int run(const std::vector<std::string>& arguments, const std::string& errPath) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(ShellApp, TheExecutableShowsTheIntroOnFrameZeroAndWritesTheMainLine) {
+TEST_F(ShellApp, TheExecutableShowsTheIntroOnFrameZeroQuietlyAndWritesTheMainLineWhenVerbose) {
     char self[4096] = {};
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(n, 0);
@@ -157,12 +157,18 @@ TEST_F(ShellApp, TheExecutableShowsTheIntroOnFrameZeroAndWritesTheMainLine) {
 
     std::string trace = dataDir() + "/t.log";
     std::string err = dataDir() + "/err.log";
-    int status = run({exe, "--headless", "--frames", "120", "--trace", trace, "--data-dir", dataDir() + "/data",
-                      "--assets", options().assetsDir, "--no-java"},
-                     err);
+    const std::vector<std::string> args = {
+        exe,        "--headless",        "--frames", "120", "--trace", trace, "--data-dir", dataDir() + "/data",
+        "--assets", options().assetsDir, "--no-java"};
+    int status = run(args, err);
     EXPECT_EQ(status, 0) << readFile(err);
     std::string lines = readFile(trace);
     EXPECT_NE(("\n" + lines).find("\n0 scene Scene_Intro\n"), std::string::npos) << lines;
+    EXPECT_EQ(readFile(err), "") << "a normal start says nothing";
+
+    std::vector<std::string> verbose = args;
+    verbose.push_back("--verbose");
+    EXPECT_EQ(run(verbose, err), 0) << readFile(err);
     EXPECT_NE(readFile(err).find("[main] "), std::string::npos);
 }
 

@@ -31,6 +31,10 @@ protected:
                 return true;
             };
             Engine::instance()->input().addTouchListener(listener, s);
+            KeyListener* keys = KeyListener::create();
+            keys->onPressed = [this](KeyCode k) { sceneKeys_.push_back(k); };
+            keys->onReleased = [this](KeyCode k) { sceneKeys_.push_back(k); };
+            Engine::instance()->input().addKeyListener(keys, s);
             return s;
         });
         platform_ = dynamic_cast<DesktopPlatform*>(engine().platform());
@@ -48,8 +52,16 @@ protected:
         Rect r = platform_->messageBoxes().okButtonRect();
         return Vec2(r.midX(), r.midY());
     }
+    // A key pressed in one frame and let go in the next.
+    void key(KeyCode k) {
+        engine().input().queue(InputDispatcher::EventKind::KeyPressed, 0, Vec2(), k);
+        runtime().step();
+        engine().input().queue(InputDispatcher::EventKind::KeyReleased, 0, Vec2(), k);
+        runtime().step();
+    }
     DesktopPlatform* platform_ = nullptr;
     int sceneTouches_ = 0;
+    std::vector<KeyCode> sceneKeys_;
 };
 
 TEST_F(PlatformTest, MessageBoxesSwallowTouchesQueueUpAndCloseWithOk) {
@@ -90,6 +102,28 @@ TEST_F(PlatformTest, MessageBoxesSwallowTouchesQueueUpAndCloseWithOk) {
     EXPECT_EQ(sceneTouches_, 1);
     tap(Vec2(100, 100));
     EXPECT_EQ(sceneTouches_, 2);
+}
+
+TEST_F(PlatformTest, MessageBoxesTakeEveryKeyAndCloseWithEnterOrBack) {
+    platform_->messageBox("one", "A");
+    platform_->messageBox("two", "B");
+    platform_->messageBox("three", "C");
+    key(KeyCode::Left);  // taken, closes nothing
+    EXPECT_EQ(platform_->messageBoxes().front().first, "A");
+    key(KeyCode::Enter);
+    EXPECT_EQ(platform_->messageBoxes().front().first, "B");
+    // The back key closes the box; its release does not reach the scene
+    // behind, which would take it as a back key of its own.
+    engine().input().queue(InputDispatcher::EventKind::KeyPressed, 0, Vec2(), KeyCode::Back);
+    runtime().step();
+    EXPECT_EQ(platform_->messageBoxes().front().first, "C");
+    key(KeyCode::PadA);
+    EXPECT_FALSE(platform_->isMessageBoxShown());
+    engine().input().queue(InputDispatcher::EventKind::KeyReleased, 0, Vec2(), KeyCode::Back);
+    runtime().step();
+    EXPECT_TRUE(sceneKeys_.empty());
+    key(KeyCode::Enter);
+    EXPECT_EQ(sceneKeys_, (std::vector<KeyCode>{KeyCode::Enter, KeyCode::Enter})) << "no box: keys pass";
 }
 
 TEST_F(PlatformTest, OnlyWebAddressesAreHandedOn) {

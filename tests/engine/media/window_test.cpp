@@ -1,7 +1,10 @@
 // The window back end on SDL's dummy video driver: mouse and keys become
-// touches and the back key, focus changes reach the application, and the
-// window closes the run.
+// touches and keys, a game controller's buttons and stick become keys, focus
+// changes reach the application, and the window closes the run.
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 #include "engine/core/input.h"
 #include "engine/core/settings_store.h"
@@ -32,6 +35,7 @@ protected:
             Engine::instance()->input().addTouchListener(touch, s);
             KeyListener* keys = KeyListener::create();
             keys->onPressed = [this](KeyCode k) { keys_.push_back(k); };
+            keys->onReleased = [this](KeyCode k) { released_.push_back(k); };
             Engine::instance()->input().addKeyListener(keys, s);
             return s;
         });
@@ -61,7 +65,15 @@ protected:
     }
     std::vector<Vec2> began_, ended_;
     std::vector<int> ids_;
-    std::vector<KeyCode> keys_;
+    void key(Uint32 type, SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat;
+        push(e);
+    }
+    std::vector<KeyCode> keys_, released_;
 };
 
 TEST_F(WindowTest, MouseIsTouchZeroInDesignUnits) {
@@ -83,6 +95,129 @@ TEST_F(WindowTest, EscapeIsTheBackKey) {
     push(e);
     runtime().step();
     EXPECT_EQ(keys_, std::vector<KeyCode>{KeyCode::Back});
+}
+
+TEST_F(WindowTest, KeysArriveAsTheEngineKeysAndTheWindowKeepsItsOwn) {
+    const std::vector<std::pair<SDL_Keycode, KeyCode>> table = {
+        {SDLK_BACKSPACE, KeyCode::Back},
+        {SDLK_RETURN, KeyCode::Enter},
+        {SDLK_KP_ENTER, KeyCode::Enter},
+        {SDLK_SPACE, KeyCode::Space},
+        {SDLK_UP, KeyCode::Up},
+        {SDLK_w, KeyCode::W},
+        {SDLK_a, KeyCode::A},
+        {SDLK_d, KeyCode::D},
+        {SDLK_m, KeyCode::M},
+        {SDLK_p, KeyCode::P},
+        {SDLK_LEFT, KeyCode::Left},
+        {SDLK_RIGHT, KeyCode::Right},
+    };
+    std::vector<KeyCode> expected;
+    for (const auto& row : table) {
+        key(SDL_KEYDOWN, row.first);
+        key(SDL_KEYDOWN, row.first, KMOD_NONE, 1);  // a held key's repeats are not presses
+        key(SDL_KEYUP, row.first);
+        expected.push_back(row.second);
+    }
+    // The window's own keys and keys the game has no name for stay out.
+    key(SDL_KEYDOWN, SDLK_F11);
+    key(SDL_KEYUP, SDLK_F11);
+    key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+    key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
+    key(SDL_KEYDOWN, SDLK_F5);
+    runtime().step();
+    EXPECT_EQ(keys_, expected);
+    EXPECT_EQ(released_, expected);
+}
+
+// A virtual controller stands for a real one: SDL's game-controller layer
+// maps it like any pad, and it is plugged in and out while the game runs.
+class ControllerTest : public WindowTest {
+protected:
+    void TearDown() override {
+        if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
+        if (joystick_ != nullptr) SDL_JoystickClose(joystick_);
+        WindowTest::TearDown();
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
+    }
+    void plugIn() {
+        // The dummy driver's window never has focus, and SDL keeps a pad's
+        // input from a window without it.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Test Pad";
+        device_ = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(device_, 0) << SDL_GetError();
+        ASSERT_TRUE(SDL_IsGameController(device_)) << "SDL gives virtual pads a mapping";
+        // Our own handle on the device, to set its state as a player would.
+        joystick_ = SDL_JoystickOpen(device_);
+        ASSERT_NE(joystick_, nullptr);
+        runtime().step();  // the host sees it arrive and opens it
+    }
+    void button(SDL_GameControllerButton b, bool down) {
+        SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0);
+        runtime().step();
+    }
+    void stick(Sint16 x) {
+        SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, x);
+        runtime().step();
+    }
+    int device_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
+};
+
+TEST_F(ControllerTest, ButtonsDPadAndStickArriveAsKeys) {
+    plugIn();
+    const std::vector<std::pair<SDL_GameControllerButton, KeyCode>> table = {
+        {SDL_CONTROLLER_BUTTON_A, KeyCode::PadA},           {SDL_CONTROLLER_BUTTON_B, KeyCode::Back},
+        {SDL_CONTROLLER_BUTTON_START, KeyCode::PadStart},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::Left},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::Right}, {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::Up},
+    };
+    std::vector<KeyCode> expected;
+    for (const auto& row : table) {
+        button(row.first, true);
+        button(row.first, false);
+        expected.push_back(row.second);
+    }
+    EXPECT_EQ(keys_, expected);
+    EXPECT_EQ(released_, expected);
+
+    // The stick presses an arrow well past the middle and lets it go only
+    // near it, so a stick held at the edge does not chatter.
+    keys_.clear();
+    released_.clear();
+    stick(-8000);
+    EXPECT_TRUE(keys_.empty());
+    stick(-30000);
+    stick(-12000);
+    EXPECT_EQ(keys_, std::vector<KeyCode>{KeyCode::Left});
+    EXPECT_TRUE(released_.empty());
+    stick(30000);
+    EXPECT_EQ(keys_, (std::vector<KeyCode>{KeyCode::Left, KeyCode::Right}));
+    EXPECT_EQ(released_, std::vector<KeyCode>{KeyCode::Left});
+    stick(0);
+    EXPECT_EQ(released_, (std::vector<KeyCode>{KeyCode::Left, KeyCode::Right}));
+}
+
+TEST_F(ControllerTest, APadPulledOutWhileItsStickIsHeldLetsTheKeyGoAndAnotherCanComeIn) {
+    plugIn();
+    stick(-30000);
+    ASSERT_EQ(keys_, std::vector<KeyCode>{KeyCode::Left});
+    SDL_JoystickClose(joystick_);
+    joystick_ = nullptr;
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device_), 0);
+    device_ = -1;
+    runtime().step();
+    EXPECT_EQ(released_, std::vector<KeyCode>{KeyCode::Left}) << "no key stays held by a pad that is gone";
+
+    keys_.clear();
+    plugIn();
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_EQ(keys_, std::vector<KeyCode>{KeyCode::PadA});
 }
 
 TEST_F(WindowTest, FocusAndMinimisingReachTheApplicationOnce) {

@@ -1,0 +1,55 @@
+// The keyboard and the game controllers of a desktop window: SDL's key and
+// controller events become the engine's key events, and the window's own
+// keys (fullscreen) are told apart from the game's. Controllers may come and
+// go while the game runs.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+
+#include "engine/core/input.h"
+
+namespace engine {
+
+/// Owns the controllers it opened. Main thread only, between SDL_Init (with
+/// SDL_INIT_GAMECONTROLLER) and SDL_Quit.
+class DesktopInput {
+public:
+    DesktopInput() = default;
+    ~DesktopInput();
+    DesktopInput(const DesktopInput&) = delete;
+    DesktopInput& operator=(const DesktopInput&) = delete;
+
+    /// What one SDL event asked for.
+    enum class Result {
+        NotInput,          // not a key or controller event: the caller handles it
+        Handled,           // queued for the game, or nothing to do
+        ToggleFullscreen,  // F11 or Alt+Enter: the window's business
+    };
+    /// Queues the engine key events `event` stands for into `input`.
+    Result handle(const SDL_Event& event, InputDispatcher& input);
+
+    /// The key an SDL key stands for: Escape and Backspace are the back key,
+    /// both Enters are Enter, letters are letters; Unknown for the rest.
+    static KeyCode keyFor(SDL_Keycode key);
+    /// The key a controller button stands for: the d-pad is the arrow keys,
+    /// B (and Back) the back key, A, X, Y and Start their own keys.
+    static KeyCode keyFor(SDL_GameControllerButton button);
+
+    /// Controllers open now.
+    size_t controllerCount() const { return controllers_.size(); }
+
+private:
+    struct Pad {
+        SDL_GameController* controller = nullptr;
+        KeyCode stick = KeyCode::Unknown;  // the arrow the left stick holds down
+    };
+    void open(int deviceIndex);
+    void close(SDL_JoystickID id, InputDispatcher& input);
+    void stickMoved(Pad& pad, int value, InputDispatcher& input);
+
+    std::map<SDL_JoystickID, Pad> controllers_;
+};
+
+}  // namespace engine
