@@ -129,8 +129,10 @@ void Hero::update(float) {
     float x = getPositionX();
     if (x < 0.0f) {
         setPositionX(width);
+        markJump();  // drawn at the other edge at once, not crossing the screen
     } else if (x > width) {
         setPositionX(0.0f);
+        markJump();
     }
 
     Scene_MainGame* layer = Scene_MainGame::ownerOf(this);

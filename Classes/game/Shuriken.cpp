@@ -59,6 +59,7 @@ void Shuriken::setup() {
 
     schedule([this](float) { bounce(); }, 0.0f, "bounce");
     scheduleUpdate();
+    markJump();  // a pooled shuriken starts afresh, not from where it left
 }
 
 engine::Rect Shuriken::getBodyBox() const {

@@ -10,8 +10,6 @@
 namespace engine {
 namespace {
 
-Engine* g_engine = nullptr;
-
 std::string encodeSetting(const SettingsStore::Value& value) {
     if (const bool* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
     if (const int32_t* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
@@ -22,8 +20,8 @@ std::string encodeSetting(const SettingsStore::Value& value) {
 
 Engine::Engine(const EngineConfig& config)
     : frameTime_(config.frameTime > 0.0f ? config.frameTime : 1.0f / 60.0f), random_(config.seed) {
-    if (g_engine != nullptr) log(LogLevel::Error, "engine", "a second engine was made while one exists");
-    g_engine = this;
+    if (instance_ != nullptr) log(LogLevel::Error, "engine", "a second engine was made while one exists");
+    instance_ = this;
     scheduler_ = new Scheduler();
     actionManager_ = new ActionManager();
     ActionManager* manager = actionManager_;
@@ -43,17 +41,16 @@ Engine::~Engine() {
     scheduler_->unscheduleUpdate(actionManager_);
     actionManager_->release();
     scheduler_->release();
-    if (g_engine == this) g_engine = nullptr;
+    if (instance_ == this) instance_ = nullptr;
 }
 
-Engine* Engine::instance() {
-    return g_engine;
-}
+Engine* Engine::instance_ = nullptr;
 
 // --- scenes ---------------------------------------------------------------------
 
 void Engine::setRunning(Scene* scene) {
     running_ = scene;
+    shownSince_ = frame_;
     input_.setRoot(scene);
 }
 
@@ -204,7 +201,12 @@ void Engine::stepFrame() {
         scheduler_->update(frameTime_);
         // The fade advances after the frame's callbacks, so a change asked
         // for in this frame's callbacks starts on the next frame.
-        if (transition_ != nullptr && transition_->advance(frameTime_)) finishTransition();
+        if (transition_ != nullptr) {
+            const bool wasSwitched = transition_->hasSwitched();
+            const bool ended = transition_->advance(frameTime_);
+            if (transition_->hasSwitched() != wasSwitched) shownSince_ = frame_;
+            if (ended) finishTransition();
+        }
         if (drawEveryFrame_ && renderer_ != nullptr) drawScene(*renderer_);
     }
     AutoreleasePool::drain();
@@ -215,9 +217,15 @@ void Engine::stepFrame() {
     trace_.setFrame(frame_);  // work between frames belongs to the next one
 }
 
-void Engine::drawScene(Renderer& renderer) {
+void Engine::drawScene(Renderer& renderer, float stepFraction) {
+    // Between steps only once a step has run, and not across a change of
+    // the scene shown: what was before it belongs to another picture.
+    const bool between = frame_ > 0 && stepFraction < 1.0f && shownSince_ != frame_ - 1;
+    drawPhase_.step = frame_ > 0 ? frame_ - 1 : 0;
+    drawPhase_.fraction = between ? (stepFraction > 0.0f ? stepFraction : 0.0f) : 1.0f;
     if (running_ != nullptr) running_->visit(renderer, Affine::identity(), 255, false);
     if (overlayDrawer_) overlayDrawer_(renderer);
+    drawPhase_ = DrawPhase();
 }
 
 }  // namespace engine

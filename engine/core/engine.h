@@ -55,8 +55,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine of this process, or null when none exists.
-    static Engine* instance();
+    /// The engine of this process, or null when none exists. Inline: nodes
+    /// ask it on every change of their transform.
+    static Engine* instance() { return instance_; }
 
     // --- scenes --------------------------------------------------------------
     /// Runs the first scene: it enters and its entering transition finishes
@@ -99,7 +100,18 @@ public:
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
     /// Draws the running scene (and what is drawn over it) into `renderer`.
-    void drawScene(Renderer& renderer);
+    /// `stepFraction` places the picture between the last two steps: node
+    /// transforms that moved in the last step are blended from where they
+    /// were before it (0) to where they are (1, the default: the last
+    /// step's picture exactly). A jump (Node::markJump) or a change of the
+    /// scene shown is drawn as it is.
+    void drawScene(Renderer& renderer, float stepFraction = 1.0f);
+    /// While drawScene runs: the last step and the fraction it is drawn at.
+    struct DrawPhase {
+        uint64_t step = 0;
+        float fraction = 1.0f;
+    };
+    DrawPhase drawPhase() const { return drawPhase_; }
     /// Something drawn over the running scene every frame (message boxes).
     void setOverlayDrawer(std::function<void(Renderer&)> drawer) { overlayDrawer_ = std::move(drawer); }
     /// Whether stepFrame draws: off for headless runs, which draw only the
@@ -126,6 +138,8 @@ public:
     void endScenes();
 
 private:
+    static Engine* instance_;
+
     void applyPendingScene();
     void finishTransition();
     void setRunning(Scene* scene);
@@ -135,6 +149,8 @@ private:
     uint64_t frame_ = 0;
     bool loopStopped_ = false;
     bool drawEveryFrame_ = false;
+    uint64_t shownSince_ = 0;  // the step in which the scene on screen changed
+    DrawPhase drawPhase_;
 
     Scene* running_ = nullptr;   // retained
     Scene* pending_ = nullptr;   // retained

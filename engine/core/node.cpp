@@ -47,9 +47,35 @@ private:
     Node* node_;
 };
 
+// The node-to-parent transform: T(position) * R(clockwise) * S(scale) *
+// T(-anchor in points).
+Affine placeTransform(Vec2 position, float scaleX, float scaleY, float rotation, Vec2 anchorPoints) {
+    float cosR = 1.0f;
+    float sinR = 0.0f;
+    turn(rotation, cosR, sinR);
+    Affine t;
+    t.a = cosR * scaleX;
+    t.b = -sinR * scaleX;
+    t.c = sinR * scaleY;
+    t.d = cosR * scaleY;
+    t.tx = position.x - (t.a * anchorPoints.x + t.c * anchorPoints.y);
+    t.ty = position.y - (t.b * anchorPoints.x + t.d * anchorPoints.y);
+    return t;
+}
+
+float blend(float from, float to, float fraction) {
+    return from + (to - from) * fraction;
+}
+
+// More than half a turn within one step is not a spin anyone could see:
+// a jump of the angle (359 to 0 degrees, say), drawn as it is.
+constexpr float kMaxBlendedTurn = 180.0f;
+
 }  // namespace
 
-Node::Node() = default;
+Node::Node() {
+    markJump();
+}
 
 Node::~Node() {
     for (Node* child : children_) {
@@ -79,7 +105,23 @@ bool Node::init() {
 
 // --- transform -------------------------------------------------------------------
 
+void Node::noteTransformChange() {
+    const Engine* engine = Engine::instance();
+    if (engine == nullptr) return;
+    const uint64_t step = engine->getFrameIndex();
+    if (changedIn_ == step) return;
+    changedIn_ = step;
+    jumped_ = false;
+    before_ = Placement{position_, scaleX_, scaleY_, rotation_};
+}
+
+void Node::markJump() {
+    noteTransformChange();
+    jumped_ = true;
+}
+
 void Node::setPosition(Vec2 p) {
+    noteTransformChange();
     position_ = p;
     transformDirty_ = true;
 }
@@ -90,16 +132,19 @@ void Node::setAnchorPoint(Vec2 a) {
 }
 
 void Node::setScaleX(float s) {
+    noteTransformChange();
     scaleX_ = s;
     transformDirty_ = true;
 }
 
 void Node::setScaleY(float s) {
+    noteTransformChange();
     scaleY_ = s;
     transformDirty_ = true;
 }
 
 void Node::setRotation(float degrees) {
+    noteTransformChange();
     rotation_ = degrees;
     transformDirty_ = true;
 }
@@ -111,22 +156,24 @@ void Node::setContentSize(Size s) {
 
 Affine Node::nodeToParentTransform() const {
     if (!transformDirty_) return transform_;
-    // T(position) * R(clockwise) * S(scale) * T(-anchor in points).
-    float cosR = 1.0f;
-    float sinR = 0.0f;
-    turn(rotation_, cosR, sinR);
-    Affine t;
-    t.a = cosR * scaleX_;
-    t.b = -sinR * scaleX_;
-    t.c = sinR * scaleY_;
-    t.d = cosR * scaleY_;
-    const float ax = anchor_.x * contentSize_.width;
-    const float ay = anchor_.y * contentSize_.height;
-    t.tx = position_.x - (t.a * ax + t.c * ay);
-    t.ty = position_.y - (t.b * ax + t.d * ay);
-    transform_ = t;
+    const Vec2 anchorPoints(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
+    transform_ = placeTransform(position_, scaleX_, scaleY_, rotation_, anchorPoints);
     transformDirty_ = false;
-    return t;
+    return transform_;
+}
+
+Affine Node::drawnTransform() const {
+    const Engine* engine = Engine::instance();
+    if (engine == nullptr || jumped_) return nodeToParentTransform();
+    const Engine::DrawPhase phase = engine->drawPhase();
+    if (phase.fraction >= 1.0f || changedIn_ != phase.step) return nodeToParentTransform();
+    const float f = phase.fraction;
+    const Vec2 position(blend(before_.position.x, position_.x, f), blend(before_.position.y, position_.y, f));
+    const float turned = rotation_ - before_.rotation;
+    const float rotation = std::fabs(turned) <= kMaxBlendedTurn ? before_.rotation + turned * f : rotation_;
+    const Vec2 anchorPoints(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
+    return placeTransform(position, blend(before_.scaleX, scaleX_, f), blend(before_.scaleY, scaleY_, f), rotation,
+                          anchorPoints);
 }
 
 Affine Node::nodeToWorldTransform() const {
@@ -188,6 +235,7 @@ void Node::insertChild(Node* child, int z) {
         }
     }
     child->retain();
+    child->markJump();  // it was nowhere on screen before
     child->parent_ = this;
     child->zOrder_ = z;
     child->arrival_ = nextArrival_++;
@@ -448,7 +496,7 @@ void Node::setScheduler(Scheduler* scheduler) {
 void Node::visit(Renderer& renderer, const Affine& parentToWorld, uint8_t parentOpacity, bool parentCascades) {
     if (!visible_) return;
     sortChildrenIfNeeded();
-    const Affine toWorld = parentToWorld * nodeToParentTransform();
+    const Affine toWorld = parentToWorld * drawnTransform();
     const uint8_t displayed =
         parentCascades ? static_cast<uint8_t>(static_cast<unsigned>(opacity_) * parentOpacity / 255u) : opacity_;
     size_t i = 0;

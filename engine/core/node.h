@@ -80,8 +80,18 @@ public:
     Vec2 convertToNodeSpace(Vec2 worldPoint) const;
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;
 
+    /// This step's changes to the transform are a jump, not movement (a
+    /// wrap at the screen's edge, say): pictures drawn between this step
+    /// and the one before show the node at its new place at once, not on
+    /// its way there. A node made or added to a parent, or a hidden node
+    /// shown again, is treated so without being asked.
+    void markJump();
+
     // --- look --------------------------------------------------------------
-    virtual void setVisible(bool v) { visible_ = v; }
+    virtual void setVisible(bool v) {
+        if (v && !visible_) markJump();
+        visible_ = v;
+    }
     bool isVisible() const { return visible_; }
 
     virtual void setOpacity(uint8_t o) { opacity_ = o; }
@@ -200,6 +210,8 @@ private:
     friend T* engine::create(Args&&... args);
 
     void insertChild(Node* child, int z);
+    void noteTransformChange();
+    Affine drawnTransform() const;
     void sortChildrenIfNeeded() const;
     void detachChild(size_t index, bool cleanup);
 
@@ -229,6 +241,18 @@ private:
 
     mutable Affine transform_;
     mutable bool transformDirty_ = true;
+
+    // The transform as it was before the step that last changed it, so a
+    // picture drawn between that step and the one before can be blended.
+    struct Placement {
+        Vec2 position;
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+        float rotation = 0.0f;
+    };
+    Placement before_;
+    uint64_t changedIn_ = UINT64_MAX;  // the step; none yet
+    bool jumped_ = false;              // that step's change was a jump
 
     Scheduler* scheduler_ = nullptr;          // retained
     ActionManager* actionManager_ = nullptr;  // retained

@@ -41,7 +41,7 @@ int HeadlessHost::run(HostedGame& game, int64_t frames) {
 
 bool HeadlessHost::capture(HostedGame& game, SDL_Surface* shot) {
     if (renderer_ == nullptr) return false;
-    game.drawScene();
+    game.drawScene(1.0f);
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
 }
 

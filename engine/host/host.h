@@ -23,9 +23,10 @@ public:
     /// Advances the game one step of exactly 1/60 s: the scripted input due
     /// on it, the engine's frame, the screenshots asked for it.
     virtual void stepGame() = 0;
-    /// Draws the current scene into the renderer's current target; returns
-    /// the number of draw calls.
-    virtual int drawScene() = 0;
+    /// Draws the current scene into the renderer's current target, placed
+    /// `stepFraction` of the way from the step before the last to the last
+    /// (1: the last step's picture exactly); returns the number of draw calls.
+    virtual int drawScene(float stepFraction) = 0;
     /// The application left or is coming back to the foreground; each call
     /// reaches the application, so a host asks inBackground() first.
     virtual bool inBackground() const = 0;
@@ -67,10 +68,15 @@ public:
     /// The application's own title, once it launched.
     virtual void setTitle(const std::string& title) = 0;
 
-    /// One frame: the host's outside input, the game steps that are due,
-    /// then the picture presented.
+    /// One frame: the host's outside input, the game steps that are due
+    /// (none, one or a few), then the picture presented.
     virtual void frame(HostedGame& game) = 0;
-    /// Calls frame() until `frames` frames are done (< 0: until the host's
+    /// One frame that runs exactly one game step whatever the clock says, for
+    /// callers that step the game themselves (tests, benchmarks): the host's
+    /// outside input, the step, the picture. In the background it waits for
+    /// events as frame() does and runs no step.
+    virtual void stepOnce(HostedGame& game) { frame(game); }
+    /// Calls frame() until `frames` game steps are done (< 0: until the host's
     /// own end: a closed window, or the frames the run asks for headless);
     /// returns the exit status.
     virtual int run(HostedGame& game, int64_t frames) = 0;

@@ -100,7 +100,7 @@ struct Runtime::Impl : HostedGame {
 
     Engine& engine() override { return *eng; }
     void stepGame() override;
-    int drawScene() override;
+    int drawScene(float stepFraction) override;
     bool inBackground() const override { return background; }
     void enterBackground() override;
     void enterForeground() override;
@@ -340,10 +340,10 @@ bool Runtime::Impl::dumpNodes(const std::string& path) {
     return true;
 }
 
-int Runtime::Impl::drawScene() {
+int Runtime::Impl::drawScene(float stepFraction) {
     if (!renderer) return 0;
     renderer->beginFrame(eng->view());
-    eng->drawScene(*renderer);
+    eng->drawScene(*renderer, stepFraction);
     renderer->endFrame();
     return renderer->drawCallsLastFrame();
 }
@@ -367,11 +367,11 @@ int64_t Runtime::Impl::framesAskedFor() const {
 }
 
 void Runtime::step() {
-    impl_->host->frame(*impl_);
+    impl_->host->stepOnce(*impl_);
 }
 
 int Runtime::draw() {
-    return impl_->drawScene();
+    return impl_->drawScene(1.0f);
 }
 
 int Runtime::drawCallsLastFrame() const {

@@ -37,9 +37,11 @@ public:
     /// attributes, makes the host's drawing target and calls
     /// applicationDidFinishLaunching.
     bool launch(Application& app);
-    /// One frame of the host: its outside input (a window's events), one
-    /// step (headless: exactly 1/60 s) with the scripted input and the
-    /// screenshots asked for it, and the picture presented (a window).
+    /// Exactly one game step of 1/60 s, whatever the clock says: the host's
+    /// outside input (a window's events), the step with its scripted input
+    /// and screenshots, and the picture presented (a window). A window in
+    /// the background waits for events instead and runs no step. run() is
+    /// what paces a window by the clock.
     void step();
     void step(int frames) {
         for (int i = 0; i < frames; ++i) step();

@@ -79,7 +79,7 @@ void WebHost::frame(HostedGame& game) {
         }
     }
     if (stepped && renderer_ != nullptr) {
-        game.drawScene();
+        game.drawScene(1.0f);  // the last step exactly: this host does not blend
         SDL_RenderPresent(renderer_);
     }
     EM_ASM(

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 #include "engine/core/engine.h"
@@ -15,6 +16,14 @@
 namespace engine {
 
 namespace {
+
+// Presents this close together are not waiting for any display (a driver
+// that ignores vsync, a virtual screen); after this many in a row the host
+// paces by the clock instead.
+constexpr double kQuickPresent = 0.002;
+constexpr int kQuickPresentsToDistrust = 30;
+// The longest wait for an event in the background; events end it sooner.
+constexpr int kBackgroundWaitMs = 250;
 
 // Room left for the window manager's title bar and borders when a window
 // must fit the display.
@@ -142,6 +151,9 @@ SDL_Renderer* WindowHost::open(Size frame, const ContextAttributes& attributes, 
     // and it reports the mouse in frame pixels.
     if (renderer_ != nullptr)
         SDL_RenderSetLogicalSize(renderer_, static_cast<int>(frame.width), static_cast<int>(frame.height));
+    SDL_RendererInfo info;
+    vsyncPaced_ = renderer_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                  (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     return renderer_;
 }
 
@@ -274,32 +286,72 @@ void WindowHost::pumpEvents(HostedGame& game) {
     }
 }
 
+double WindowHost::now() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - epoch_).count();
+}
+
 void WindowHost::frame(HostedGame& game) {
+    if (game.inBackground()) {
+        // Nothing runs and nothing is drawn until an event comes.
+        SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
+    }
     pumpEvents(game);
-    game.stepGame();
+    if (game.inBackground() || quit_) {
+        // Time spent away is not owed to the game: it comes back with one step.
+        pacer_.reset();
+        lastPresent_ = -1.0;
+        return;
+    }
+    const PacerTick tick = pacer_.advance(now());
+    int steps = tick.steps;
+    if (stepLimit_ >= 0) steps = static_cast<int>(std::min<int64_t>(steps, stepLimit_ - stepsDone_));
+    for (int i = 0; i < steps; ++i) {
+        game.stepGame();
+        ++stepsDone_;
+    }
     if (renderer_ != nullptr) {
-        game.drawScene();
+        game.drawScene(tick.fraction);
+        SDL_RenderPresent(renderer_);
+        checkVsync(now());
+    }
+}
+
+void WindowHost::stepOnce(HostedGame& game) {
+    if (game.inBackground()) SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
+    pumpEvents(game);
+    if (game.inBackground() || quit_) return;
+    game.stepGame();
+    ++stepsDone_;
+    if (renderer_ != nullptr) {
+        game.drawScene(1.0f);
         SDL_RenderPresent(renderer_);
     }
 }
 
-int WindowHost::run(HostedGame& game, int64_t frames) {
-    // 60 frames a second by the clock, whatever the display's refresh rate;
-    // after a stall it goes on with one frame rather than a burst.
-    const double frameMs = 1000.0 / 60.0;
-    double next = static_cast<double>(SDL_GetTicks64());
-    int64_t done = 0;
-    while (!quit_ && (frames < 0 || done < frames)) {
-        const double now = static_cast<double>(SDL_GetTicks64());
-        if (now - next > 250.0) next = now;
-        if (now + 0.5 < next) {
-            SDL_Delay(static_cast<Uint32>(std::max(1.0, next - now - 0.5)));
-            continue;
+void WindowHost::checkVsync(double presentedAt) {
+    if (vsyncPaced_) {
+        const bool quick = lastPresent_ >= 0.0 && presentedAt - lastPresent_ < kQuickPresent;
+        quickPresents_ = quick ? quickPresents_ + 1 : 0;
+        if (quickPresents_ >= kQuickPresentsToDistrust) {
+            vsyncPaced_ = false;
+            log(LogLevel::Info, "runtime", "presents do not wait for the display; pacing by the clock");
         }
-        frame(game);
-        ++done;
-        next += frameMs;
     }
+    lastPresent_ = presentedAt;
+}
+
+int WindowHost::run(HostedGame& game, int64_t frames) {
+    stepLimit_ = frames;
+    stepsDone_ = 0;
+    while (!quit_ && (frames < 0 || stepsDone_ < frames)) {
+        frame(game);
+        if (!vsyncPaced_ && !game.inBackground() && !quit_) {
+            // One present per step, slept for rather than spun for.
+            const double wait = pacer_.nextPresentTime() - now();
+            if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+    }
+    stepLimit_ = -1;
     return 0;
 }
 
@@ -310,7 +362,7 @@ bool WindowHost::capture(HostedGame& game, SDL_Surface* shot) {
     if (target == nullptr) return false;
     bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
     if (ok) {
-        game.drawScene();
+        game.drawScene(1.0f);
         ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
         SDL_SetRenderTarget(renderer_, nullptr);
     }

@@ -5,19 +5,24 @@
 // fullscreen state are remembered between runs (window_state.h).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
 
 #include "engine/host/desktop_input.h"
 #include "engine/host/host.h"
+#include "engine/host/pacer.h"
 #include "engine/host/window_state.h"
 
 struct SDL_Window;
 
 namespace engine {
 
-/// Paces itself at 60 frames a second by the clock. Main thread only.
+/// Steps the game 60 times a second by the clock whatever the display's
+/// rate, presenting at that rate (with vsync) or once a step (without), each
+/// picture drawn between the last two steps. In the background it waits
+/// for events and draws nothing. Main thread only.
 class WindowHost : public Host {
 public:
     /// `statePath`: where the window's place is remembered (empty: nowhere).
@@ -46,9 +51,13 @@ public:
     SDL_Renderer* open(Size frame, const ContextAttributes& attributes, const std::string& title) override;
     void setTitle(const std::string& title) override;
 
-    /// Pumps the window's events, runs the one step that is due, presents.
+    /// Pumps the window's events, runs the steps that are due (the first
+    /// frame, and the first after the background, one), presents. In the
+    /// background it waits for an event (a quarter second at most) and
+    /// runs and draws nothing.
     void frame(HostedGame& game) override;
-    /// Until the window closes (or `frames` are done).
+    void stepOnce(HostedGame& game) override;
+    /// Until the window closes (or `frames` steps are done).
     int run(HostedGame& game, int64_t frames) override;
     /// Draws into a frame-size texture, so the picture has no letter-box.
     bool capture(HostedGame& game, SDL_Surface* shot) override;
@@ -69,6 +78,8 @@ private:
     void trackPlacement();
     void remember();
     Size usableArea() const;
+    double now() const;
+    void checkVsync(double presentedAt);
     Vec2 windowToDesign(HostedGame& game, float wx, float wy) const;
 
     Size frame_;
@@ -84,6 +95,14 @@ private:
     bool haveSaved_ = false;
     WindowState placement_;  // this run's last size and place as a plain window
     bool placed_ = false;    // placement_ holds a real window's values
+
+    const std::chrono::steady_clock::time_point epoch_ = std::chrono::steady_clock::now();
+    Pacer pacer_;
+    int64_t stepsDone_ = 0;
+    int64_t stepLimit_ = -1;     // < 0: none
+    bool vsyncPaced_ = false;    // presents wait for the display
+    double lastPresent_ = -1.0;  // seconds on now()'s clock
+    int quickPresents_ = 0;      // in a row, far quicker than any display
 };
 
 }  // namespace engine

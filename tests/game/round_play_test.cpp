@@ -1,12 +1,14 @@
 // Rounds played headless through injected taps, seed fixed: the start, the
 // timers, turning and jumping, wrapping, contact, game over and its saves,
 // the pool across a round and a scene change, and starting again.
+#include <cmath>
 #include <limits>
 #include <set>
 #include <vector>
 
 #include "bridge/AdCallbacks.h"
 #include "bridge/AdRequests.h"
+#include "engine/core/renderer.h"
 #include "round_fixture.h"
 #include "ui/CustomButton.h"
 #include "ui/TextUtils.h"
@@ -14,6 +16,15 @@
 namespace {
 
 using engine::Vec2;
+
+// The centres of the quads a picture is made of, in drawing order.
+class QuadCentres : public engine::Renderer {
+public:
+    void drawQuad(const engine::Texture*, const engine::QuadVertex (&v)[4]) override {
+        centres.push_back((v[0].position + v[3].position) * 0.5f);
+    }
+    std::vector<Vec2> centres;
+};
 
 constexpr const char* kJumpSound = "sound \"Sound/jump.mp3\"";
 constexpr const char* kDeadSound = "sound \"Sound/dead.mp3\"";
@@ -127,6 +138,44 @@ TEST_F(RoundFixture, HeroWrapsAtBothEdges) {
     while (!hero->getCanJump()) step();
     EXPECT_GT(hero->getPositionX(), 100.0f);
     EXPECT_LE(hero->getPositionX(), 150.0f);
+}
+
+TEST_F(RoundFixture, AWrappedHeroIsDrawnAtItsNewPlaceNotOnItsWayAcross) {
+    launchRound();
+    startRound();
+    keepHeroSafe();
+    Hero* hero = layer()->hero;  // running right, 5 units a step
+    auto picture = [this](float fraction) {
+        QuadCentres quads;
+        engine().drawScene(quads, fraction);
+        return quads.centres;
+    };
+    // The hero's quad: the one drawn nearest its middle in the last step's picture.
+    auto heroQuad = [&] {
+        const engine::Size size = hero->getContentSize();
+        const Vec2 middle = hero->convertToWorldSpace(Vec2(size.width / 2.0f, size.height / 2.0f));
+        const std::vector<Vec2> quads = picture(1.0f);
+        auto away = [&](size_t i) { return std::hypot(quads[i].x - middle.x, quads[i].y - middle.y); };
+        size_t best = 0;
+        for (size_t i = 1; i < quads.size(); ++i) {
+            if (away(i) < away(best)) best = i;
+        }
+        return best;
+    };
+
+    hero->setPositionX(W() - 12.0f);
+    step(2);
+    size_t k = heroQuad();
+    EXPECT_NEAR(picture(0.5f)[k].x, picture(1.0f)[k].x - 2.5f, 0.01f) << "running: drawn half a step back";
+
+    step(2);  // past the right edge, then wrapped to the left one and on a step
+    ASSERT_EQ(hero->getPositionX(), 5.0f);
+    k = heroQuad();
+    EXPECT_NEAR(picture(0.5f)[k].x, picture(1.0f)[k].x, 0.01f) << "at its new place, not halfway across";
+
+    step();
+    k = heroQuad();
+    EXPECT_NEAR(picture(0.5f)[k].x, picture(1.0f)[k].x - 2.5f, 0.01f) << "and running on from there";
 }
 
 TEST_F(RoundFixture, BoxesThatOnlyTouchKill) {

@@ -3,6 +3,8 @@
 // changes reach the application, and the window closes the run.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -230,6 +232,26 @@ TEST_F(WindowTest, FocusAndMinimisingReachTheApplicationOnce) {
     window(SDL_WINDOWEVENT_FOCUS_GAINED);
     runtime().step();
     EXPECT_EQ(app_.foreground, 1);
+}
+
+TEST_F(WindowTest, InTheBackgroundItWaitsForEventsAndRunsNothing) {
+    runtime().step();
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    runtime().step();
+    ASSERT_EQ(app_.background, 1);
+    const uint64_t frame = engine().getFrameIndex();
+    const std::clock_t cpu = std::clock();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) runtime().step();  // each waits for an event, up to a quarter second
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double used = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
+    EXPECT_EQ(engine().getFrameIndex(), frame) << "no step in the background";
+    EXPECT_LT(used, 0.25 * waited) << "waiting, not spinning";
+
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    runtime().step();
+    EXPECT_EQ(app_.foreground, 1);
+    EXPECT_EQ(engine().getFrameIndex(), frame + 1) << "back with one step: the time away is not owed";
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {
