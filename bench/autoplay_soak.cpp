@@ -6,6 +6,7 @@
 // Prints the rounds played and both readings; exits 1 when the goal is missed.
 // Under AddressSanitizer, freed memory is held back for a while; run it with
 // ASAN_OPTIONS=quarantine_size_mb=0 for a reading that means something.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -58,9 +59,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::setLogThreshold(engine::LogLevel::Error);
+    // A data folder of this run's own: two soaks at once (the two builds in
+    // parallel) never share or delete each other's settings.
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-autoplay-soak-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::fprintf(stderr, "autoplay_soak: cannot make a data folder: %s\n", std::strerror(errno));
+        return 2;
+    }
+    const std::filesystem::path data = pattern;
     std::error_code ignored;
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "tarvo-autoplay-soak";
-    std::filesystem::remove_all(data, ignored);
 
     engine::RuntimeOptions options;
     options.headless = true;

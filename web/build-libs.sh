@@ -7,7 +7,8 @@
 # time from this machine's own apt sources, its own package lists and cache,
 # so the system's apt configuration is never touched. The result is kept
 # outside the source tree, keyed by the package versions, the compiler and
-# this recipe, and a second build reuses it.
+# the text of this recipe (not its place, so every checkout shares one
+# build), and a second build reuses it.
 #
 # Everything is linked statically and built without any of emscripten's own
 # ports, which would download from outside.
@@ -61,7 +62,7 @@ done
 key="$({
   printf '%s\n' "${versions[@]}"
   emcc --version | head -n1
-  sha256sum "$recipe"
+  sha256sum <"$recipe"
 } | sha256sum | cut -c1-16)"
 root="${XDG_CACHE_HOME:-$HOME/.cache}/tarvoleap-web/$key"
 prefix="$root/prefix"

@@ -161,14 +161,13 @@ void AutoPlayer::playRound(engine::Engine& engine, Scene_MainGame& game) {
 
     if (!meetsAShuriken(stars, band, x, y, direction, false, kLookAhead)) {
         reactionLeft = -1;
-        if (std::uniform_int_distribution<int>(1, kTurnOneIn)(random) == 1 &&
-            !meetsAShuriken(stars, band, x, y, -direction, false, kLookAhead)) {
+        if (random.nextInt(1, kTurnOneIn) == 1 && !meetsAShuriken(stars, band, x, y, -direction, false, kLookAhead)) {
             tap(engine, turnTap);
         }
         return;
     }
     // Danger ahead: the player takes a moment to see it.
-    if (reactionLeft < 0) reactionLeft = std::uniform_int_distribution<int>(0, kMaxReaction)(random);
+    if (reactionLeft < 0) reactionLeft = random.nextInt(0, kMaxReaction);
     if (reactionLeft > 0) {
         --reactionLeft;
         return;

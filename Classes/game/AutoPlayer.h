@@ -9,9 +9,9 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 
 #include "engine/core/geometry.h"
+#include "engine/core/random.h"
 
 namespace engine {
 class Engine;
@@ -35,7 +35,7 @@ private:
     void tap(engine::Engine& engine, engine::Vec2 where);
     bool tapNode(engine::Engine& engine, const engine::Node* node);
 
-    std::mt19937 random;
+    engine::Random random;  // the engine's own mapping: the same choices on every platform
     int rounds = 0;
     const Scene_MainGame* countedLayer = nullptr;  // the layer whose game over was counted
     int nextTouchId = 1;

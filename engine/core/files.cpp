@@ -100,7 +100,9 @@ bool Files::exists(const std::string& fullPath) const {
 
 std::vector<unsigned char> Files::readAll(const std::string& fullPath) const {
     std::vector<unsigned char> bytes;
-    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, so that a FIFO with no writer at this name
+    // cannot hold the engine thread; only a regular file is then read.
+    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return bytes;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -39,7 +39,7 @@ private:
     std::string opener_;
 };
 
-/// A TTF for engine texts: the content's "Fonts/ERASDEMI.ttf" when present
+/// A TTF for engine texts: the game's own font when present
 /// (`contentFont`, a full path), else a system font. Empty when none exists.
 std::string findEngineFont(const std::string& contentFont);
 

@@ -134,6 +134,11 @@ class WebGame(unittest.TestCase):
         # its picture on the canvas.
         self.play("seed=%d&frames=%d&input=round.txt&nojava=1&fresh=1" % (SEED, SHOT + 1))
         web_shot = base64.b64decode(self.browser.js("return tarvo.canvasPng()").split(",", 1)[1])
+        # What the player sees is the canvas alone: nothing of the page is
+        # left over it once the game draws.
+        seen = numpy.abs(pixels(self.browser.driver.get_screenshot_as_png()).astype(int) -
+                         pixels(web_shot).astype(int)).max(axis=2)
+        self.assertLess((seen > 16).mean(), 0.0001)  # the name left over it covered 0.1 %
         web_early = compared(self.browser.js("return tarvo.trace"))
         self.play("seed=%d&frames=%d&input=round.txt&nojava=1&fresh=1" % (SEED, FRAMES))
         web_lines = compared(self.browser.js("return tarvo.trace"))

@@ -1,6 +1,12 @@
 // Small value services: the view's fixed-height fit, trace encoding, random
 // numbers and file reading.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <set>
 
 #include "core_support.h"
@@ -95,6 +101,18 @@ TEST(Files, MakesTheWritableFolderAndReadsWholeFiles) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     EXPECT_EQ(files.readText(dir.file("bin")), bytes);
+}
+
+TEST(Files, AFifoWithNoWriterReadsAsNothingAtOnce) {
+    core_test::TempDir dir;
+    Files files(dir.path(), dir.path());
+    const std::string fifo = dir.file("plist");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] { return files.readAll(fifo); });
+    const bool finished = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!finished) ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));  // frees a reader stuck in open
+    EXPECT_TRUE(finished) << "the read waited for a writer";
+    EXPECT_TRUE(read.get().empty());
 }
 
 TEST(Geometry, RectangleAndCircleTestsCountTouchingAsHits) {
