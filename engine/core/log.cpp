@@ -1,9 +1,10 @@
 #include "engine/core/log.h"
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
-#include <set>
 
 namespace engine {
 namespace {
@@ -20,9 +21,28 @@ std::atomic<int>& threshold() {
 
 void writeLine(LogLevel level, const char* tag, const char* format, va_list args) {
     if (static_cast<int>(level) < threshold().load(std::memory_order_relaxed)) return;
-    const std::string message = formatV(format, args);
+    // Straight to the stream, no text in between: a log line allocates
+    // nothing, so a frame that logs stays a frame without allocations.
     std::lock_guard<std::mutex> lock(logMutex());
-    std::fprintf(stderr, "[%s] %s\n", tag != nullptr ? tag : "", message.c_str());
+    std::fprintf(stderr, "[%s] ", tag != nullptr ? tag : "");
+    if (format != nullptr) std::vfprintf(stderr, format, args);
+    std::fputc('\n', stderr);
+}
+
+// The keys that logOnce has seen, as 64-bit FNV-1a hashes in a fixed table
+// (a collision between two keys of one run is not worth a heap). When the
+// table is full, new keys are logged every time rather than lost.
+bool firstTimeFor(const std::string& key) {
+    static std::array<uint64_t, 512> seen{};
+    static size_t count = 0;
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : key) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    std::lock_guard<std::mutex> lock(logMutex());
+    for (size_t i = 0; i < count; ++i) {
+        if (seen[i] == hash) return false;
+    }
+    if (count < seen.size()) seen[count++] = hash;
+    return true;
 }
 
 }  // namespace
@@ -35,11 +55,7 @@ void log(LogLevel level, const char* tag, const char* format, ...) {
 }
 
 void logOnce(const std::string& onceKey, LogLevel level, const char* tag, const char* format, ...) {
-    {
-        static std::set<std::string> seen;
-        std::lock_guard<std::mutex> lock(logMutex());
-        if (!seen.insert(onceKey).second) return;
-    }
+    if (!firstTimeFor(onceKey)) return;
     va_list args;
     va_start(args, format);
     writeLine(level, tag, format, args);
