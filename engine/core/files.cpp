@@ -2,11 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
+#include <chrono>
 
 #include "engine/core/log.h"
 
@@ -46,16 +47,22 @@ std::string folderOf(const std::string& path) {
 
 int createExclusiveFile(const std::string& prefix, std::string& created) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device device;
-    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+    static constexpr size_t kLetterCount = sizeof kLetters - 1;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = prefix;
-        for (int i = 0; i < 6; ++i) name += kLetters[pick(device)];
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            created = std::move(name);
-            return fd;
+        unsigned char noise[6] = {};
+        if (::getrandom(noise, sizeof noise, 0) != static_cast<ssize_t>(sizeof noise)) {
+            // No entropy to be had: a name from the clock and the attempt
+            // still differs per try, and O_EXCL keeps it safe either way.
+            const auto now =
+                static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+            for (size_t i = 0; i < sizeof noise; ++i) noise[i] = static_cast<unsigned char>((now >> (8 * i)) + attempt);
         }
+        // The name is built in `created` itself, so a caller that keeps
+        // passing the same string allocates only the first time.
+        created.assign(prefix);
+        for (const unsigned char n : noise) created += kLetters[n % kLetterCount];
+        const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) return fd;
         if (errno != EEXIST) return -1;
     }
     errno = EEXIST;

@@ -18,8 +18,9 @@ std::string folderOf(const std::string& path);
 /// Creates a new, empty file named `prefix` followed by six random letters,
 /// for writing (O_CREAT | O_EXCL | O_NOFOLLOW, mode 0644 less the umask): a
 /// file or link already at that name is never opened or followed, another
-/// name is tried instead. Returns the descriptor and sets `created` to the
-/// name, or returns -1 with errno set. Thread-safe.
+/// name is tried instead. Returns the descriptor with `created` holding the
+/// name, or -1 with errno set. `created` is the buffer the name is built in:
+/// passed again, it allocates nothing. Thread-safe.
 int createExclusiveFile(const std::string& prefix, std::string& created);
 
 /// The names (full paths) of the entries in `prefix`'s folder whose names

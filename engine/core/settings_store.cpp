@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/settings_writer.h"
 
 namespace engine {
 namespace {
@@ -21,19 +23,6 @@ namespace {
 constexpr const char* kTag = "settings";
 constexpr size_t kDocumentBytes = 64;  // the declaration and the root element
 constexpr size_t kEntryBytes = 40;     // an element's name, attributes and layout
-
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 bool parseInt(const char* text, int32_t& out) {
     if (text == nullptr || *text == '\0') return false;
@@ -72,6 +61,73 @@ size_t entryBytes(const std::string& key, const SettingsStore::Value& value) {
     size_t n = kEntryBytes + escapedBytes(key);
     if (const std::string* s = std::get_if<std::string>(&value)) return n + escapedBytes(*s);
     return n + 11;  // "-2147483648" or "false"
+}
+
+// `text` as an attribute value, as pugixml escapes it (up to a NUL, where
+// pugixml's C strings end), so that files stay byte for byte what earlier
+// versions wrote.
+void appendEscaped(std::string& out, const std::string& text) {
+    for (const char c : text) {
+        switch (c) {
+            case '\0':
+                return;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 32) {
+                    const unsigned code = static_cast<unsigned char>(c);
+                    out += "&#";
+                    out += static_cast<char>('0' + code / 10);
+                    out += static_cast<char>('0' + code % 10);
+                    out += ';';
+                } else {
+                    out += c;
+                }
+                break;
+        }
+    }
+}
+
+// The settings file for `values` into `out`, reusing its storage: the same
+// bytes as a pugixml document of <settings> with one <bool|int|string
+// key=... value=...> per entry, saved indented by two spaces.
+void writeDocument(const std::map<std::string, SettingsStore::Value>& values, std::string& out) {
+    out.clear();
+    out += "<?xml version=\"1.0\"?>\n";
+    if (values.empty()) {
+        out += "<settings />\n";
+        return;
+    }
+    out += "<settings>\n";
+    for (const auto& [key, value] : values) {
+        if (const bool* b = std::get_if<bool>(&value)) {
+            out += "  <bool key=\"";
+            appendEscaped(out, key);
+            out += *b ? "\" value=\"true\" />\n" : "\" value=\"false\" />\n";
+        } else if (const int32_t* i = std::get_if<int32_t>(&value)) {
+            out += "  <int key=\"";
+            appendEscaped(out, key);
+            out += "\" value=\"";
+            char digits[16];
+            const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, *i);
+            out.append(digits, r.ptr);
+            out += "\" />\n";
+        } else {
+            out += "  <string key=\"";
+            appendEscaped(out, key);
+            out += "\" value=\"";
+            appendEscaped(out, std::get<std::string>(value));
+            out += "\" />\n";
+        }
+    }
+    out += "</settings>\n";
 }
 
 // Renames `from` to `to` unless something is at `to` already (errno EEXIST).
@@ -154,13 +210,28 @@ std::string timeStamp() {
 }  // namespace
 
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path)), fileBytes_(kDocumentBytes) {
-    if (!path_.empty()) load();
+    if (path_.empty()) return;
+    load();
+    writer_ = std::make_unique<SettingsWriter>(path_);
 }
 
 SettingsStore::~SettingsStore() {
-    // A write that failed earlier gets one last try.
+    // A write that failed earlier gets one last try, on this thread.
+    if (inBackground_ && !writer_->flush()) retry_ = true;
+    inBackground_ = false;
     if (retry_) dirty_ = true;
     flush();
+}
+
+bool SettingsStore::waitUntilWritten() {
+    if (!inBackground_) return !retry_;
+    return writer_->flush();
+}
+
+void SettingsStore::writeInBackground() {
+#ifndef __EMSCRIPTEN__
+    inBackground_ = writer_ != nullptr;
+#endif
 }
 
 void SettingsStore::removeLeftoverTemporaries() {
@@ -261,71 +332,23 @@ void SettingsStore::parse(const std::string& text) {
     }
 }
 
-bool SettingsStore::save() {
-    pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child("settings");
-    for (const auto& [key, value] : values_) {
-        pugi::xml_node item;
-        if (const bool* b = std::get_if<bool>(&value)) {
-            item = root.append_child("bool");
-            item.append_attribute("key") = key.c_str();
-            item.append_attribute("value") = *b ? "true" : "false";
-        } else if (const int32_t* i = std::get_if<int32_t>(&value)) {
-            item = root.append_child("int");
-            item.append_attribute("key") = key.c_str();
-            item.append_attribute("value") = std::to_string(*i).c_str();
-        } else {
-            item = root.append_child("string");
-            item.append_attribute("key") = key.c_str();
-            item.append_attribute("value") = std::get<std::string>(value).c_str();
-        }
-    }
-    struct StringWriter : pugi::xml_writer {
-        std::string text;
-        void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-    } writer;
-    doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
-
-    // Write beside the file, flush to disk, then rename over it: a crash at
-    // any point leaves either the old file or the new one, never a torn one.
-    // The temporary is a new file of its own: a link planted at its name is
-    // never followed.
-    const std::string dir = folderOf(path_);
-    makeDirectories(dir);
-    std::string tmp;
-    const int fd = createExclusiveFile(path_ + ".tmp-", tmp);
-    if (fd < 0) {
-        log(LogLevel::Error, kTag, "cannot write beside %s: %s", path_.c_str(), std::strerror(errno));
-        return false;
-    }
-    const bool written = writeAll(fd, writer.text) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    if (::close(fd) != 0 || !written) {
-        log(LogLevel::Error, kTag, "cannot write %s: %s", tmp.c_str(), std::strerror(written ? errno : writeErrno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-        log(LogLevel::Error, kTag, "cannot replace %s: %s", path_.c_str(), std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // The rename itself lives in the folder: flush it too.
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
-}
-
 bool SettingsStore::flush() {
     if (!dirty_) return !retry_;
     dirty_ = false;
     if (path_.empty() || memoryOnly_) return true;
+    // Room for twice the file's size: the few buffers that take turns
+    // with the writer stop growing once a game has stored its first values.
+    if (snapshot_.capacity() < fileBytes_) snapshot_.reserve(2 * fileBytes_);
+    writeDocument(values_, snapshot_);
+    if (inBackground_) {
+        // The writer logs a failure; the next set hands over every value
+        // again, which is the retry.
+        writer_->submit(snapshot_);
+        return true;
+    }
     // A failure is tried again after the next set (or at exit), not every
     // frame: each write holds every value, so nothing waits on it.
-    retry_ = !save();
+    retry_ = !writer_->writeNow(snapshot_);
     return !retry_;
 }
 

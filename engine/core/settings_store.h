@@ -12,17 +12,20 @@
 // opened or read (no permission, a folder, a FIFO or other special file, an
 // I/O error) is left untouched and the run keeps its values in memory only.
 // Temporary files left by a killed run are removed when the store opens.
-// Main thread only.
+// Main thread only (a background writer, when asked for, keeps to itself).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 
 namespace engine {
+
+class SettingsWriter;
 
 class SettingsStore {
 public:
@@ -63,6 +66,15 @@ public:
     /// after the next set (or at exit); the values stay in memory. True when
     /// the file holds every value afterwards (or the store is memory-only).
     bool flush();
+    /// From now on a flush hands the file's new contents to a thread of its
+    /// own and returns at once (true), so that no frame waits for the disk;
+    /// a failure there is logged and the next flush writes every value
+    /// again. The destructor waits for it and writes what is left. Does
+    /// nothing where there are no threads (the browser).
+    void writeInBackground();
+    /// Waits until what the flushes so far handed over is on disk. True when
+    /// the file holds every value flushed (or the store is memory-only).
+    bool waitUntilWritten();
     /// Sets not yet on disk.
     bool hasUnsavedChanges() const { return dirty_; }
     /// True when the file at the path could not be read and is left alone:
@@ -83,7 +95,6 @@ private:
     void parse(const std::string& text);
     void keepAside(const char* why);
     void removeLeftoverTemporaries();
-    bool save();
     bool set(const std::string& key, Value value);
 
     std::string path_;
@@ -92,6 +103,9 @@ private:
     bool dirty_ = false;
     bool retry_ = false;  // the last write failed
     bool memoryOnly_ = false;
+    bool inBackground_ = false;
+    std::unique_ptr<SettingsWriter> writer_;  // none for a memory-only store
+    std::string snapshot_;                    // the file's text, built anew by each flush
     std::function<void(const std::string&, const Value&)> observer_;
 };
 

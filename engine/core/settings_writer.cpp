@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -27,15 +28,15 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
-SettingsWriter::SettingsWriter(std::string path) : path_(std::move(path)) {}
+SettingsWriter::SettingsWriter(std::string path)
+    : path_(std::move(path)),
+      folder_(folderOf(path_)),
+      temporaryPrefix_(path_ + ".tmp-"),
+      logKey_("settings-writer:" + path_) {
+    temporary_.reserve(temporaryPrefix_.size() + 6);  // the six letters of createExclusiveFile
+}
 
 SettingsWriter::~SettingsWriter() {
     {
@@ -46,14 +47,28 @@ SettingsWriter::~SettingsWriter() {
     if (thread_.joinable()) thread_.join();
 }
 
-void SettingsWriter::submit(std::string& contents) {
+void SettingsWriter::submit(const std::string& contents) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        waiting_.swap(contents);
+        // The two buffers take turns (waiting, being written): room for
+        // twice the file in both, made here (the thread leaves the one it
+        // writes from alone while it is not busy), lets them stop growing
+        // after the first snapshot.
+        if (waiting_.capacity() < contents.size()) waiting_.reserve(2 * contents.size());
+        if (!busy_ && writing_.capacity() < contents.size()) writing_.reserve(2 * contents.size());
+        waiting_.assign(contents);
         hasWaiting_ = true;
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
     wake_.notify_one();
+}
+
+bool SettingsWriter::writeNow(const std::string& contents) {
+    flush();  // the thread is idle from here on: the main thread is the only caller
+    const bool ok = replace(contents);
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastOk_ = ok;
+    return ok;
 }
 
 bool SettingsWriter::flush() {
@@ -80,27 +95,23 @@ void SettingsWriter::run() {
 }
 
 bool SettingsWriter::replace(const std::string& contents) {
-    const std::string tmp = path_ + ".tmp";
-    // A temporary left by a crash (or a link put there) is removed, never
-    // followed: the file is made anew.
-    ::unlink(tmp.c_str());
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int fd = createExclusiveFile(temporaryPrefix_, temporary_);
+    if (fd < 0 && errno == ENOENT && makeDirectories(folder_)) fd = createExclusiveFile(temporaryPrefix_, temporary_);
     if (fd < 0) {
-        logOnce("settings-writer:" + path_, LogLevel::Error, kTag, "cannot write %s: %s", tmp.c_str(),
-                std::strerror(errno));
+        logOnce(logKey_, LogLevel::Error, kTag, "cannot write beside %s: %s", path_.c_str(), std::strerror(errno));
         return false;
     }
     const bool written = writeAll(fd, contents) && ::fsync(fd) == 0;
     const int writeErrno = errno;
-    ::close(fd);
-    if (!written || ::rename(tmp.c_str(), path_.c_str()) != 0) {
-        logOnce("settings-writer:" + path_, LogLevel::Error, kTag, "cannot replace %s: %s", path_.c_str(),
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temporary_.c_str(), path_.c_str()) != 0) {
+        logOnce(logKey_, LogLevel::Error, kTag, "cannot replace %s: %s", path_.c_str(),
                 std::strerror(written ? errno : writeErrno));
-        ::unlink(tmp.c_str());
+        ::unlink(temporary_.c_str());
         return false;
     }
     // The rename lives in the folder: flush it too.
-    const int dirFd = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);

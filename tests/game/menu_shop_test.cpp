@@ -67,10 +67,12 @@ TEST_F(MenuShop, APurchaseReachesTheDiskInOneReplacement) {
     const std::string path = dataDir() + "/settings.xml";
     tap(kStore);
     ASSERT_TRUE(m->isHeroPanelShown());
+    ASSERT_TRUE(settings().waitUntilWritten());
     test_support::ReplacementCounter replacements(path);
     ASSERT_TRUE(replacements.ok());
     tap(kHero1);
     step(5);
+    ASSERT_TRUE(settings().waitUntilWritten());  // the file is written beside the game
     EXPECT_EQ(replacements.take(), 1) << "coins taken, hero granted and chosen: one file";
     engine::SettingsStore onDisk(path);
     EXPECT_EQ(onDisk.getInt(SettingsKey::Gun), 10000);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <pugixml.hpp>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -108,6 +109,39 @@ TEST_F(Settings, TheFileKeepsItsFormatBothWays) {
               "</settings>\n");
 }
 
+// The file is written without pugixml's document (which allocates), so it
+// is held against what pugixml writes for the same entries: every byte from
+// 1 to 255 in keys and values, a NUL inside a value, the extreme integers.
+TEST_F(Settings, TheFileIsWhatPugixmlWouldWrite) {
+    std::string everyByte;
+    for (int c = 1; c < 256; ++c) everyByte += static_cast<char>(c);
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("settings");
+    {
+        SettingsStore store(path);
+        store.setString("all " + everyByte, everyByte);
+        store.setString("cut", std::string("before\0after", 12));
+        store.setInt("max", INT32_MAX);
+        store.setInt("min", INT32_MIN);
+        store.setBool("no", false);
+        store.setBool("yes", true);
+    }
+    const auto add = [&root](const char* kind, const std::string& key, const std::string& value) {
+        pugi::xml_node item = root.append_child(kind);
+        item.append_attribute("key") = key.c_str();
+        item.append_attribute("value") = value.c_str();
+    };
+    add("string", "all " + everyByte, everyByte);
+    add("string", "cut", "before");
+    add("int", "max", std::to_string(INT32_MAX));
+    add("int", "min", std::to_string(INT32_MIN));
+    add("bool", "no", "false");
+    add("bool", "yes", "true");
+    std::ostringstream expected;
+    doc.save(expected, "  ", pugi::format_default, pugi::encoding_utf8);
+    EXPECT_EQ(slurp(path), expected.str());
+}
+
 TEST_F(Settings, AllSetsOfAFrameReachTheDiskAsOneReplacement) {
     ReplacementCounter replacements(path);
     ASSERT_TRUE(replacements.ok());
@@ -127,6 +161,7 @@ TEST_F(Settings, AllSetsOfAFrameReachTheDiskAsOneReplacement) {
             EXPECT_EQ(store.getInt("Hero_Select"), 3);
         });
         engine.stepFrame();
+        EXPECT_TRUE(store.waitUntilWritten());
         EXPECT_EQ(replacements.take(), 1);
         EXPECT_FALSE(store.hasUnsavedChanges());
         EXPECT_EQ(SettingsStore(path).getInt("Gun"), 900) << "on disk at the end of the frame";
@@ -134,6 +169,7 @@ TEST_F(Settings, AllSetsOfAFrameReachTheDiskAsOneReplacement) {
         engine.stepFrame();
         store.setInt("Gun", 900);  // the same value changes nothing
         engine.stepFrame();
+        EXPECT_TRUE(store.waitUntilWritten());
         EXPECT_EQ(replacements.take(), 0) << "frames without a change write nothing";
 
         store.setInt("Gun", 850);  // after the last frame: written at exit

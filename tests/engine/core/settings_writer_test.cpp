@@ -65,16 +65,22 @@ TEST(SettingsWriter, ALinkWhereTheTemporaryGoesIsReplacedNotFollowed) {
     EXPECT_EQ(slurp(victim), "keep");
 }
 
-TEST(SettingsWriter, AFolderThatIsNotThereFailsWithoutHarm) {
+TEST(SettingsWriter, AMissingFolderIsMadeAndOneThatCannotBeFailsWithoutHarm) {
     setLogThreshold(LogLevel::Error);
     TempDir dir;
-    SettingsWriter writer(dir.file("missing/settings.xml"));
+    SettingsWriter made(dir.file("new/settings.xml"));
+    EXPECT_TRUE(made.writeNow("kept"));
+    EXPECT_EQ(slurp(dir.file("new/settings.xml")), "kept");
+
+    std::ofstream(dir.file("plain")) << "a file where the folder would go";
+    SettingsWriter writer(dir.file("plain/settings.xml"));
     std::string text = "lost";
     writer.submit(text);
     EXPECT_FALSE(writer.flush());
     // A later write to the same place fails the same way; nothing crashes.
     writer.submit(text);
     EXPECT_FALSE(writer.flush());
+    EXPECT_FALSE(writer.writeNow("lost"));
 }
 
 }  // namespace
