@@ -294,6 +294,7 @@ void BM_RoundPlayed(benchmark::State& state) {
         }
     }
     double worst = 0.0;
+    double worstInPlay = 0.0;  // the frames without a scene change
     std::vector<double> times;
     const bool explain = std::getenv("TARVO_BENCH_FRAMES") != nullptr;
     for (size_t i = 0; i < frames; ++i) {
@@ -301,6 +302,7 @@ void BM_RoundPlayed(benchmark::State& state) {
         for (size_t r = 1; r < played.size(); ++r) times.push_back(played[r][i].us);
         const double m = median(times);
         worst = std::max(worst, m);
+        if (!played[1][i].sceneChange) worstInPlay = std::max(worstInPlay, m);
         // For finding the costly frames: those over the goal or allocating.
         if (explain && (m > 20.0 || played[1][i].allocations > 0)) {
             std::fprintf(stderr, "frame %zu: %.1f us, %zu allocations%s\n", i, m, played[1][i].allocations,
@@ -311,6 +313,7 @@ void BM_RoundPlayed(benchmark::State& state) {
     state.counters["allocs_per_frame"] = playFrames > 0 ? static_cast<double>(playAllocations) / playFrames : 0.0;
     state.counters["allocs_per_round"] = static_cast<double>(allAllocations) / static_cast<double>(measured);
     state.counters["worst_frame_us"] = worst;
+    state.counters["worst_play_frame_us"] = worstInPlay;
     state.counters["frames_per_round"] = static_cast<double>(frames);
     state.counters["jumps_per_round"] = rounds.jumps / rounds_;
     state.counters["turns_per_round"] = rounds.turns / rounds_;
