@@ -2,10 +2,7 @@
 // a real HTTPS advertising server on 127.0.0.1, with one seed and one input:
 // the two traces are the same bytes, download results, the networks' reports
 // and the rewarded video that starts a new round included.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <sstream>
@@ -13,36 +10,10 @@
 #include <vector>
 
 #include "remote_server.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
-extern char** environ;
-
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the program with standard error into `errPath`; its exit status.
-int run(std::vector<std::string> args, const std::string& errPath) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The frame of the first trace line from `after` on that contains `text`
 // (its index in `at`), or -1.
@@ -71,13 +42,14 @@ TEST(ReplayWithJava, TwoRunsWithOneSeedAndInputWriteTheSameBytes) {
     for (const char* name : {"first", "again"}) {
         const std::string trace = work.file(std::string(name) + ".log");
         const std::string err = work.file(std::string(name) + ".err");
-        const int status = run({TARVO_EXECUTABLE, "--headless", "--seed", "7", "--frames", "900", "--data-dir",
-                                work.file(std::string(name) + "-data"), "--input", input, "--trace", trace,
-                                "--ad-configure-url", server.url("Ad_Configure_Android.xml"), "--ad-url",
-                                server.url("OT_TarvoLeap_Ad_Android.xml"), "--ca-bundle", server.caBundle()},
-                               err);
-        ASSERT_EQ(status, 0) << readFile(err);
-        traces.push_back(readFile(trace));
+        const int status =
+            test_support::runProgram({TARVO_EXECUTABLE, "--headless", "--seed", "7", "--frames", "900", "--data-dir",
+                                      work.file(std::string(name) + "-data"), "--input", input, "--trace", trace,
+                                      "--ad-configure-url", server.url("Ad_Configure_Android.xml"), "--ad-url",
+                                      server.url("OT_TarvoLeap_Ad_Android.xml"), "--ca-bundle", server.caBundle()},
+                                     err);
+        ASSERT_EQ(status, 0) << test_support::readFile(err);
+        traces.push_back(test_support::readFile(trace));
     }
     ASSERT_EQ(traces[0], traces[1]) << "see " << work.path() << " (kept while the test runs)";
 

@@ -16,6 +16,7 @@
 #include "game_fixture.h"
 #include "intro/Scene_Intro.h"
 #include "sound/SE_Manager.h"
+#include "support/files.h"
 
 namespace {
 
@@ -152,32 +153,6 @@ TEST_F(ShellApp, EverySettingsWriteIsTraced) {
               (std::vector<std::string>{"2 set Gun 120", "2 set Ad_Url \"\"", "2 set Hero_Unlock_01 true"}));
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs `arguments` with standard error into `errPath`; returns the exit status.
-int run(const std::vector<std::string>& arguments, const std::string& errPath) {
-    pid_t child = fork();
-    if (child == 0) {
-        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int null = open("/dev/null", O_WRONLY);
-        if (err >= 0) dup2(err, 2);
-        if (null >= 0) dup2(null, 1);
-        std::vector<char*> argv;
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(ShellApp, TheExecutableShowsTheIntroOnFrameZeroQuietlyAndWritesTheMainLineWhenVerbose) {
     char self[4096] = {};
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -192,16 +167,16 @@ TEST_F(ShellApp, TheExecutableShowsTheIntroOnFrameZeroQuietlyAndWritesTheMainLin
     const std::vector<std::string> args = {
         exe,        "--headless",        "--frames", "120", "--trace", trace, "--data-dir", dataDir() + "/data",
         "--assets", options().assetsDir, "--no-java"};
-    int status = run(args, err);
-    EXPECT_EQ(status, 0) << readFile(err);
-    std::string lines = readFile(trace);
+    int status = test_support::runProgram(args, err);
+    EXPECT_EQ(status, 0) << test_support::readFile(err);
+    std::string lines = test_support::readFile(trace);
     EXPECT_NE(("\n" + lines).find("\n0 scene Scene_Intro\n"), std::string::npos) << lines;
-    EXPECT_EQ(readFile(err), "") << "a normal start says nothing";
+    EXPECT_EQ(test_support::readFile(err), "") << "a normal start says nothing";
 
     std::vector<std::string> verbose = args;
     verbose.push_back("--verbose");
-    EXPECT_EQ(run(verbose, err), 0) << readFile(err);
-    EXPECT_NE(readFile(err).find("[main] "), std::string::npos);
+    EXPECT_EQ(test_support::runProgram(verbose, err), 0) << test_support::readFile(err);
+    EXPECT_NE(test_support::readFile(err).find("[main] "), std::string::npos);
 }
 
 }  // namespace

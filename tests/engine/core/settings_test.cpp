@@ -21,6 +21,7 @@
 #include "engine/core/files.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/settings_store.h"
+#include "support/files.h"
 #include "support/replacement_counter.h"
 
 using namespace engine;
@@ -28,13 +29,6 @@ using core_test::TempDir;
 using test_support::ReplacementCounter;
 
 namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void spit(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -103,7 +97,7 @@ TEST_F(Settings, TheFileKeepsItsFormatBothWays) {
     }
     // ...and what is written now is byte for byte what they wrote, so they
     // read it too.
-    EXPECT_EQ(slurp(path),
+    EXPECT_EQ(test_support::readFile(path),
               "<?xml version=\"1.0\"?>\n<settings>\n  <string key=\"Ad_Url\" value=\"a&amp;b\" />\n"
               "  <int key=\"Gun\" value=\"41\" />\n  <bool key=\"Hero_Unlock_00\" value=\"true\" />\n"
               "</settings>\n");
@@ -139,7 +133,7 @@ TEST_F(Settings, TheFileIsWhatPugixmlWouldWrite) {
     add("bool", "yes", "true");
     std::ostringstream expected;
     doc.save(expected, "  ", pugi::format_default, pugi::encoding_utf8);
-    EXPECT_EQ(slurp(path), expected.str());
+    EXPECT_EQ(test_support::readFile(path), expected.str());
 }
 
 TEST_F(Settings, AllSetsOfAFrameReachTheDiskAsOneReplacement) {
@@ -195,7 +189,7 @@ TEST_F(Settings, DamagedFileIsKeptAsideAndReadAsEmpty) {
         EXPECT_FALSE(store.isMemoryOnly()) << what;
         const std::vector<std::string> copies = damagedCopies(path);
         ASSERT_EQ(copies.size(), 1u) << what;
-        EXPECT_EQ(slurp(copies[0]), content) << what;
+        EXPECT_EQ(test_support::readFile(copies[0]), content) << what;
         store.setInt("Gun", 3);
         store.flush();
         EXPECT_EQ(SettingsStore(path).getInt("Gun"), 3) << what << ": the next write makes a good file";
@@ -211,7 +205,7 @@ TEST_F(Settings, EachDamagedFileGetsANameOfItsOwn) {
     { SettingsStore store(path); }
     const std::vector<std::string> copies = damagedCopies(path);
     ASSERT_EQ(copies.size(), 2u);
-    std::vector<std::string> contents = {slurp(copies[0]), slurp(copies[1])};
+    std::vector<std::string> contents = {test_support::readFile(copies[0]), test_support::readFile(copies[1])};
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<std::string>{second, first})) << "the second never overwrites the first";
 }
@@ -303,7 +297,7 @@ TEST_F(Settings, OverLongValuesAreRefusedAndTheOldValueStays) {
     EXPECT_TRUE(store.setInt("Gun", 5)) << "a value that does not grow the file is still taken";
     EXPECT_TRUE(store.setString("Key0", "")) << "nor one that shrinks it";
     ASSERT_TRUE(store.flush());
-    EXPECT_LE(slurp(path).size(), SettingsStore::kMaxFileBytes);
+    EXPECT_LE(test_support::readFile(path).size(), SettingsStore::kMaxFileBytes);
     EXPECT_EQ(SettingsStore(path).getInt("Gun"), 5);
 }
 
@@ -326,7 +320,7 @@ TEST_F(Settings, LeftoverTemporariesAreRemovedAndPlantedLinksNeverFollowed) {
         store.setInt("Gun", 1);
         ASSERT_TRUE(store.flush());
     }
-    EXPECT_EQ(slurp(victim), "keep me");
+    EXPECT_EQ(test_support::readFile(victim), "keep me");
     struct stat st {};
     ASSERT_EQ(::lstat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));

@@ -11,18 +11,12 @@
 
 #include "core_support.h"
 #include "engine/core/log.h"
+#include "support/files.h"
 
 using namespace engine;
 using core_test::TempDir;
 
 namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 TEST(SettingsWriter, TheNewestSnapshotIsWhatTheFileHolds) {
     TempDir dir;
@@ -34,7 +28,7 @@ TEST(SettingsWriter, TheNewestSnapshotIsWhatTheFileHolds) {
         writer.submit(buffer);
     }
     EXPECT_TRUE(writer.flush());
-    EXPECT_EQ(slurp(path), "<r v=\"199\"/>");
+    EXPECT_EQ(test_support::readFile(path), "<r v=\"199\"/>");
     EXPECT_NE(::access((path + ".tmp").c_str(), F_OK), 0);  // nothing left beside it
 }
 
@@ -48,7 +42,7 @@ TEST(SettingsWriter, WhatIsStillWaitingAtTheEndIsWritten) {
         std::string last = "new";
         writer.submit(last);
     }
-    EXPECT_EQ(slurp(path), "new");
+    EXPECT_EQ(test_support::readFile(path), "new");
 }
 
 TEST(SettingsWriter, ALinkWhereTheTemporaryGoesIsReplacedNotFollowed) {
@@ -61,8 +55,8 @@ TEST(SettingsWriter, ALinkWhereTheTemporaryGoesIsReplacedNotFollowed) {
     std::string text = "stored";
     writer.submit(text);
     EXPECT_TRUE(writer.flush());
-    EXPECT_EQ(slurp(path), "stored");
-    EXPECT_EQ(slurp(victim), "keep");
+    EXPECT_EQ(test_support::readFile(path), "stored");
+    EXPECT_EQ(test_support::readFile(victim), "keep");
 }
 
 TEST(SettingsWriter, AMissingFolderIsMadeAndOneThatCannotBeFailsWithoutHarm) {
@@ -70,7 +64,7 @@ TEST(SettingsWriter, AMissingFolderIsMadeAndOneThatCannotBeFailsWithoutHarm) {
     TempDir dir;
     SettingsWriter made(dir.file("new/settings.xml"));
     EXPECT_TRUE(made.writeNow("kept"));
-    EXPECT_EQ(slurp(dir.file("new/settings.xml")), "kept");
+    EXPECT_EQ(test_support::readFile(dir.file("new/settings.xml")), "kept");
 
     std::ofstream(dir.file("plain")) << "a file where the folder would go";
     SettingsWriter writer(dir.file("plain/settings.xml"));

@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "media_support.h"
+#include "support/files.h"
 
 extern char** environ;
 
@@ -92,13 +93,6 @@ int closedPort() {
     getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
     close(fd);
     return ntohs(a.sin_port);
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 struct Outcome {
@@ -204,7 +198,7 @@ TEST_F(DownloaderTest, FilesArriveOverHttpAndTrustedHttps) {
         std::ofstream(path) << "the old copy";
         Outcome o = fetch(url, trusting(), path);
         EXPECT_TRUE(o.ok) << url << ": " << o.message;
-        EXPECT_EQ(readFile(path), "hello tarvo\n");
+        EXPECT_EQ(test_support::readFile(path), "hello tarvo\n");
         EXPECT_FALSE(partLeft(path));
     }
     EXPECT_EQ(traceLines("download").size(), 2u);
@@ -245,7 +239,7 @@ TEST_F(DownloaderTest, FailuresReportAndLeaveNoHalfFile) {
         }
         EXPECT_FALSE(o.message.empty()) << c.what;
         // Nothing lost, nothing half-written.
-        EXPECT_EQ(readFile(path), "the old copy") << c.what;
+        EXPECT_EQ(test_support::readFile(path), "the old copy") << c.what;
         EXPECT_FALSE(partLeft(path)) << c.what;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.what;
     }
@@ -289,7 +283,7 @@ TEST_F(DownloaderTest, AnAbandonedDownloadNeverCallsBack) {
     for (int i = 0; i < 30; ++i) runtime().step();
     ASSERT_EQ(laterOut.size(), 1u);
     EXPECT_TRUE(laterOut[0].ok) << laterOut[0].message;
-    EXPECT_EQ(readFile(path), "hello tarvo\n") << "the abandoned transfer spoiled the new one";
+    EXPECT_EQ(test_support::readFile(path), "hello tarvo\n") << "the abandoned transfer spoiled the new one";
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(partLeft(path));
     // Only the download that was heard of is traced.
@@ -344,7 +338,7 @@ TEST_F(DownloaderTest, ASecureAddressIsNeverRedirectedToAPlainOne) {
         std::ofstream(path) << "the old copy";
         Outcome o = fetch(c.url, trusting(), path);
         EXPECT_EQ(o.ok, c.ok) << c.what << ": " << o.message;
-        EXPECT_EQ(readFile(path), c.ok ? "hello tarvo\n" : "the old copy") << c.what;
+        EXPECT_EQ(test_support::readFile(path), c.ok ? "hello tarvo\n" : "the old copy") << c.what;
         if (!c.ok) {
             EXPECT_EQ(o.error, Downloader::kErrorNetwork) << c.what;
         }
@@ -384,12 +378,12 @@ TEST_F(DownloaderTest, PlantedLinksAreNeverFollowedAndLeftoversOfDeadRunsGo) {
 
     Outcome o = fetch(httpUrl("/ok"), trusting(), path);
     EXPECT_TRUE(o.ok) << o.message;
-    EXPECT_EQ(readFile(victim), "keep me");
-    EXPECT_EQ(readFile(path), "hello tarvo\n");
+    EXPECT_EQ(test_support::readFile(victim), "keep me");
+    EXPECT_EQ(test_support::readFile(path), "hello tarvo\n");
     EXPECT_FALSE(std::filesystem::is_symlink(path)) << "the link is replaced, not written through";
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".part0")));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(deadPart)));
-    EXPECT_EQ(readFile(livePart), "another run is writing this");
+    EXPECT_EQ(test_support::readFile(livePart), "another run is writing this");
     std::filesystem::remove(livePart);
 }
 
