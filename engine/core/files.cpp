@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,7 +49,7 @@ int createExclusiveFile(const std::string& prefix, std::string& created) {
     static constexpr size_t kLetterCount = sizeof kLetters - 1;
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned char noise[6] = {};
-        if (::getrandom(noise, sizeof noise, 0) != static_cast<ssize_t>(sizeof noise)) {
+        if (::getentropy(noise, sizeof noise) != 0) {
             // No entropy to be had: a name from the clock and the attempt
             // still differs per try, and O_EXCL keeps it safe either way.
             const auto now =
