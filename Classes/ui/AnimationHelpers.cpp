@@ -1,6 +1,7 @@
 #include "ui/AnimationHelpers.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -8,7 +9,16 @@
 #include "engine/media/texture.h"
 
 std::string animationFrameName(const std::string& baseName, int number) {
-    return engine::format("%s_%03d.png", baseName.c_str(), number);
+    std::string name;
+    animationFrameNameInto(name, baseName, number);
+    return name;
+}
+
+void animationFrameNameInto(std::string& out, const std::string& baseName, int number) {
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, "_%03d.png", number);
+    out.assign(baseName);
+    out += suffix;
 }
 
 std::string heroFrameFolder(int hero) {
@@ -20,8 +30,10 @@ engine::Animate* createAnimation3(const std::string& baseName, int count, int fi
     engine::Animation* animation = engine::Animation::create();
     if (animation == nullptr) return nullptr;
     engine::Engine* engine = engine::Engine::instance();
+    animation->reserveFrames(count);
+    std::string name;  // one buffer for every frame's name
     for (int i = 0; i < count; ++i) {
-        std::string name = animationFrameName(baseName, first + i);
+        animationFrameNameInto(name, baseName, first + i);
         engine::SpriteFrame* frame = nullptr;
         if (engine == nullptr) {
             // No engine, no caches: the animation stays empty.

@@ -11,6 +11,8 @@
 
 /// "%s_%03d.png": the name of frame `number` of the animation `baseName`.
 std::string animationFrameName(const std::string& baseName, int number);
+/// The same name written into `out`, whose storage is reused.
+void animationFrameNameInto(std::string& out, const std::string& baseName, int number);
 
 /// "Char_%02d": the folder of hero `hero`'s frames in the sprite sheet, so
 /// "Char_01/Idle_000.png" is hero 1's first idle frame.

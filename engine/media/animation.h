@@ -17,6 +17,8 @@ public:
     ~Animation() override;
 
     void addSpriteFrame(SpriteFrame* frame);
+    /// Room for `count` frames, so that adding them grows nothing.
+    void reserveFrames(int count) { frames_.reserve(count > 0 ? static_cast<size_t>(count) : 0); }
     const std::vector<SpriteFrame*>& getFrames() const { return frames_; }
     void setDelayPerUnit(float seconds) { delay_ = seconds; }
     float getDelayPerUnit() const { return delay_; }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -58,8 +59,11 @@ GlyphAtlas::~GlyphAtlas() {
     for (Texture* page : pages_) page->release();
 }
 
-std::string GlyphAtlas::faceKey(const std::string& path, int size, int outline) {
-    return path + '\n' + std::to_string(size) + '\n' + std::to_string(outline);
+void GlyphAtlas::faceKey(std::string& out, const std::string& path, int size, int outline) {
+    char numbers[32];
+    std::snprintf(numbers, sizeof numbers, "\n%d\n%d", size, outline);
+    out.assign(path);
+    out += numbers;
 }
 
 GlyphAtlas::Face* GlyphAtlas::face(const std::string& key, const std::string& path, int size, int outline) {

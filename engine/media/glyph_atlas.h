@@ -52,8 +52,9 @@ public:
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-    /// The lookup key of a face, for callers that ask for it often.
-    static std::string faceKey(const std::string& path, int size, int outline);
+    /// The lookup key of a face, for callers that ask for it often, written
+    /// into `out` (its storage reused).
+    static void faceKey(std::string& out, const std::string& path, int size, int outline);
     /// The face under `key` (made by faceKey from the same three values),
     /// opened on first use; null when the font cannot be opened (logged once
     /// by the font cache). Faces live as long as the atlas.

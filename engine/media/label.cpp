@@ -206,7 +206,7 @@ void Label::layoutLines(int lineWidth) {
 void Label::definitionChanged() {
     fontPixels_ = std::max(1, static_cast<int>(std::lround(definition_.fontSize)));
     outlinePixels_ = definition_.outline ? std::max(0, static_cast<int>(std::lround(definition_.outlineWidth))) : 0;
-    faceKey_ = GlyphAtlas::faceKey(definition_.fontFile, fontPixels_, outlinePixels_);
+    GlyphAtlas::faceKey(faceKey_, definition_.fontFile, fontPixels_, outlinePixels_);
 }
 
 void Label::addQuad(Texture* page, int x, int y, int w, int h, const float uv[4], bool stroke, int boxW, int boxH) {
@@ -271,6 +271,9 @@ void Label::render() {
     const int lineWidth = static_cast<int>(std::floor(std::max(0.0f, definition_.dimensions.width)));
     decodeUtf8(text_, codepoints_);
     pens_.resize(codepoints_.size());
+    // At most one quad a glyph for each pass: room made once, not grown
+    // glyph by glyph.
+    quads_.reserve(codepoints_.size() * (outline > 0 ? 2 : 1));
     layoutLines(lineWidth);
     lineCount_ = static_cast<int>(lines_.size());
 
