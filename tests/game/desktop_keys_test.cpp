@@ -5,10 +5,12 @@
 #include <SDL.h>
 
 #include <functional>
+#include <optional>
 
 #include "menu/Scene_MainMenu.h"
 #include "round_fixture.h"
 #include "sound/SoundSwitch.h"
+#include "support/virtual_pad.h"
 #include "ui/PauseCard.h"
 #include "ui/SpeakerIcon.h"
 
@@ -25,8 +27,7 @@ protected:
         options().frameSize = engine::Size(320.0f, 568.0f);  // given: nothing is remembered
     }
     void TearDown() override {
-        if (pad_ != nullptr) SDL_JoystickClose(pad_);
-        if (padDevice_ >= 0) SDL_JoystickDetachVirtual(padDevice_);
+        pad_.reset();
         RoundFixture::TearDown();
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
         unsetenv("SDL_VIDEODRIVER");
@@ -76,27 +77,18 @@ protected:
     }
 
     void plugInPad() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Test Pad";
-        padDevice_ = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(padDevice_, 0) << SDL_GetError();
-        pad_ = SDL_JoystickOpen(padDevice_);
-        ASSERT_NE(pad_, nullptr);
+        pad_.emplace();
+        ASSERT_TRUE(pad_->ok()) << SDL_GetError();
         step();
     }
     void padButton(SDL_GameControllerButton b) {
-        SDL_JoystickSetVirtualButton(pad_, b, 1);
+        pad_->set(b, true);
         step();
-        SDL_JoystickSetVirtualButton(pad_, b, 0);
+        pad_->set(b, false);
         step();
     }
 
-    int padDevice_ = -1;
-    SDL_Joystick* pad_ = nullptr;
+    std::optional<test_support::VirtualPad> pad_;
 };
 
 TEST_F(DesktopKeys, TheMainButtonPlaysAndTheKeysRunTheRound) {

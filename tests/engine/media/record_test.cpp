@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/input.h"
@@ -12,6 +13,7 @@
 #include "engine/host/input_script.h"
 #include "engine/host/recorder.h"
 #include "media_support.h"
+#include "support/virtual_pad.h"
 
 using namespace engine;
 
@@ -58,31 +60,16 @@ std::vector<std::string> readLines(const std::string& path) {
 class RecordTest : public media_test::RuntimeTest {
 protected:
     void TearDown() override {
-        if (joystick_ != nullptr) SDL_JoystickClose(joystick_);
-        if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
+        pad_.reset();
         RuntimeTest::TearDown();
         unsetenv("SDL_VIDEODRIVER");
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
     }
-    // A virtual game controller, set as a player would press it; the dummy
-    // driver's window never has focus, and SDL keeps a pad's input from a
-    // window without it unless told otherwise.
     void plugInPad() {
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Test Pad";
-        device_ = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(device_, 0) << SDL_GetError();
-        joystick_ = SDL_JoystickOpen(device_);
-        ASSERT_NE(joystick_, nullptr);
+        pad_.emplace();
+        ASSERT_TRUE(pad_->ok()) << SDL_GetError();
     }
-    void padButton(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0); }
-    int device_ = -1;
-    SDL_Joystick* joystick_ = nullptr;
+    void padButton(SDL_GameControllerButton b, bool down) { pad_->set(b, down); }
+    std::optional<test_support::VirtualPad> pad_;
     RuntimeOptions options(bool headless) {
         RuntimeOptions o = defaultOptions();
         o.headless = headless;

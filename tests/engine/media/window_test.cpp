@@ -5,12 +5,14 @@
 
 #include <chrono>
 #include <ctime>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "engine/core/input.h"
 #include "engine/core/settings_store.h"
 #include "media_support.h"
+#include "support/virtual_pad.h"
 
 using namespace engine;
 
@@ -137,39 +139,24 @@ TEST_F(WindowTest, KeysArriveAsTheEngineKeysAndTheWindowKeepsItsOwn) {
 class ControllerTest : public WindowTest {
 protected:
     void TearDown() override {
-        if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
-        if (joystick_ != nullptr) SDL_JoystickClose(joystick_);
+        pad_.reset();
         WindowTest::TearDown();
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
     }
     void plugIn() {
-        // The dummy driver's window never has focus, and SDL keeps a pad's
-        // input from a window without it.
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Test Pad";
-        device_ = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(device_, 0) << SDL_GetError();
-        ASSERT_TRUE(SDL_IsGameController(device_)) << "SDL gives virtual pads a mapping";
-        // Our own handle on the device, to set its state as a player would.
-        joystick_ = SDL_JoystickOpen(device_);
-        ASSERT_NE(joystick_, nullptr);
+        pad_.emplace();
+        ASSERT_TRUE(pad_->ok()) << SDL_GetError();
+        ASSERT_TRUE(SDL_IsGameController(pad_->device())) << "SDL gives virtual pads a mapping";
         runtime().step();  // the host sees it arrive and opens it
     }
     void button(SDL_GameControllerButton b, bool down) {
-        SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0);
+        pad_->set(b, down);
         runtime().step();
     }
     void stick(Sint16 x) {
-        SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, x);
+        pad_->setAxis(SDL_CONTROLLER_AXIS_LEFTX, x);
         runtime().step();
     }
-    int device_ = -1;
-    SDL_Joystick* joystick_ = nullptr;
+    std::optional<test_support::VirtualPad> pad_;
 };
 
 TEST_F(ControllerTest, ButtonsDPadAndStickArriveAsKeys) {
@@ -209,10 +196,7 @@ TEST_F(ControllerTest, APadPulledOutWhileItsStickIsHeldLetsTheKeyGoAndAnotherCan
     plugIn();
     stick(-30000);
     ASSERT_EQ(keys_, std::vector<KeyCode>{KeyCode::Left});
-    SDL_JoystickClose(joystick_);
-    joystick_ = nullptr;
-    ASSERT_EQ(SDL_JoystickDetachVirtual(device_), 0);
-    device_ = -1;
+    ASSERT_TRUE(pad_->unplug());
     runtime().step();
     EXPECT_EQ(released_, std::vector<KeyCode>{KeyCode::Left}) << "no key stays held by a pad that is gone";
 
