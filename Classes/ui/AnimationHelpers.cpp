@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -27,27 +28,47 @@ std::string heroFrameFolder(int hero) {
 
 engine::Animate* createAnimation3(const std::string& baseName, int count, int first, float delay, bool fromSheet,
                                   bool restoreFirst) {
+    engine::Engine* engine = engine::Engine::instance();
+    engine::SpriteFrameCache* sheet = engine != nullptr && fromSheet ? engine->spriteFrames() : nullptr;
+    // A sheet's animations are kept with its frames: the hero's, built
+    // again every round, come ready-made from the second round on.
+    std::string key;
+    if (sheet != nullptr) {
+        char parameters[64];
+        std::snprintf(parameters, sizeof parameters, "|%d|%d|%a|%d", count, first, static_cast<double>(delay),
+                      restoreFirst ? 1 : 0);
+        key.reserve(baseName.size() + std::strlen(parameters));
+        key.assign(baseName);
+        key += parameters;
+        if (engine::Animation* kept = sheet->getAnimation(key)) return engine::Animate::create(kept);
+    }
+
     engine::Animation* animation = engine::Animation::create();
     if (animation == nullptr) return nullptr;
-    engine::Engine* engine = engine::Engine::instance();
     animation->reserveFrames(count);
     std::string name;  // one buffer for every frame's name
+    int found = 0;
     for (int i = 0; i < count; ++i) {
         animationFrameNameInto(name, baseName, first + i);
         engine::SpriteFrame* frame = nullptr;
         if (engine == nullptr) {
             // No engine, no caches: the animation stays empty.
         } else if (fromSheet) {
-            if (engine->spriteFrames() != nullptr) frame = engine->spriteFrames()->getSpriteFrameByName(name);
+            if (sheet != nullptr) frame = sheet->getSpriteFrameByName(name);
         } else if (engine->textures() != nullptr) {
             engine::Texture* texture = engine->textures()->addImage(name);
             if (texture != nullptr) frame = engine::SpriteFrame::createWithTexture(texture);
         }
         // A missing frame is a content error; the animation goes on without it.
-        if (frame != nullptr) animation->addSpriteFrame(frame);
+        if (frame != nullptr) {
+            animation->addSpriteFrame(frame);
+            ++found;
+        }
     }
     animation->setDelayPerUnit(delay);
     animation->setRestoreOriginalFrame(restoreFirst);
+    // Only a whole one is kept: frames added later must still be found.
+    if (sheet != nullptr && found == count) sheet->addAnimation(animation, key);
     return engine::Animate::create(animation);
 }
 

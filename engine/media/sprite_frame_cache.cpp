@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/media/animation.h"
 #include "engine/media/media_backend.h"
 #include "engine/media/texture.h"
 
@@ -359,6 +360,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (frame == nullptr) return;
+    forgetAnimations();
     if (frame->getName().empty()) frame->setName(name);
     frame->retain();
     auto it = frames_.find(name);
@@ -371,8 +373,30 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 }
 
 void SpriteFrameCache::removeAll() {
+    forgetAnimations();
     std::unordered_map<std::string, SpriteFrame*> old;
     old.swap(frames_);
+    for (auto& entry : old) entry.second->release();
+}
+
+Animation* SpriteFrameCache::getAnimation(const std::string& key) const {
+    auto it = animations_.find(key);
+    return it == animations_.end() ? nullptr : it->second;
+}
+
+void SpriteFrameCache::addAnimation(Animation* animation, const std::string& key) {
+    if (animation == nullptr) return;
+    animation->retain();
+    auto [it, added] = animations_.emplace(key, animation);
+    if (!added) {
+        it->second->release();
+        it->second = animation;
+    }
+}
+
+void SpriteFrameCache::forgetAnimations() {
+    std::unordered_map<std::string, Animation*> old;
+    old.swap(animations_);
     for (auto& entry : old) entry.second->release();
 }
 

@@ -46,6 +46,8 @@ private:
     std::string name_;
 };
 
+class Animation;
+
 class SpriteFrameCache {
 public:
     SpriteFrameCache() = default;
@@ -69,8 +71,19 @@ public:
     void removeAll();
     size_t size() const { return frames_.size(); }
 
+    /// Animations made of this cache's frames, kept under a name their maker
+    /// chooses, so that a scene built again (every round) takes them
+    /// ready-made instead of looking up each frame anew. Any change to the
+    /// frames forgets them all: a kept animation never shows a frame that
+    /// the cache no longer holds. Null when none is kept under `key`.
+    Animation* getAnimation(const std::string& key) const;
+    void addAnimation(Animation* animation, const std::string& key);
+
 private:
-    std::unordered_map<std::string, SpriteFrame*> frames_;  // retained
+    void forgetAnimations();
+
+    std::unordered_map<std::string, SpriteFrame*> frames_;    // retained
+    std::unordered_map<std::string, Animation*> animations_;  // retained
 };
 
 }  // namespace engine

@@ -177,6 +177,29 @@ TEST_F(ShellAnimation, AnimationsAskForTheNumberedFramesInOrder) {
     EXPECT_TRUE(fromFiles->getAnimation()->getRestoreOriginalFrame());
 }
 
+// A round builds its hero's animations anew each time; the whole ones come
+// ready-made from the sheet's cache, and only while its frames stay as they
+// were.
+TEST_F(ShellAnimation, WholeSheetAnimationsAreKeptUntilTheFramesChange) {
+    engine::Animation* first = createAnimation3("Probe/Walk", 4, 0, 0.1f, true, false)->getAnimation();
+    EXPECT_EQ(createAnimation3("Probe/Walk", 4, 0, 0.1f, true, false)->getAnimation(), first);
+    EXPECT_NE(createAnimation3("Probe/Walk", 4, 0, 0.2f, true, false)->getAnimation(), first) << "another delay";
+    EXPECT_NE(createAnimation3("Probe/Walk", 4, 0, 0.1f, true, true)->getAnimation(), first) << "another ending";
+
+    // One with a gap is not kept: the missing frame may come later.
+    engine::Animation* gappy = createAnimation3("Probe/Walk", 3, 3, 0.1f, true, false)->getAnimation();
+    ASSERT_EQ(gappy->getFrames().size(), 2u);
+    engine::SpriteFrame* four = addFrame(animationFrameName("Probe/Walk", 4), file("frame.png"));
+    ASSERT_NE(four, nullptr);
+    EXPECT_EQ(createAnimation3("Probe/Walk", 3, 3, 0.1f, true, false)->getAnimation()->getFrames(),
+              (std::vector<engine::SpriteFrame*>{frames[3], four, frames[5]}));
+
+    // A frame added under a kept name is what the next animation shows.
+    engine::SpriteFrame* newZero = addFrame(animationFrameName("Probe/Walk", 0), file("frame.png"));
+    ASSERT_NE(newZero, nullptr);
+    EXPECT_EQ(createAnimation3("Probe/Walk", 4, 0, 0.1f, true, false)->getAnimation()->getFrames().front(), newZero);
+}
+
 TEST_F(ShellAnimation, DoAnimationNeverRestartsWhatRunsUnderItsTag) {
     sprite->setPosition(12.7f, -3.5f);
     doAnimation3(sprite, 5, "Probe/Walk", 4, 0, 0.1f, false);
