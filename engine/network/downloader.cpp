@@ -1,6 +1,5 @@
 #include "engine/network/downloader.h"
 
-#include <curl/curl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/core/main_thread_link.h"
 #include "engine/core/trace.h"
+#include "engine/network/curl_library.h"
 
 namespace engine {
 
@@ -30,20 +30,15 @@ namespace {
 std::mutex g_defaultsMutex;
 DownloaderOptions g_defaults;
 
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
-
-void ensureCurl() {
-    static CurlGlobal once;  // thread-safe start, before any worker exists
-    (void)once;
-}
-
 struct CurlHandle {
-    CURL* curl = curl_easy_init();
+    explicit CurlHandle(const CurlLibrary& library) : api(library), curl(library.easyInit()) {}
     ~CurlHandle() {
-        if (curl != nullptr) curl_easy_cleanup(curl);
+        if (curl != nullptr) api.easyCleanup(curl);
     }
+    CurlHandle(const CurlHandle&) = delete;
+    CurlHandle& operator=(const CurlHandle&) = delete;
+    const CurlLibrary& api;
+    CURL* curl;
 };
 
 struct FileHandle {
@@ -148,10 +143,10 @@ int progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t
     return 0;
 }
 
-Result fetch(const DownloadTask& task, const DownloaderOptions& options, const std::atomic<bool>& abandoned, int fd,
-             const std::string& part) {
+Result fetch(const CurlLibrary& curl, const DownloadTask& task, const DownloaderOptions& options,
+             const std::atomic<bool>& abandoned, int fd, const std::string& part) {
     Result r;
-    CurlHandle handle;
+    CurlHandle handle(curl);
     FileHandle out;
     out.file = ::fdopen(fd, "wb");
     if (out.file == nullptr) ::close(fd);
@@ -167,31 +162,31 @@ Result fetch(const DownloadTask& task, const DownloaderOptions& options, const s
     t.stallMs = options.stallTimeoutMs;
     char errors[CURL_ERROR_SIZE] = "";
     CURL* c = handle.curl;
-    curl_easy_setopt(c, CURLOPT_URL, task.url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(c, CURLOPT_URL, task.url.c_str());
+    curl.easySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     // Once encrypted, always encrypted: a secure address never hands the
     // transfer on to a plain one.
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, startsWithScheme(task.url, "https://") ? "https" : "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options.caBundle.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, options.caBundle.c_str());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &writeBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &progress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errors);
-    curl_easy_setopt(c, CURLOPT_FAILONERROR, 0L);
+    curl.easySetopt(c, CURLOPT_REDIR_PROTOCOLS_STR, startsWithScheme(task.url, "https://") ? "https" : "http,https");
+    curl.easySetopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easySetopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl.easySetopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easySetopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options.caBundle.empty()) curl.easySetopt(c, CURLOPT_CAINFO, options.caBundle.c_str());
+    curl.easySetopt(c, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+    curl.easySetopt(c, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
+    curl.easySetopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+    curl.easySetopt(c, CURLOPT_WRITEFUNCTION, &writeBody);
+    curl.easySetopt(c, CURLOPT_WRITEDATA, &t);
+    curl.easySetopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl.easySetopt(c, CURLOPT_XFERINFOFUNCTION, &progress);
+    curl.easySetopt(c, CURLOPT_XFERINFODATA, &t);
+    curl.easySetopt(c, CURLOPT_ERRORBUFFER, errors);
+    curl.easySetopt(c, CURLOPT_FAILONERROR, 0L);
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = curl.easyPerform(c);
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    curl.easyGetinfo(c, CURLINFO_RESPONSE_CODE, &status);
     const bool closed = out.close();
 
     if (code == CURLE_OK && status >= 400) {
@@ -209,7 +204,7 @@ Result fetch(const DownloadTask& task, const DownloaderOptions& options, const s
     } else if (code != CURLE_OK) {
         r.error = code == CURLE_WRITE_ERROR ? Downloader::kErrorFile : Downloader::kErrorNetwork;
         r.internal = static_cast<int>(code);
-        r.message = errors[0] != '\0' ? errors : curl_easy_strerror(code);
+        r.message = errors[0] != '\0' ? errors : curl.easyStrerror(code);
     } else if (!closed) {
         r.error = Downloader::kErrorFile;
         r.message = "cannot finish writing " + part;
@@ -268,7 +263,6 @@ Downloader::Downloader() : Downloader(defaultOptions()) {}
 
 Downloader::Downloader(const DownloaderOptions& options) : state_(std::make_shared<State>()), options_(options) {
     state_->owner = this;
-    ensureCurl();
 }
 
 Downloader::~Downloader() {
@@ -324,6 +318,15 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
         log(LogLevel::Error, "download", "no running engine to report \"%s\" to", url.c_str());
         return;
     }
+    // Loaded here, on the main thread, before the transfer's own thread.
+    const CurlLibrary* curl = curlLibrary();
+    if (curl == nullptr) {
+        Result r;
+        r.error = kErrorNetwork;
+        r.message = "cannot start a transfer: libcurl is not there";
+        MainThreadLink::post(token, [deliver, r]() { deliver(r); });
+        return;
+    }
     removeLeftoverParts(storagePath);
     std::string part;
     const int fd = createExclusiveFile(storagePath + ".part-" + std::to_string(::getpid()) + "-", part);
@@ -340,8 +343,8 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
         state_->parts.push_back(part);
     }
     const DownloaderOptions options = options_;
-    std::thread([task, options, state, token, deliver, fd, part, inFlight = TransferInFlight()]() {
-        Result r = fetch(task, options, state->abandoned, fd, part);
+    std::thread([curl, task, options, state, token, deliver, fd, part, inFlight = TransferInFlight()]() {
+        Result r = fetch(*curl, task, options, state->abandoned, fd, part);
         // The partial file becomes the download, or goes. A downloader
         // destroyed meanwhile has removed it already, and a later one may
         // own the path by now.
