@@ -17,9 +17,10 @@ import cairo
 HERE = os.path.dirname(os.path.abspath(__file__))
 PAGE_FILES = ["index.html", "page.js", "platform.js", "manifest.webmanifest"]
 GAME_FILES = ["tarvoleap.js", "tarvoleap.wasm"]
-# What the first picture needs: the intro's background, the font of the
-# engine's own texts and the plain dot that shapes are drawn with.
-INTRO = ["Background/intro.png", "Fonts/ERASDEMI.ttf", "Texture/Dot.png"]
+# What the first picture needs: the intro's background and the plain dot
+# that shapes are drawn with. The font is not among them: the intro has no
+# text, and game time waits after the first picture until the rest is in.
+INTRO = ["Background/intro.png", "Texture/Dot.png"]
 # Files of the art folder that the game never reads.
 SKIP = {"README.md", "preview.png", "Fonts/OFL.txt"}
 

@@ -224,7 +224,15 @@
     const rest = assetList ? assetList.rest : [];
     loadFiles(rest).then(() => {
       Module.tarvoAssetsReady = true;
+      keepForOffline();
     });
+  }
+
+  // The offline copy of the site is made once the game has everything it
+  // needs, so that its download never competes with the first picture's.
+  function keepForOffline() {
+    if (!("serviceWorker" in navigator) || bench !== null) return;
+    navigator.serviceWorker.register("sw.js").catch((error) => console.warn("offline: " + error));
   }
 
   // --- the module --------------------------------------------------------------
@@ -272,7 +280,4 @@
     },
   };
 
-  if ("serviceWorker" in navigator && bench === null) {
-    navigator.serviceWorker.register("sw.js").catch((error) => console.warn("offline: " + error));
-  }
 })();
