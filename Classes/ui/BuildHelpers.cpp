@@ -115,27 +115,8 @@ float fitScale(float size, float available) {
 
 float drawnTextWidth(const engine::Label* label) {
     if (label == nullptr) return 0.0f;
-    const engine::FontDefinition& definition = label->getDefinition();
-    if (definition.dimensions.width > 0.0f) return label->getContentSize().width;
-    const std::string& text = label->getString();
-    float widest = 0.0f;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, end - start);
-        const size_t first = line.find_first_not_of(' ');
-        if (first != std::string::npos) {
-            const size_t last = line.find_last_not_of(' ');
-            // The same font, size and outline on the bare words.
-            if (engine::Label* words =
-                    engine::Label::createWithDefinition(line.substr(first, last - first + 1), definition)) {
-                widest = std::max(widest, words->getContentSize().width);
-            }
-        }
-        start = end + 1;
-    }
-    return widest;
+    if (label->getDefinition().dimensions.width > 0.0f) return label->getContentSize().width;
+    return static_cast<float>(label->getWidestWordsWidth());
 }
 
 void fitLabelToWidth(engine::Label* label, float width) {

@@ -256,6 +256,7 @@ void Label::holdPages() {
 void Label::render() {
     quads_.clear();
     lineCount_ = 0;
+    widestWords_ = 0;
     if (faceKey_.empty()) definitionChanged();
     MediaBackend* backend = MediaBackend::current();
     GlyphAtlas::Face* face =
@@ -279,6 +280,10 @@ void Label::render() {
 
     int textW = 0;
     for (Line& line : lines_) {
+        size_t first = line.begin, last = line.end;
+        while (first < last && codepoints_[first] == ' ') ++first;
+        while (last > first && codepoints_[last - 1] == ' ') --last;
+        if (last > first) widestWords_ = std::max(widestWords_, runWidth(first, last) + 2 * outline);
         // Pens are measured last for the line itself, after any wrapping.
         line.width = runWidth(line.begin, line.end);
         if (line.end > line.begin) textW = std::max(textW, line.width + 2 * outline);

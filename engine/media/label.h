@@ -52,6 +52,10 @@ public:
     void setLineWidth(float width);
     void enableOutline(Color3B colour, float width);
     int getLineCount() const { return lineCount_; }
+    /// The width of the widest line's words, the spaces at its ends left out
+    /// and the outline included: what a label of those words alone measures.
+    /// 0 when no line holds more than spaces.
+    int getWidestWordsWidth() const { return widestWords_; }
     void describe(NodeDescription& out) const override {
         out.type = "Label";
         out.hasText = true;
@@ -86,6 +90,7 @@ private:
     int fontPixels_ = 0;
     int outlinePixels_ = 0;
     int lineCount_ = 0;
+    int widestWords_ = 0;
     // Kept between changes so a new text reuses their storage.
     std::vector<uint32_t> codepoints_;
     std::vector<Line> lines_;

@@ -136,6 +136,41 @@ TEST_F(ShellHelpers, OutlinedLabelKeepsBlanksAndLineFeedsAroundItsText) {
     EXPECT_EQ(outlined->getLineCount(), 3);
 }
 
+// The width that fitting goes by is that of the widest line's words alone,
+// spaces at its ends and empty lines left out: as wide as a label of just
+// those words.
+TEST_F(ShellHelpers, DrawnTextWidthIsThatOfTheWidestLinesWordsAlone) {
+    const std::string font = "Fonts/ERASDEMI.ttf";
+    const auto make = [&font](const std::string& text, int outline) {
+        if (outline == 0) {
+            return addALabelTTF(nullptr, font, text, 30, {0, 0}, 0, {0.5f, 0.5f}, engine::TextHAlignment::Center, 1.0f);
+        }
+        return addALabelTTF_Stroke(nullptr, font, text, 30, outline, {0, 0}, 0, {0.5f, 0.5f}, engine::Color3B(0, 0, 0),
+                                   engine::Color3B(255, 255, 255), engine::TextHAlignment::Center, 1.0f);
+    };
+    struct Case {
+        const char* text;
+        const char* widest;  // the words that set the width; "" for none
+    } cases[] = {
+        {"Jump", "Jump"},
+        {"  Direction  ", "Direction"},
+        {"ab\n  wide words \nc", "wide words"},
+        {"   ", ""},
+        {"\n\n", ""},
+        {"a  b", "a  b"},
+    };
+    for (int outline : {0, 2}) {
+        for (const Case& c : cases) {
+            engine::Label* label = make(c.text, outline);
+            ASSERT_NE(label, nullptr);
+            engine::Label* words =
+                *c.widest != '\0' ? engine::Label::createWithDefinition(c.widest, label->getDefinition()) : nullptr;
+            const float expected = words != nullptr ? words->getContentSize().width : 0.0f;
+            EXPECT_FLOAT_EQ(drawnTextWidth(label), expected) << '"' << c.text << "\" outline " << outline;
+        }
+    }
+}
+
 class ShellAnimation : public ShellHelpers {
 protected:
     void SetUp() override {
