@@ -57,20 +57,16 @@ void BM_FirstPictureAgainstBareWindow(benchmark::State& state) {
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "tarvo-startup-bench";
     std::error_code ignored;
     std::filesystem::remove_all(data, ignored);
-    // No benchmark reaches the network: the remote files are asked of a
-    // closed local port.
-    const std::vector<std::string> game = {TARVO_GAME_EXE,
-                                           "--frames",
-                                           "1",
-                                           "--no-java",
-                                           "--assets",
-                                           TARVO_SOURCE_ASSETS,
-                                           "--data-dir",
-                                           data.string(),
-                                           "--ad-configure-url",
-                                           "http://127.0.0.1:9/configure.xml",
-                                           "--ad-url",
-                                           "http://127.0.0.1:9/ad.xml"};
+    // The game as it ships. No benchmark reaches the network: a build with
+    // remote addresses of its own is sent to a closed local port instead.
+    std::vector<std::string> game = {TARVO_GAME_EXE, "--frames",          "1",          "--no-java",
+                                     "--assets",     TARVO_SOURCE_ASSETS, "--data-dir", data.string()};
+#ifdef TARVO_BUILT_IN_ADDRESSES
+    for (const char* arg :
+         {"--ad-configure-url", "http://127.0.0.1:9/configure.xml", "--ad-url", "http://127.0.0.1:9/ad.xml"}) {
+        game.push_back(arg);
+    }
+#endif
     const std::vector<std::string> bare = {TARVO_BARE_EXE};
     // Once each first, uncounted: the files come into the page cache.
     if (runMs(game) < 0.0 || runMs(bare) < 0.0) {

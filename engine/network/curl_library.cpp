@@ -18,7 +18,7 @@ bool bind(void* library, const char* name, Function& out) {
 
 CurlLibrary load() {
     CurlLibrary none;
-    void* library = ::dlopen(kLibcurl, RTLD_NOW | RTLD_LOCAL);
+    void* library = ::dlopen(kLibcurl, RTLD_LAZY | RTLD_LOCAL);
     if (library == nullptr) {
         log(LogLevel::Error, "download", "cannot load %s (%s): nothing can be downloaded", kLibcurl, ::dlerror());
         return none;

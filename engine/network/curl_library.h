@@ -19,9 +19,9 @@ struct CurlLibrary {
 };
 
 /// The library, loaded and started (curl_global_init) on the first call;
-/// null when it cannot be loaded, which is logged once. Call it first on
-/// the main thread, before any transfer's thread exists: libcurl's global
-/// start is not safe against other threads using it.
+/// null when it cannot be loaded, which is logged once. Any thread: a
+/// second caller waits for the first one's start, and every use of libcurl
+/// goes through here, so no transfer runs while it starts.
 const CurlLibrary* curlLibrary();
 
 }  // namespace engine

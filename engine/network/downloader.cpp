@@ -143,9 +143,19 @@ int progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t
     return 0;
 }
 
-Result fetch(const CurlLibrary& curl, const DownloadTask& task, const DownloaderOptions& options,
-             const std::atomic<bool>& abandoned, int fd, const std::string& part) {
+Result fetch(const DownloadTask& task, const DownloaderOptions& options, const std::atomic<bool>& abandoned, int fd,
+             const std::string& part) {
     Result r;
+    // Loaded on the first transfer's own thread, so the frame that asked
+    // for it does not wait for the library to be mapped.
+    const CurlLibrary* library = curlLibrary();
+    if (library == nullptr) {
+        ::close(fd);
+        r.error = Downloader::kErrorNetwork;
+        r.message = "cannot start a transfer: libcurl is not there";
+        return r;
+    }
+    const CurlLibrary& curl = *library;
     CurlHandle handle(curl);
     FileHandle out;
     out.file = ::fdopen(fd, "wb");
@@ -318,15 +328,6 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
         log(LogLevel::Error, "download", "no running engine to report \"%s\" to", url.c_str());
         return;
     }
-    // Loaded here, on the main thread, before the transfer's own thread.
-    const CurlLibrary* curl = curlLibrary();
-    if (curl == nullptr) {
-        Result r;
-        r.error = kErrorNetwork;
-        r.message = "cannot start a transfer: libcurl is not there";
-        MainThreadLink::post(token, [deliver, r]() { deliver(r); });
-        return;
-    }
     removeLeftoverParts(storagePath);
     std::string part;
     const int fd = createExclusiveFile(storagePath + ".part-" + std::to_string(::getpid()) + "-", part);
@@ -343,8 +344,8 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
         state_->parts.push_back(part);
     }
     const DownloaderOptions options = options_;
-    std::thread([curl, task, options, state, token, deliver, fd, part, inFlight = TransferInFlight()]() {
-        Result r = fetch(*curl, task, options, state->abandoned, fd, part);
+    std::thread([task, options, state, token, deliver, fd, part, inFlight = TransferInFlight()]() {
+        Result r = fetch(task, options, state->abandoned, fd, part);
         // The partial file becomes the download, or goes. A downloader
         // destroyed meanwhile has removed it already, and a later one may
         // own the path by now.
