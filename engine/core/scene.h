@@ -31,6 +31,7 @@ public:
     static FadeTransition* create(float duration, Scene* in, Scene* out, Color3B colour) {
         return engine::create<FadeTransition>(duration, in, out, colour);
     }
+    using Scene::init;
     bool init(float duration, Scene* in, Scene* out, Color3B colour);
     ~FadeTransition() override;
 

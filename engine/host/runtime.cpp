@@ -84,7 +84,7 @@ std::string recordingHeader(const AppInfo& info, const RuntimeOptions& options) 
 
 }  // namespace
 
-struct Runtime::Impl : HostedGame {
+struct Runtime::Impl final : HostedGame {
     RuntimeOptions options;
     AppInfo info;
     Application* app = nullptr;

@@ -15,6 +15,7 @@ namespace {
 class ColourRect : public Node {
 public:
     static ColourRect* create(Size size, Color4B colour) { return engine::create<ColourRect>(size, colour); }
+    using Node::init;
     bool init(Size size, Color4B colour) {
         if (!Node::init()) return false;
         setContentSize(size);

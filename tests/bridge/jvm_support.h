@@ -48,6 +48,7 @@ int countGlobalRefs();
 class RecordingLayer : public LayerAll {
 public:
     static RecordingLayer* create(std::vector<std::string>* hooks);
+    using LayerAll::init;
     bool init(std::vector<std::string>* hooks);
 
     void BackButtonClick() override {}
