@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <limits>
 
 #include "engine/core/log.h"
 
@@ -68,6 +70,49 @@ int createExclusiveFile(const std::string& prefix, std::string& created) {
     return -1;
 }
 
+ReadResult readRegularFile(const std::string& path, std::string& text, std::string& why, size_t maxBytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        why = std::strerror(errno);
+        return ReadResult::Unreadable;
+    }
+    struct stat st {};
+    ReadResult result = ReadResult::Read;
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+        result = ReadResult::Unreadable;
+    } else if (!S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
+        result = ReadResult::Unreadable;
+    } else if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        why = "larger than " + std::to_string(maxBytes) + " bytes";
+        result = ReadResult::TooLarge;
+    } else {
+        text.reserve(static_cast<size_t>(st.st_size));
+        char buffer[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0) {
+                text.append(buffer, static_cast<size_t>(n));
+                if (text.size() > maxBytes) {
+                    why = "larger than " + std::to_string(maxBytes) + " bytes";
+                    result = ReadResult::TooLarge;
+                    break;
+                }
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                why = std::strerror(errno);
+                result = ReadResult::Unreadable;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
 std::vector<std::string> filesStartingWith(const std::string& prefix) {
     std::vector<std::string> found;
     const size_t slash = prefix.find_last_of('/');
@@ -105,36 +150,15 @@ bool Files::exists(const std::string& fullPath) const {
 }
 
 std::vector<unsigned char> Files::readAll(const std::string& fullPath) const {
-    std::vector<unsigned char> bytes;
-    // Opened without waiting, so that a FIFO with no writer at this name
-    // cannot hold the engine thread; only a regular file is then read.
-    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return bytes;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return bytes;
-    }
-    bytes.reserve(static_cast<size_t>(st.st_size));
-    unsigned char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            bytes.insert(bytes.end(), buffer, buffer + n);
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            bytes.clear();
-            break;
-        }
-    }
-    ::close(fd);
-    return bytes;
+    const std::string text = readText(fullPath);
+    return std::vector<unsigned char>(text.begin(), text.end());
 }
 
 std::string Files::readText(const std::string& fullPath) const {
-    const std::vector<unsigned char> bytes = readAll(fullPath);
-    return std::string(bytes.begin(), bytes.end());
+    std::string text;
+    std::string why;
+    if (readRegularFile(fullPath, text, why, std::numeric_limits<size_t>::max()) != ReadResult::Read) text.clear();
+    return text;
 }
 
 }  // namespace engine

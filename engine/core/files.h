@@ -3,6 +3,7 @@
 // and the file system.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,15 @@ std::string folderOf(const std::string& path);
 /// passed again, it allocates nothing. Thread-safe.
 int createExclusiveFile(const std::string& prefix, std::string& created);
 
+enum class ReadResult { Missing, Read, Unreadable, TooLarge };
+
+/// Reads the regular file at `path` whole into `text`. Never blocks on a
+/// FIFO or a device: the file is opened without waiting and checked before
+/// anything is read. Anything but Read says why in `why` (left alone for
+/// Missing); `text` is then not to be used. Larger than `maxBytes`:
+/// TooLarge. Thread-safe.
+ReadResult readRegularFile(const std::string& path, std::string& text, std::string& why, size_t maxBytes);
+
 /// The names (full paths) of the entries in `prefix`'s folder whose names
 /// start with `prefix`'s file name and that are files or links (folders are
 /// never listed). Empty when the folder cannot be read.
@@ -38,7 +48,7 @@ public:
     /// `path` made absolute against the content root (absolute paths stay).
     std::string fullPathForContent(const std::string& path) const;
     bool exists(const std::string& fullPath) const;
-    /// The whole file; empty when missing or unreadable.
+    /// The whole file; empty when missing, unreadable or not a regular file.
     std::vector<unsigned char> readAll(const std::string& fullPath) const;
     std::string readText(const std::string& fullPath) const;
 

@@ -151,53 +151,6 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-enum class ReadResult { Missing, Read, Unreadable, TooLarge };
-
-// Reads a regular file at `path` whole. Never blocks on a FIFO or a device:
-// the file is opened without waiting and checked before anything is read.
-ReadResult readRegularFile(const std::string& path, std::string& text, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        why = std::strerror(errno);
-        return ReadResult::Unreadable;
-    }
-    struct stat st {};
-    ReadResult result = ReadResult::Read;
-    if (::fstat(fd, &st) != 0) {
-        why = std::strerror(errno);
-        result = ReadResult::Unreadable;
-    } else if (!S_ISREG(st.st_mode)) {
-        why = S_ISDIR(st.st_mode) ? "a folder" : "not a regular file";
-        result = ReadResult::Unreadable;
-    } else if (static_cast<uint64_t>(st.st_size) > SettingsStore::kMaxReadBytes) {
-        why = "larger than " + std::to_string(SettingsStore::kMaxReadBytes) + " bytes";
-        result = ReadResult::TooLarge;
-    } else {
-        text.reserve(static_cast<size_t>(st.st_size));
-        char buffer[16384];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n > 0) {
-                text.append(buffer, static_cast<size_t>(n));
-                if (text.size() > SettingsStore::kMaxReadBytes) {
-                    why = "larger than " + std::to_string(SettingsStore::kMaxReadBytes) + " bytes";
-                    result = ReadResult::TooLarge;
-                    break;
-                }
-            } else if (n == 0) {
-                break;
-            } else if (errno != EINTR) {
-                why = std::strerror(errno);
-                result = ReadResult::Unreadable;
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return result;
-}
-
 std::string timeStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm parts{};
@@ -247,7 +200,7 @@ void SettingsStore::load() {
     removeLeftoverTemporaries();
     std::string text;
     std::string why;
-    switch (readRegularFile(path_, text, why)) {
+    switch (readRegularFile(path_, text, why, kMaxReadBytes)) {
         case ReadResult::Missing:
             return;  // first run: nothing stored yet
         case ReadResult::Unreadable:
