@@ -52,6 +52,7 @@ TEST_F(Intro, TheFirstRunDefaultsReachTheDiskInOneReplacement) {
     ASSERT_TRUE(replacements.ok());
     launchGame();
     stepUntilMenu();
+    ASSERT_TRUE(settings().waitUntilWritten());
     EXPECT_EQ(replacements.take(), 1) << "the five defaults, and nothing else, in one file";
     engine::SettingsStore onDisk(dataDir() + "/settings.xml");
     for (const char* key : {"Setup_Time_00", "Sound", "BGM", "Effect", "Hero_Unlock_00"}) {

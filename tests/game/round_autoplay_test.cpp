@@ -37,7 +37,10 @@ protected:
         r.balance = settings().getInt("Gun");
         r.best = settings().getInt("Hi_Score_1");
         r.trace = traceLines();
-        std::filesystem::remove(dataDir() + "/settings.xml");  // the next run starts fresh
+        // The next run starts fresh: the writer thread may still be replacing
+        // the file with this run's last values, so it finishes first.
+        EXPECT_TRUE(settings().waitUntilWritten());
+        std::filesystem::remove(dataDir() + "/settings.xml");
         return r;
     }
 };
