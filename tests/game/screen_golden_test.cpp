@@ -1,17 +1,24 @@
 // Every screen at three frame shapes (9:20, 9:16, 3:4), drawn at a small
-// frame size and compared with the reference pictures in tests/golden. A
-// picture that differs is saved, with a picture of where it differs, into
-// the build folder's golden-failures/ for review. To take the current
-// drawing as the new reference: scripts/update-goldens (see README).
+// frame size and compared with its references in tests/golden: the picture,
+// and what is on screen (every visible node's kind, text or picture and box,
+// exactly). Each shape and screen is a case of its own, so a failure names
+// its picture. A picture that differs is saved, with a picture of where it
+// differs, into the build folder's golden-failures/ for review. To take the
+// current drawing as the new reference: scripts/update-goldens (see README).
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <tuple>
 
 #include "screen_walk.h"
+#include "support/files.h"
 
 namespace {
 
@@ -21,12 +28,13 @@ struct GoldenShape {
 };
 const GoldenShape kGoldenShapes[] = {{"9x20", 360, 800}, {"9x16", 360, 640}, {"3x4", 480, 640}};
 
-/// A pixel counts as different when a channel is off by more than this;
-/// a picture fails when more than this share of its pixels is different.
-/// Small enough that a moved or recoloured control fails, loose enough for
-/// a change in how text edges are smoothed to need only a look and an update.
+/// A pixel counts as different when a channel is off by more than this; a
+/// picture fails when more than `kDifferentPixels` of its pixels are. One
+/// changed digit of the smallest text on the smallest frame changes several
+/// times that many; a change in how a library smooths text edges needs only
+/// a look and an update.
 constexpr int kChannelTolerance = 32;
-constexpr double kDifferentShare = 0.001;
+constexpr long kDifferentPixels = 12;
 
 struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -48,14 +56,78 @@ bool updating() {
     return update != nullptr && std::string(update) == "1";
 }
 
-class GoldenScreens : public ScreenWalk {
+/// What is on screen as text, a line per visible node in drawing order:
+/// kind, tag, text or picture, and box in design units to 1/100.
+std::string describe(const std::vector<engine::NodeRecord>& records) {
+    std::ostringstream out;
+    for (const engine::NodeRecord& r : records) {
+        char box[96];
+        std::snprintf(box, sizeof box, "[%.2f %.2f %.2f %.2f]", r.box.minX(), r.box.minY(), r.box.maxX(), r.box.maxY());
+        out << r.description.type << " tag " << r.tag << " " << box;
+        if (r.description.hasText) out << " text \"" << r.description.text << "\"";
+        if (r.description.hasImage) out << " image " << r.description.image;
+        out << "\n";
+    }
+    return out.str();
+}
+
+using GoldenCase = std::tuple<GoldenShape, std::string>;
+
+class GoldenScreens : public ScreenWalk, public ::testing::WithParamInterface<GoldenCase> {
+public:
+    static const std::vector<std::string>& screens() { return screenNames(); }
+
 protected:
-    /// Compares what shows now with its reference, or makes it the
-    /// reference when updating.
-    void check(const GoldenShape& shape, const std::string& screen) {
+    void walkToMyScreen() {
+        const GoldenShape& shape = std::get<0>(GetParam());
+        const std::string& screen = std::get<1>(GetParam());
+        bool reached = false;
+        walk(shape.width, shape.height, [&](const std::string& at) {
+            if (at != screen) return;
+            reached = true;
+            checkNodes(shape, screen);
+            checkPicture(shape, screen);
+        });
+        EXPECT_TRUE(reached) << "the walk never showed " << screen;
+    }
+
+    static std::filesystem::path referenceOf(const GoldenShape& shape, const std::string& file) {
+        return std::filesystem::path(TARVO_GOLDEN_DIR) / shape.name / file;
+    }
+    static std::filesystem::path failuresOf(const GoldenShape& shape) {
+        return std::filesystem::path(TARVO_GOLDEN_FAILURES) / shape.name;
+    }
+
+    void checkNodes(const GoldenShape& shape, const std::string& screen) {
         namespace fs = std::filesystem;
-        const std::string name = std::string(shape.name) + "/" + screen + ".png";
-        const fs::path reference = fs::path(TARVO_GOLDEN_DIR) / name;
+        const std::string now = describe(dumpScreen());
+        const fs::path reference = referenceOf(shape, screen + ".nodes");
+        if (updating()) {
+            fs::create_directories(reference.parent_path());
+            std::ofstream(reference, std::ios::binary) << now;
+            return;
+        }
+        if (!fs::exists(reference)) {
+            ADD_FAILURE() << "no reference " << reference << " (make it with scripts/update-goldens)";
+            return;
+        }
+        const std::string want = test_support::readFile(reference.string());
+        if (want == now) return;
+        fs::create_directories(failuresOf(shape));
+        std::ofstream(failuresOf(shape) / (screen + ".nodes"), std::ios::binary) << now;
+        // The first line that differs says most.
+        std::istringstream a(want), b(now);
+        std::string lineA, lineB;
+        int line = 1;
+        while (std::getline(a, lineA) && std::getline(b, lineB) && lineA == lineB) ++line;
+        ADD_FAILURE() << reference.string() << " differs from what shows, first at line " << line
+                      << ":\n  want: " << lineA << "\n  got:  " << lineB
+                      << "\n(all of it: " << failuresOf(shape).string() << "/" << screen << ".nodes)";
+    }
+
+    void checkPicture(const GoldenShape& shape, const std::string& screen) {
+        namespace fs = std::filesystem;
+        const fs::path reference = referenceOf(shape, screen + ".png");
         const std::string shot = dataDir() + "/" + shape.name + "-" + screen + ".png";
         ASSERT_TRUE(screenshot(shot));
         if (updating()) {
@@ -70,8 +142,8 @@ protected:
             ADD_FAILURE() << "no reference picture " << reference << " (make it with scripts/update-goldens)";
             return;
         }
-        ASSERT_EQ(want->w, got->w) << name;
-        ASSERT_EQ(want->h, got->h) << name;
+        ASSERT_EQ(want->w, got->w) << reference;
+        ASSERT_EQ(want->h, got->h) << reference;
 
         // The difference picture: the reference faded, different pixels red.
         Surface diff(SDL_CreateRGBSurfaceWithFormat(0, got->w, got->h, 32, SDL_PIXELFORMAT_RGBA32));
@@ -92,27 +164,31 @@ protected:
                 out[3] = 255;
             }
         }
-        const long allowed = static_cast<long>(kDifferentShare * got->w * got->h);
-        if (different <= allowed) return;
-        const fs::path failures = fs::path(TARVO_GOLDEN_FAILURES) / shape.name;
+        if (different <= kDifferentPixels) return;
+        const fs::path failures = failuresOf(shape);
         fs::create_directories(failures);
         fs::copy_file(shot, failures / (screen + ".png"), fs::copy_options::overwrite_existing);
         IMG_SavePNG(diff.get(), (failures / (screen + "-diff.png")).c_str());
-        ADD_FAILURE() << name << ": " << different << " pixels differ (at most " << allowed << " may); see "
-                      << failures.string() << "/" << screen << ".png and " << screen << "-diff.png";
+        ADD_FAILURE() << reference.string() << ": " << different << " pixels differ (at most " << kDifferentPixels
+                      << " may); see " << failures.string() << "/" << screen << ".png and " << screen << "-diff.png";
     }
 };
 
-TEST_F(GoldenScreens, EveryScreenLooksAsItsReferencePicture) {
-    // Only this run's differences are left for review.
-    std::error_code ignored;
-    std::filesystem::remove_all(TARVO_GOLDEN_FAILURES, ignored);
-    for (const GoldenShape& shape : kGoldenShapes) {
-        SCOPED_TRACE(shape.name);
-        TearDown();
-        SetUp();
-        walk(shape.width, shape.height, [&](const std::string& screen) { check(shape, screen); });
-    }
+TEST_P(GoldenScreens, LooksAsItsReference) {
+    walkToMyScreen();
 }
+
+std::vector<GoldenCase> everyShapeAndScreen() {
+    std::vector<GoldenCase> cases;
+    for (const GoldenShape& shape : kGoldenShapes) {
+        for (const std::string& screen : GoldenScreens::screens()) cases.emplace_back(shape, screen);
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, GoldenScreens, ::testing::ValuesIn(everyShapeAndScreen()),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+                         });
 
 }  // namespace
