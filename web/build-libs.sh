@@ -40,10 +40,31 @@ if [ -z "$(ls -A "$state/sources.d")" ]; then
 fi
 
 apt_opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$state/sources.d"
-  -o "Dir::State::Lists=$state/lists" -o "Dir::Cache=$state/cache" -q)
+  -o "Dir::State::Lists=$state/lists" -o "Dir::Cache=$state/cache" -o DPkg::Lock::Timeout=600 -q)
 if [ "$(id -u)" -eq 0 ]; then
   # The private folders are not the sandbox user's to write in.
   apt_opts+=(-o APT::Sandbox::User=root)
+fi
+
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/tarvoleap-web"
+recipe_key="$({
+  emcc --version | head -n1
+  sha256sum <"$recipe"
+} | sha256sum | cut -c1-16)"
+
+# A build made earlier from the same sources is found without reading the
+# package lists: the pointer names it and the source versions of this
+# machine's own -dev packages when it was made. Only a new recipe, compiler
+# or package version reads the lists again (and then builds).
+installed="$(dpkg-query -W -f='${source:Package}=${source:Version}\n' libsdl2-dev libsdl2-image-dev \
+  libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev libpugixml-dev 2>/dev/null | sort || true)"
+pointer="$cache/last-$recipe_key"
+if [ -f "$pointer" ]; then
+  last_root="$(head -n1 "$pointer")"
+  if [ -f "$last_root/complete" ] && [ "$(tail -n +2 "$pointer")" = "$installed" ]; then
+    echo "$last_root/prefix"
+    exit 0
+  fi
 fi
 
 log "reading the source package lists"
@@ -64,9 +85,11 @@ key="$({
   emcc --version | head -n1
   sha256sum <"$recipe"
 } | sha256sum | cut -c1-16)"
-root="${XDG_CACHE_HOME:-$HOME/.cache}/tarvoleap-web/$key"
+root="$cache/$key"
 prefix="$root/prefix"
+remember() { printf '%s\n%s\n' "$root" "$installed" >"$pointer"; }
 if [ -f "$root/complete" ]; then
+  remember
   echo "$prefix"
   exit 0
 fi
@@ -117,4 +140,5 @@ build pugixml "$(srcdir pugixml)" -DPUGIXML_BUILD_TESTS=OFF
 
 rm -rf "$root/src" "$root/build"
 touch "$root/complete"
+remember
 echo "$prefix"
