@@ -397,6 +397,10 @@ TEST_F(DownloaderTest, DestroyingTheDownloaderMidTransferRemovesItsPartialFileAt
     }
     EXPECT_FALSE(partLeft(path));
     EXPECT_FALSE(std::filesystem::exists(path));
+    // The abandoned worker stops at its next progress check. The process
+    // ends after this case: its exit would tear the TLS library down under
+    // a worker still starting it.
+    EXPECT_TRUE(Downloader::waitForTransfersInFlight(std::chrono::seconds(10)));
 }
 
 }  // namespace

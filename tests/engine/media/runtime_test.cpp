@@ -258,7 +258,9 @@ Scene* signallingScene(int signal) {
             SettingsStore& settings = Engine::instance()->settings();
             const int32_t frames = settings.getInt("frames") + 1;
             settings.setInt("frames", frames);
-            if (frames == 5) ::kill(::getpid(), signal);
+            // Raised on the main thread, the signal is handled before the step
+            // goes on; sent to the process, it may wait for another thread.
+            if (frames == 5) std::raise(signal);
         },
         0.0f, "tick");
     return s;
