@@ -18,6 +18,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/ref_counted.h"
 #include "engine/core/scene.h"
 #include "engine/core/settings_store.h"
 #include "engine/core/view.h"
@@ -48,6 +49,9 @@ protected:
     }
 
     void TearDown() override {
+        // What the test made outside a frame goes as a frame's end would
+        // take it, while the engine is still there.
+        engine::AutoreleasePool::drain();
         runtime_.reset();
         dataDir_.reset();
     }
