@@ -31,6 +31,7 @@
 #include "engine/host/host.h"
 #include "engine/host/instance_lock.h"
 #include "engine/host/quiet_start.h"
+#include "engine/host/quit_signals.h"
 #include "engine/host/recorder.h"
 #include "engine/host/window_host.h"
 #include "engine/host/window_state.h"
@@ -85,6 +86,9 @@ std::string recordingHeader(const AppInfo& info, const RuntimeOptions& options) 
 }  // namespace
 
 struct Runtime::Impl final : HostedGame {
+    // First in, last out: a signal during start-up or shutdown still ends
+    // the run cleanly, and SDL, seeing the signals taken, leaves them be.
+    QuitSignals quitSignals;
     RuntimeOptions options;
     AppInfo info;
     Application* app = nullptr;
@@ -555,6 +559,7 @@ int runMain(const RuntimeOptions& options, Application& app) {
 }
 
 int runMain(int argc, char** argv, Application& app) {
+    const QuitSignals quitSignals;  // a signal from here on ends the run cleanly
     RuntimeOptions options;
     int status = 0;
     if (!readCommandLine(argc, argv, app.info(), options, status)) return status;

@@ -12,6 +12,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/view.h"
+#include "engine/host/quit_signals.h"
 #include "engine/host/recorder.h"
 
 namespace engine {
@@ -314,6 +315,11 @@ void WindowHost::pumpEvents(HostedGame& game) {
                 }
                 break;
         }
+    }
+    // A quit signal ends the run as closing the window does.
+    if (QuitSignals::requested() && !quit_) {
+        quit_ = true;
+        remember();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/audio.h"
+#include "engine/core/files.h"
 #include "engine/core/input.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
@@ -264,20 +265,25 @@ Scene* signallingScene(int signal) {
     return s;
 }
 
-TEST_F(ProgramTest, SigtermAndSigintEndAHeadlessRunCleanly) {
-    for (int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+TEST_F(ProgramTest, QuitSignalsEndAHeadlessRunCleanly) {
+    const std::pair<int, const char*> signals[] = {
+        {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP (the terminal closed)"}, {SIGQUIT, "SIGQUIT"}};
+    for (const auto& [signal, name] : signals) {
+        SCOPED_TRACE(name);
         std::remove(data_.file("settings.xml").c_str());
-        app_.makeScene = [signal] { return signallingScene(signal); };
+        app_.makeScene = [signal = signal] { return signallingScene(signal); };
         ProgramRun r = runProgram(with({"--frames", "100000000"}), app_);
         EXPECT_EQ(r.status, 0) << r.err;
         // Ended at once, with the last frame's writes on disk.
         const int32_t frames = SettingsStore(data_.file("settings.xml")).getInt("frames");
         EXPECT_GE(frames, 5);
         EXPECT_LE(frames, 7);
+        EXPECT_TRUE(filesStartingWith(data_.file("settings.xml.tmp")).empty());
     }
     app_.makeScene = nullptr;
-    EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL) << "the default comes back after the run";
+    for (const auto& [signal, name] : signals) {
+        EXPECT_EQ(std::signal(signal, SIG_DFL), SIG_DFL) << name << ": the default comes back after the run";
+    }
 }
 
 // The script of ScriptedInputArrivesOnItsFrames, shortened: a tap and the
