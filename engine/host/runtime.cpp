@@ -306,6 +306,13 @@ bool Runtime::launch(Application& app) {
         std::fprintf(stderr, "%s: %s; --headless runs without one\n", m.info.name.c_str(), m.unusable.c_str());
         return false;
     }
+    // The store has said it in its one line; a player at a window is told
+    // too, over the first scene.
+    if (settings.cannotWrite() && !m.options.headless) {
+        m.platform->messageBox("The game cannot write in its data folder \"" + m.files->getWritablePath() +
+                                   "\". You can play, but progress will not be kept.",
+                               "Progress will not be kept");
+    }
     const bool ok = app.applicationDidFinishLaunching();
     if (m.eng->view().getTitle()[0] != '\0') m.host->setTitle(m.eng->view().getTitle());
     return ok;

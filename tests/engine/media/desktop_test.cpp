@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 
 #include "engine/host/instance_lock.h"
 #include "engine/host/window_state.h"
@@ -117,6 +118,33 @@ TEST(InstanceLock, OneHolderAtATimeAndAKilledHolderLetsGo) {
     EXPECT_TRUE(InstanceLock::acquire(folder, error)) << error;
     close(ready[0]);
     close(ready[1]);
+}
+
+// The lock is the folder's own: no file needs making for it, and removing
+// or blocking the lock file lets no second copy in.
+TEST(InstanceLock, HoldsWithoutALockFileAndAgainstOneDeleted) {
+    const std::pair<const char*, std::function<void(const std::string& folder)>> cases[] = {
+        {"the lock file deleted while the first copy runs",
+         [](const std::string& folder) { ::unlink((folder + "/" + InstanceLock::kFileName).c_str()); }},
+        {"a folder where the lock file would go",
+         [](const std::string& folder) {
+             ::unlink((folder + "/" + InstanceLock::kFileName).c_str());
+             ::mkdir((folder + "/" + InstanceLock::kFileName).c_str(), 0755);
+         }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        test_support::TempDir dir;
+        const std::string folder = dir.path() + "/data";
+        std::string error;
+        std::unique_ptr<InstanceLock> first = InstanceLock::acquire(folder, error);
+        ASSERT_TRUE(first) << error;
+        change(folder);
+        EXPECT_FALSE(InstanceLock::acquire(folder, error));
+        EXPECT_NE(error.find("another copy"), std::string::npos) << error;
+        first.reset();
+        EXPECT_TRUE(InstanceLock::acquire(folder, error)) << error;
+    }
 }
 
 TEST(InstanceLock, AFolderThatCannotBeMadeSaysWhy) {
