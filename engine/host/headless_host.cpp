@@ -71,7 +71,7 @@ int HeadlessHost::run(HostedGame& game, int64_t frames) {
     for (int64_t i = 0; i < frames; ++i) {
         // A quit signal (or SDL's quit event) ends the run cleanly after
         // the frame in progress, as a closed window does.
-        if (quitAsked()) break;
+        if (quitAsked() || game.mustEnd()) break;
         frame(game);
     }
     return 0;

@@ -380,7 +380,7 @@ void WindowHost::checkVsync(double presentedAt) {
 int WindowHost::run(HostedGame& game, int64_t frames) {
     stepLimit_ = frames;
     stepsDone_ = 0;
-    while (!quit_ && (frames < 0 || stepsDone_ < frames)) {
+    while (!quit_ && !game.mustEnd() && (frames < 0 || stepsDone_ < frames)) {
         frame(game);
         if (!vsyncPaced_ && !game.inBackground() && !quit_) {
             // One present per step, slept for rather than spun for.

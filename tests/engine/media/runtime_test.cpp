@@ -259,7 +259,10 @@ Scene* signallingScene(int signal) {
             SettingsStore& settings = Engine::instance()->settings();
             const int32_t frames = settings.getInt("frames") + 1;
             settings.setInt("frames", frames);
-            if (frames == 5) ::kill(::getpid(), signal);
+            // Raised on this thread, so the handler runs before the frame
+            // goes on (a signal sent to the process may reach another thread
+            // a few frames later).
+            if (frames == 5) std::raise(signal);
         },
         0.0f, "tick");
     return s;
