@@ -201,18 +201,28 @@ void InputDispatcher::orderedListeners(bool touch, std::vector<ListenerId>& out)
 }
 
 InputDispatcher::ActiveTouch* InputDispatcher::active(int id) {
-    for (ActiveTouch& t : touches_) {
-        if (t.inUse && !t.ending && t.touch.id == id) return &t;
-    }
-    return nullptr;
+    const auto it = liveTouches_.find(id);
+    return it != liveTouches_.end() ? &touches_[it->second] : nullptr;
 }
 
 size_t InputDispatcher::acquireSlot() {
-    for (size_t i = 0; i < touches_.size(); ++i) {
-        if (!touches_[i].inUse) return i;
+    if (!freeSlots_.empty()) {
+        const size_t slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        return slot;
     }
     touches_.emplace_back();
     return touches_.size() - 1;
+}
+
+void InputDispatcher::releaseSlot(size_t slot) {
+    ActiveTouch& t = touches_[slot];
+    const auto it = liveTouches_.find(t.touch.id);
+    if (it != liveTouches_.end() && it->second == slot) liveTouches_.erase(it);
+    t.claimers.clear();
+    t.inUse = false;
+    t.ending = false;
+    freeSlots_.push_back(slot);
 }
 
 void InputDispatcher::touchBegan(int id, Vec2 location) {
@@ -231,6 +241,7 @@ void InputDispatcher::touchBegan(int id, Vec2 location) {
         t.inUse = true;
         t.ending = false;
     }
+    liveTouches_[id] = slot;
     if (overlay_ != nullptr && overlay_->overlayTouchBegan(touch)) {
         touches_[slot].toOverlay = true;
         return;
@@ -252,7 +263,7 @@ void InputDispatcher::touchBegan(int id, Vec2 location) {
         if (listener->isSwallowTouches()) break;
     }
     ActiveTouch& t = touches_[slot];
-    if (t.inUse && !t.ending && t.claimers.empty()) t.inUse = false;  // nobody wants it
+    if (t.inUse && !t.ending && t.claimers.empty() && t.touch.id == id) releaseSlot(slot);  // nobody wants it
     --dispatching_;
     purge();
 }
@@ -297,6 +308,7 @@ void InputDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
     at->ending = true;
     const Touch touch = at->touch;
     const size_t slot = static_cast<size_t>(at - touches_.data());
+    liveTouches_.erase(id);
     if (at->toOverlay) {
         if (!cancelled && overlay_ != nullptr) overlay_->overlayTouchEnded(touch);
     } else {
@@ -312,10 +324,7 @@ void InputDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
         }
         --dispatching_;
     }
-    ActiveTouch& t = touches_[slot];
-    t.claimers.clear();
-    t.inUse = false;
-    t.ending = false;
+    releaseSlot(slot);
     purge();
 }
 

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory_resource>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/geometry.h"
@@ -202,9 +204,18 @@ private:
     void finishTouch(int id, Vec2 location, bool cancelled);
     void removeEntry(Entry& e);
     size_t acquireSlot();
+    /// Frees `slot` for the next touch (and its id, if it still points there).
+    void releaseSlot(size_t slot);
 
     std::vector<Entry> entries_;
     std::vector<ActiveTouch> touches_;
+    // The live touches (in use, not ending) by id, and the slots not in use:
+    // each event finds its touch, and each new touch its slot, in constant
+    // time however many are held. The map's nodes come back to the pool, so
+    // steady input allocates nothing once it has grown.
+    std::pmr::unsynchronized_pool_resource touchIndexPool_;
+    std::pmr::unordered_map<int, size_t> liveTouches_{&touchIndexPool_};
+    std::vector<size_t> freeSlots_;
     std::vector<Queued> queued_;
     std::vector<Queued> deliveringScratch_;
     Node* root_ = nullptr;
