@@ -1,13 +1,17 @@
 // The desktop's own state: the window's remembered place, the first window
 // that fits the display, and the data folder's lock.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 
+#include "engine/host/content_paths.h"
 #include "engine/host/instance_lock.h"
 #include "engine/host/window_state.h"
 #include "support/temp_dir.h"
@@ -81,6 +85,41 @@ TEST(WindowState, LivesInTheConfigFolder) {
         setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
     } else {
         unsetenv("XDG_CONFIG_HOME");
+    }
+}
+
+// Wherever the game is started from, its data folder is the same: without a
+// usable HOME it comes from the user database, never from the working folder.
+TEST(DataFolder, NeverDependsOnTheWorkingFolder) {
+    std::map<std::string, std::optional<std::string>> kept;
+    for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
+        const char* v = getenv(name);
+        kept[name] = v != nullptr ? std::optional<std::string>(v) : std::nullopt;
+    }
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(defaultDataDir("game"), "/home/player/.local/share/game");
+    setenv("XDG_DATA_HOME", "/tmp/data", 1);
+    EXPECT_EQ(defaultDataDir("game"), "/tmp/data/game");
+    unsetenv("XDG_DATA_HOME");
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string fromDatabase = std::string(user->pw_dir) + "/.local/share/game";
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        SCOPED_TRACE(home == nullptr ? "HOME unset" : std::string("HOME=\"") + home + "\"");
+        if (home == nullptr) {
+            unsetenv("HOME");
+        } else {
+            setenv("HOME", home, 1);
+        }
+        EXPECT_EQ(defaultDataDir("game"), fromDatabase);
+    }
+    for (const auto& [name, value] : kept) {
+        if (value) {
+            setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
     }
 }
 
