@@ -200,9 +200,62 @@ void InputDispatcher::orderedListeners(bool touch, std::vector<ListenerId>& out)
     for (const auto& rank : rankScratch_) out.push_back(entries_[rank.second].id);
 }
 
+size_t InputDispatcher::TouchIndex::home(int id) const {
+    // Fibonacci hashing: ids in a row (a script's 1, 2, 3...) spread out.
+    return static_cast<size_t>(static_cast<uint32_t>(id) * 2654435761u) & (cells_.size() - 1);
+}
+
+size_t InputDispatcher::TouchIndex::find(int id) const {
+    if (count_ == 0) return kNone;
+    for (size_t i = home(id);; i = (i + 1) & (cells_.size() - 1)) {
+        const Cell& c = cells_[i];
+        if (!c.used) return kNone;
+        if (c.id == id) return c.slot;
+    }
+}
+
+void InputDispatcher::TouchIndex::grow() {
+    std::vector<Cell> old(std::max<size_t>(16, cells_.size() * 2));
+    old.swap(cells_);
+    count_ = 0;
+    for (const Cell& c : old) {
+        if (c.used) set(c.id, c.slot);
+    }
+}
+
+void InputDispatcher::TouchIndex::set(int id, size_t slot) {
+    if ((count_ + 1) * 2 > cells_.size()) grow();
+    for (size_t i = home(id);; i = (i + 1) & (cells_.size() - 1)) {
+        Cell& c = cells_[i];
+        if (c.used && c.id != id) continue;
+        if (!c.used) ++count_;
+        c = Cell{id, slot, true};
+        return;
+    }
+}
+
+void InputDispatcher::TouchIndex::erase(int id) {
+    if (count_ == 0) return;
+    const size_t mask = cells_.size() - 1;
+    size_t hole = home(id);
+    while (cells_[hole].used && cells_[hole].id != id) hole = (hole + 1) & mask;
+    if (!cells_[hole].used) return;
+    cells_[hole].used = false;
+    --count_;
+    // Cells after the hole that probing would no longer reach move back.
+    for (size_t next = (hole + 1) & mask; cells_[next].used; next = (next + 1) & mask) {
+        const size_t want = home(cells_[next].id);
+        const bool reachable = hole < next ? (want > hole && want <= next) : (want > hole || want <= next);
+        if (reachable) continue;
+        cells_[hole] = cells_[next];
+        cells_[next].used = false;
+        hole = next;
+    }
+}
+
 InputDispatcher::ActiveTouch* InputDispatcher::active(int id) {
-    const auto it = liveTouches_.find(id);
-    return it != liveTouches_.end() ? &touches_[it->second] : nullptr;
+    const size_t slot = liveTouches_.find(id);
+    return slot != TouchIndex::kNone ? &touches_[slot] : nullptr;
 }
 
 size_t InputDispatcher::acquireSlot() {
@@ -217,8 +270,7 @@ size_t InputDispatcher::acquireSlot() {
 
 void InputDispatcher::releaseSlot(size_t slot) {
     ActiveTouch& t = touches_[slot];
-    const auto it = liveTouches_.find(t.touch.id);
-    if (it != liveTouches_.end() && it->second == slot) liveTouches_.erase(it);
+    if (liveTouches_.find(t.touch.id) == slot) liveTouches_.erase(t.touch.id);
     t.claimers.clear();
     t.inUse = false;
     t.ending = false;
@@ -241,7 +293,7 @@ void InputDispatcher::touchBegan(int id, Vec2 location) {
         t.inUse = true;
         t.ending = false;
     }
-    liveTouches_[id] = slot;
+    liveTouches_.set(id, slot);
     if (overlay_ != nullptr && overlay_->overlayTouchBegan(touch)) {
         touches_[slot].toOverlay = true;
         return;
