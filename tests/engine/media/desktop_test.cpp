@@ -88,15 +88,17 @@ TEST(WindowState, LivesInTheConfigFolder) {
     }
 }
 
-// Wherever the game is started from, its data folder is the same: without a
+// Wherever the game is started from, its data folder (and its window's
+// remembered place) is the same: without a
 // usable HOME it comes from the user database, never from the working folder.
 TEST(DataFolder, NeverDependsOnTheWorkingFolder) {
     std::map<std::string, std::optional<std::string>> kept;
-    for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
         const char* v = getenv(name);
         kept[name] = v != nullptr ? std::optional<std::string>(v) : std::nullopt;
     }
     unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
     setenv("HOME", "/home/player", 1);
     EXPECT_EQ(defaultDataDir("game"), "/home/player/.local/share/game");
     setenv("XDG_DATA_HOME", "/tmp/data", 1);
@@ -113,6 +115,7 @@ TEST(DataFolder, NeverDependsOnTheWorkingFolder) {
             setenv("HOME", home, 1);
         }
         EXPECT_EQ(defaultDataDir("game"), fromDatabase);
+        EXPECT_EQ(windowStatePath("game"), std::string(user->pw_dir) + "/.config/game/window.json");
     }
     for (const auto& [name, value] : kept) {
         if (value) {
