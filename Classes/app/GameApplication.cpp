@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/LayerAll.h"
+#include "base/SettingsKeys.h"
 #include "build_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/scheduler.h"
@@ -19,6 +20,8 @@ engine::AppInfo GameApplication::gameInfo() {
     info.version = build_info::kVersion;
     info.installedContentRoot = build_info::kInstalledContentRoot;
     info.fontFile = "Fonts/ERASDEMI.ttf";
+    info.contentMarker = "SpriteBatch/SpriteBatch.plist";  // nothing draws without it
+    info.isSettingKey = SettingsKey::isKey;
     info.designSize = engine::Size(640.0f, 1136.0f);
     info.fitPolicy = engine::FitPolicy::FixedHeight;
     info.headlessFrameSize = engine::Size(640.0f, 1136.0f);

@@ -11,6 +11,7 @@
 #include "build_info.h"
 #include "engine/core/log.h"
 #include "engine/host/content_paths.h"
+#include "engine/host/quit_signals.h"
 #include "engine/host/runtime.h"
 
 namespace {
@@ -39,6 +40,9 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // From the first line on, closing the terminal or Ctrl-C ends the run
+    // cleanly, with the settings written.
+    const engine::QuitSignals quitSignals;
     DesktopGame app;
     engine::RuntimeOptions options;
     int status = 0;

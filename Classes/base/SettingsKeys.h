@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace engine {
+class SettingsStore;
+}
+
 namespace SettingsKey {
 
 // Sound switches: "Sound" is the one that is read (the sound manager);
@@ -36,5 +40,15 @@ constexpr const char* Ad_Url = "Ad_Url";
 std::string setupTime(int number);
 /// "Hero_Unlock_%02d": whether hero `hero` (0 to 2) is owned.
 std::string heroUnlock(int hero);
+
+/// Whether `key` is one of the keys above (a numbered one with its two
+/// digits): what the command line may set.
+bool isKey(const std::string& key);
+
+/// The hero the next round plays: Hero_Select when it names a hero that is
+/// owned (hero 0 always is). Anything else (a hero never bought, a number
+/// that names none, a file edited by hand) is the first hero, stored back so
+/// the file is mended on its next write.
+int selectedHero(engine::SettingsStore& settings);
 
 }  // namespace SettingsKey

@@ -66,7 +66,7 @@ float boxHeight(const engine::Node* node) {
 // The character of the round. An index with no pictures in the sheet (a
 // stored value from elsewhere) plays the first hero instead of an invisible one.
 int characterForRound(engine::Engine& engine) {
-    int index = engine.settings().getInt(SettingsKey::Hero_Select);
+    const int index = SettingsKey::selectedHero(engine.settings());
     engine::SpriteFrameCache* frames = engine.spriteFrames();
     if (frames == nullptr) return index;
     return frames->getSpriteFrameByName(heroFrameFolder(index) + "/Idle_000.png") != nullptr ? index : 0;

@@ -80,8 +80,7 @@ void Scene_MainMenu::buildHeroPanel() {
 }
 
 void Scene_MainMenu::markSelectedHero() {
-    int selected = engine::Engine::instance()->settings().getInt(SettingsKey::Hero_Select);
-    if (selected < 0 || selected >= kHeroCount) selected = 0;
+    const int selected = SettingsKey::selectedHero(engine::Engine::instance()->settings());
     for (int hero = 0; hero < kHeroCount; ++hero) {
         if (heroTiles[hero] == nullptr) continue;
         heroTiles[hero]->setColor(hero == selected ? kSelectedRim : (hero == 0 ? kWarmRim : kCoolRim));
@@ -160,9 +159,7 @@ void Scene_MainMenu::unlockHero(int hero) {
 
 void Scene_MainMenu::updateHero() {
     if (mainHeroSprite == nullptr) return;
-    int hero = engine::Engine::instance()->settings().getInt(SettingsKey::Hero_Select);
-    // A stored number that names no hero previews the first one.
-    if (hero < 0 || hero >= kHeroCount) hero = 0;
+    const int hero = SettingsKey::selectedHero(engine::Engine::instance()->settings());
     mainHeroSprite->setSpriteFrame(heroFrameFolder(hero) + "/Idle_000.png");
     // doAnimation3 leaves a running animation alone, so stop the old one first.
     mainHeroSprite->stopAllActions();

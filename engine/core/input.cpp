@@ -200,19 +200,81 @@ void InputDispatcher::orderedListeners(bool touch, std::vector<ListenerId>& out)
     for (const auto& rank : rankScratch_) out.push_back(entries_[rank.second].id);
 }
 
-InputDispatcher::ActiveTouch* InputDispatcher::active(int id) {
-    for (ActiveTouch& t : touches_) {
-        if (t.inUse && !t.ending && t.touch.id == id) return &t;
+size_t InputDispatcher::TouchIndex::home(int id) const {
+    // Fibonacci hashing: ids in a row (a script's 1, 2, 3...) spread out.
+    return static_cast<size_t>(static_cast<uint32_t>(id) * 2654435761u) & (cells_.size() - 1);
+}
+
+size_t InputDispatcher::TouchIndex::find(int id) const {
+    if (count_ == 0) return kNone;
+    for (size_t i = home(id);; i = (i + 1) & (cells_.size() - 1)) {
+        const Cell& c = cells_[i];
+        if (!c.used) return kNone;
+        if (c.id == id) return c.slot;
     }
-    return nullptr;
+}
+
+void InputDispatcher::TouchIndex::grow() {
+    std::vector<Cell> old(std::max<size_t>(16, cells_.size() * 2));
+    old.swap(cells_);
+    count_ = 0;
+    for (const Cell& c : old) {
+        if (c.used) set(c.id, c.slot);
+    }
+}
+
+void InputDispatcher::TouchIndex::set(int id, size_t slot) {
+    if ((count_ + 1) * 2 > cells_.size()) grow();
+    for (size_t i = home(id);; i = (i + 1) & (cells_.size() - 1)) {
+        Cell& c = cells_[i];
+        if (c.used && c.id != id) continue;
+        if (!c.used) ++count_;
+        c = Cell{id, slot, true};
+        return;
+    }
+}
+
+void InputDispatcher::TouchIndex::erase(int id) {
+    if (count_ == 0) return;
+    const size_t mask = cells_.size() - 1;
+    size_t hole = home(id);
+    while (cells_[hole].used && cells_[hole].id != id) hole = (hole + 1) & mask;
+    if (!cells_[hole].used) return;
+    cells_[hole].used = false;
+    --count_;
+    // Cells after the hole that probing would no longer reach move back.
+    for (size_t next = (hole + 1) & mask; cells_[next].used; next = (next + 1) & mask) {
+        const size_t want = home(cells_[next].id);
+        const bool reachable = hole < next ? (want > hole && want <= next) : (want > hole || want <= next);
+        if (reachable) continue;
+        cells_[hole] = cells_[next];
+        cells_[next].used = false;
+        hole = next;
+    }
+}
+
+InputDispatcher::ActiveTouch* InputDispatcher::active(int id) {
+    const size_t slot = liveTouches_.find(id);
+    return slot != TouchIndex::kNone ? &touches_[slot] : nullptr;
 }
 
 size_t InputDispatcher::acquireSlot() {
-    for (size_t i = 0; i < touches_.size(); ++i) {
-        if (!touches_[i].inUse) return i;
+    if (!freeSlots_.empty()) {
+        const size_t slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        return slot;
     }
     touches_.emplace_back();
     return touches_.size() - 1;
+}
+
+void InputDispatcher::releaseSlot(size_t slot) {
+    ActiveTouch& t = touches_[slot];
+    if (liveTouches_.find(t.touch.id) == slot) liveTouches_.erase(t.touch.id);
+    t.claimers.clear();
+    t.inUse = false;
+    t.ending = false;
+    freeSlots_.push_back(slot);
 }
 
 void InputDispatcher::touchBegan(int id, Vec2 location) {
@@ -231,6 +293,7 @@ void InputDispatcher::touchBegan(int id, Vec2 location) {
         t.inUse = true;
         t.ending = false;
     }
+    liveTouches_.set(id, slot);
     if (overlay_ != nullptr && overlay_->overlayTouchBegan(touch)) {
         touches_[slot].toOverlay = true;
         return;
@@ -252,7 +315,7 @@ void InputDispatcher::touchBegan(int id, Vec2 location) {
         if (listener->isSwallowTouches()) break;
     }
     ActiveTouch& t = touches_[slot];
-    if (t.inUse && !t.ending && t.claimers.empty()) t.inUse = false;  // nobody wants it
+    if (t.inUse && !t.ending && t.claimers.empty() && t.touch.id == id) releaseSlot(slot);  // nobody wants it
     --dispatching_;
     purge();
 }
@@ -297,6 +360,7 @@ void InputDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
     at->ending = true;
     const Touch touch = at->touch;
     const size_t slot = static_cast<size_t>(at - touches_.data());
+    liveTouches_.erase(id);
     if (at->toOverlay) {
         if (!cancelled && overlay_ != nullptr) overlay_->overlayTouchEnded(touch);
     } else {
@@ -312,10 +376,7 @@ void InputDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
         }
         --dispatching_;
     }
-    ActiveTouch& t = touches_[slot];
-    t.claimers.clear();
-    t.inUse = false;
-    t.ending = false;
+    releaseSlot(slot);
     purge();
 }
 

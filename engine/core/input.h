@@ -184,6 +184,28 @@ private:
         bool inUse;   // slots are reused so steady input does not allocate
         bool ending;  // its ended/cancelled is being delivered
     };
+    /// Slots by touch id: open addressing with linear probing, removal by
+    /// shifting the cells behind back. It grows by doubling and never
+    /// shrinks, so steady input allocates nothing once it has grown (and it
+    /// needs nothing the browser's library lacks).
+    class TouchIndex {
+    public:
+        static constexpr size_t kNone = static_cast<size_t>(-1);
+        size_t find(int id) const;
+        void set(int id, size_t slot);
+        void erase(int id);
+
+    private:
+        struct Cell {
+            int id = 0;
+            size_t slot = 0;
+            bool used = false;
+        };
+        size_t home(int id) const;
+        void grow();
+        std::vector<Cell> cells_;  // a power of two in size, at most half used
+        size_t count_ = 0;
+    };
     struct Queued {
         EventKind kind;
         int id;
@@ -202,9 +224,16 @@ private:
     void finishTouch(int id, Vec2 location, bool cancelled);
     void removeEntry(Entry& e);
     size_t acquireSlot();
+    /// Frees `slot` for the next touch (and its id, if it still points there).
+    void releaseSlot(size_t slot);
 
     std::vector<Entry> entries_;
     std::vector<ActiveTouch> touches_;
+    // The live touches (in use, not ending) by id, and the slots not in use:
+    // each event finds its touch, and each new touch its slot, in constant
+    // time however many are held.
+    TouchIndex liveTouches_;
+    std::vector<size_t> freeSlots_;
     std::vector<Queued> queued_;
     std::vector<Queued> deliveringScratch_;
     Node* root_ = nullptr;

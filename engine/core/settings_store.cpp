@@ -1,6 +1,7 @@
 #include "engine/core/settings_store.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,10 @@ namespace {
 constexpr const char* kTag = "settings";
 constexpr size_t kDocumentBytes = 64;  // the declaration and the root element
 constexpr size_t kEntryBytes = 40;     // an element's name, attributes and layout
+// An entry this small (a switch, a count, a short id) is never refused for the
+// file's size below the read cap: a file that an older version let grow past
+// kMaxFileBytes still takes the first-run marks and every count the game keeps.
+constexpr size_t kSmallEntryBytes = 256;
 
 bool parseInt(const char* text, int32_t& out) {
     if (text == nullptr || *text == '\0') return false;
@@ -164,8 +169,10 @@ std::string timeStamp() {
 
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path)), fileBytes_(kDocumentBytes) {
     if (path_.empty()) return;
+    target_ = path_;
     load();
-    writer_ = std::make_unique<SettingsWriter>(path_);
+    if (!memoryOnly_) checkWritable();
+    writer_ = std::make_unique<SettingsWriter>(target_);
 }
 
 SettingsStore::~SettingsStore() {
@@ -187,20 +194,65 @@ void SettingsStore::writeInBackground() {
 #endif
 }
 
-void SettingsStore::removeLeftoverTemporaries() {
+void SettingsStore::removeLeftoverTemporaries(const std::string& file) {
     // Only this store's own temporaries: "<name>.tmp" from older versions
     // and "<name>.tmp-XXXXXX".
-    for (const std::string& leftover : filesStartingWith(path_ + ".tmp")) {
-        const std::string rest = leftover.substr(path_.size() + 4);
+    for (const std::string& leftover : filesStartingWith(file + ".tmp")) {
+        const std::string rest = leftover.substr(file.size() + 4);
         if (rest.empty() || (rest.size() == 7 && rest[0] == '-')) ::unlink(leftover.c_str());
     }
 }
 
+bool SettingsStore::followLink() {
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    // A settings file kept elsewhere (a synced folder) through a link: the
+    // file it points to is the one replaced, beside itself, and the link
+    // stays. Fixed for the run, so a link planted later is never followed.
+    char resolved[PATH_MAX];
+    if (::realpath(path_.c_str(), resolved) == nullptr) {
+        memoryOnly_ = true;
+        log(LogLevel::Error, kTag,
+            "cannot read %s (a link to nothing: %s); it is left as it is and this run keeps settings in memory",
+            path_.c_str(), std::strerror(errno));
+        return false;
+    }
+    target_ = resolved;
+    return true;
+}
+
+void SettingsStore::checkWritable() {
+    // A folder that takes no new file (a read-only mount, no inodes left,
+    // no permission) would fail every write: say so once and keep the
+    // values in memory instead. The probe has a temporary's name, so one
+    // left by a kill goes with the others.
+    const std::string folder = folderOf(target_);
+    std::string probe;
+    int fd = createExclusiveFile(target_ + ".tmp-", probe);
+    if (fd < 0 && errno == ENOENT && makeDirectories(folder)) fd = createExclusiveFile(target_ + ".tmp-", probe);
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.c_str());
+        return;
+    }
+    if (errno != EROFS && errno != EACCES && errno != EPERM && errno != ENOSPC && errno != EDQUOT && errno != ENOENT &&
+        errno != ENOTDIR) {
+        return;  // something passing; the writer says so if it lasts
+    }
+    memoryOnly_ = true;
+    cannotWrite_ = true;
+    log(LogLevel::Error, kTag,
+        "cannot write in %s (%s); this run keeps settings in memory and progress will not be kept", folder.c_str(),
+        std::strerror(errno));
+}
+
 void SettingsStore::load() {
-    removeLeftoverTemporaries();
+    removeLeftoverTemporaries(path_);
+    if (!followLink()) return;
+    if (target_ != path_) removeLeftoverTemporaries(target_);
     std::string text;
     std::string why;
-    switch (readRegularFile(path_, text, why, kMaxReadBytes)) {
+    switch (readRegularFile(target_, text, why, kMaxReadBytes)) {
         case ReadResult::Missing:
             return;  // first run: nothing stored yet
         case ReadResult::Unreadable:
@@ -222,11 +274,11 @@ void SettingsStore::load() {
 void SettingsStore::keepAside(const char* why) {
     // Keep the damaged file for a post-mortem instead of overwriting it with
     // the next write, under a name no earlier copy has, and start empty.
-    const std::string stem = path_ + ".damaged-" + timeStamp();
+    const std::string stem = target_ + ".damaged-" + timeStamp();
     std::string aside = stem;
     bool moved = false;
     for (int n = 2; n < 1000; ++n) {
-        moved = renameNoReplace(path_, aside);
+        moved = renameNoReplace(target_, aside);
         if (moved || errno != EEXIST) break;
         aside = stem + "-" + std::to_string(n);
     }
@@ -314,10 +366,12 @@ bool SettingsStore::set(const std::string& key, Value value) {
     }
     const auto it = values_.find(key);
     const size_t before = it != values_.end() ? entryBytes(key, it->second) : 0;
-    const size_t after = fileBytes_ - before + entryBytes(key, value);
-    if (after > kMaxFileBytes && after > fileBytes_) {
+    const size_t entry = entryBytes(key, value);
+    const size_t after = fileBytes_ - before + entry;
+    const size_t cap = entry <= kSmallEntryBytes ? kMaxReadBytes - kSmallEntryBytes : kMaxFileBytes;
+    if (after > cap && after > fileBytes_) {
         log(LogLevel::Error, kTag, "refused a value for %s: the settings would pass %zu bytes; the old value stays",
-            key.c_str(), kMaxFileBytes);
+            key.c_str(), cap);
         return false;
     }
     fileBytes_ = after;

@@ -6,6 +6,10 @@
 // file, the folder flushed. A crash or power loss therefore leaves either the
 // old or the new file, never a torn one and never half of a frame's writes.
 //
+// A settings file that is a link is written through: the file it points to
+// is replaced as above, in its own folder, and the link stays; a link to
+// nothing or to a folder is a file that cannot be read (below).
+//
 // Reading is careful: a missing file reads as empty; a file that cannot be
 // parsed is logged once, kept aside under a name of its own
 // ("<name>.damaged-<time>[-N]") and read as empty; a file that cannot be
@@ -34,7 +38,9 @@ public:
     /// The longest string value a set accepts; a longer one is refused with
     /// a log line and the old value kept. Longer values in a file are skipped.
     static constexpr size_t kMaxValueBytes = 64 * 1024;
-    /// A set that would make the file larger than this is refused likewise.
+    /// A set that would make the file larger than this is refused likewise,
+    /// unless its entry is small (a switch, a count, a short text): those are
+    /// refused only where the file would no longer load (kMaxReadBytes).
     static constexpr size_t kMaxFileBytes = 1024 * 1024;
     /// A file larger than this is no settings file: it is kept aside as
     /// damaged. (Larger than kMaxFileBytes, so that a file an older version
@@ -77,9 +83,13 @@ public:
     bool waitUntilWritten();
     /// Sets not yet on disk.
     bool hasUnsavedChanges() const { return dirty_; }
-    /// True when the file at the path could not be read and is left alone:
-    /// this run keeps its values in memory only.
+    /// True when the file at the path could not be read and is left alone,
+    /// or its folder takes no new file: this run keeps its values in memory
+    /// only.
     bool isMemoryOnly() const { return memoryOnly_; }
+    /// True when the folder takes no new file (a read-only mount, no space
+    /// or inodes, no permission): nothing this run sets will be kept.
+    bool cannotWrite() const { return cannotWrite_; }
 
     /// Every key in its stored type, in key order.
     const std::map<std::string, Value>& values() const { return values_; }
@@ -94,15 +104,19 @@ private:
     void load();
     void parse(const std::string& text);
     void keepAside(const char* why);
-    void removeLeftoverTemporaries();
+    void removeLeftoverTemporaries(const std::string& file);
+    bool followLink();
+    void checkWritable();
     bool set(const std::string& key, Value value);
 
     std::string path_;
+    std::string target_;  // the file replaced: path_, or the file a link at path_ points to
     std::map<std::string, Value> values_;
     size_t fileBytes_ = 0;  // the size the file would have, roughly, from above
     bool dirty_ = false;
     bool retry_ = false;  // the last write failed
     bool memoryOnly_ = false;
+    bool cannotWrite_ = false;
     bool inBackground_ = false;
     std::unique_ptr<SettingsWriter> writer_;  // none for a memory-only store
     std::string snapshot_;                    // the file's text, built anew by each flush

@@ -1,5 +1,6 @@
 #include "engine/core/trace.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@ bool Trace::open(const std::string& path) {
     if (f == nullptr) return false;
     if (file_ != nullptr) std::fclose(file_);
     file_ = f;
+    failedErrno_ = 0;
     return true;
 }
 
@@ -31,10 +33,15 @@ void Trace::write(std::string_view kind, std::initializer_list<std::string_view>
         line_ += field;
     }
     if (file_ != nullptr) {
-        // Flushed per line so a crash still leaves everything up to it.
-        std::fwrite(line_.data(), 1, line_.size(), file_);
-        std::fputc('\n', file_);
-        std::fflush(file_);
+        // Flushed per line so a crash still leaves everything up to it. A
+        // trace with a hole in it would mislead: one failed line ends it.
+        const bool written = std::fwrite(line_.data(), 1, line_.size(), file_) == line_.size() &&
+                             std::fputc('\n', file_) != EOF && std::fflush(file_) == 0;
+        if (!written) {
+            failedErrno_ = errno != 0 ? errno : EIO;
+            std::fclose(file_);
+            file_ = nullptr;
+        }
     }
     if (capture_) lines_.push_back(line_);
 }

@@ -22,6 +22,11 @@ public:
     /// Also keeps every line in memory (tests read them back).
     void captureInMemory(bool on) { capture_ = on; }
     bool enabled() const { return file_ != nullptr || capture_; }
+    /// True once a line could not be written to the file (a full disk,
+    /// /dev/full): the file is closed then and nothing more goes to it.
+    bool failed() const { return failedErrno_ != 0; }
+    /// The errno of the failed write (0 while none failed).
+    int failedErrno() const { return failedErrno_; }
 
     /// Writes "<frame> <kind> <fields...>" where fields are already encoded
     /// (use quote() for texts, number() for numbers).
@@ -41,6 +46,7 @@ public:
 private:
     FILE* file_ = nullptr;
     bool capture_ = false;
+    int failedErrno_ = 0;
     uint64_t frame_ = 0;
     std::string line_;  // the line being written
     std::vector<std::string> lines_;

@@ -2,6 +2,7 @@
 // folder, default frame sizes) and its lifecycle hooks.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/geometry.h"
@@ -33,6 +34,12 @@ struct AppInfo {
     /// Content path of the font the engine's own texts use (message boxes);
     /// a system font stands in when it is missing.
     std::string fontFile;
+    /// A content path every content root of the game holds: an --assets
+    /// folder without it is a bad argument. Empty: any folder will do.
+    std::string contentMarker;
+    /// Whether `key` is one the game keeps: --set-... of any other key is a
+    /// bad argument. Empty: every key is taken.
+    std::function<bool(const std::string& key)> isSettingKey;
     /// The design resolution scenes lay out in, set before launch.
     Size designSize;
     FitPolicy fitPolicy = FitPolicy::FixedHeight;

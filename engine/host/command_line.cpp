@@ -14,6 +14,7 @@
 #include <tuple>
 #include <utility>
 
+#include "engine/core/settings_store.h"
 #include "engine/host/number_text.h"
 
 namespace engine {
@@ -27,6 +28,8 @@ struct NamedFiles {
     std::string trace;
     std::string record;
 };
+
+static_assert(SettingsStore::kMaxValueBytes == 65536, "--set-string's help names the cap");
 
 // Checks one value and stores it; on a bad value returns false with
 // `expected` saying what the option takes.
@@ -118,7 +121,7 @@ void describe(CLI::App& app, RuntimeOptions& o, NamedFiles& files) {
     // FRAME:FILE, kept in `into` in the order given.
     auto frameAndFile = [](std::vector<std::pair<int64_t, std::string>>& into) {
         return [&into](const std::string& v, std::string& expected) {
-            expected = "FRAME:FILE";
+            expected = "FRAME:FILE with FRAME from 0 to " + std::to_string(kMaxScriptFrame);
             size_t colon = v.find(':');
             int64_t frame = 0;
             if (colon == std::string::npos || !parseInteger(v.substr(0, colon), frame) || frame < 0 ||
@@ -143,7 +146,8 @@ void describe(CLI::App& app, RuntimeOptions& o, NamedFiles& files) {
            setting(o.setBools, "KEY=true or KEY=false",
                    [](const std::string& value) { return value == "true" || value == "false"; }));
     option(app, "--set-string", "KEY=TEXT", "Write a text setting before the first scene (repeatable)",
-           setting(o.setStrings, "KEY=TEXT", [](const std::string&) { return true; }));
+           setting(o.setStrings, "KEY=TEXT with TEXT of at most 65536 bytes",
+                   [](const std::string& value) { return value.size() <= SettingsStore::kMaxValueBytes; }));
     option(app, "--trace", "FILE", "Write one line per outward effect to FILE", text(files.trace));
     option(app, "--record", "FILE", "Write what the player does in the window to FILE as an --input script",
            text(files.record));

@@ -22,9 +22,15 @@ std::string findContentRoot(const std::string& given, const std::string& install
 /// or the executable cannot be found. Any thread.
 std::string besideExecutable(const std::string& path);
 
+/// The user's home folder: $HOME when it is an absolute path, else the one
+/// the user database names; empty when there is none. Any thread.
+std::string homeFolder();
+
 /// The writable folder of the game called `name`: $XDG_DATA_HOME/NAME when
-/// that is an absolute path, else ~/.local/share/NAME, else ./.NAME. Any
-/// thread.
+/// that is an absolute path, else ~/.local/share/NAME with ~ from $HOME
+/// (absolute) or, without one, the user's home folder in the user database.
+/// Empty when there is no home folder at all: never a folder relative to
+/// where the game was started. Any thread.
 std::string defaultDataDir(const std::string& name);
 
 }  // namespace engine

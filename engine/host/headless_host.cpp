@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "engine/core/log.h"
+#include "engine/host/quit_signals.h"
 #include "engine/network/downloader.h"
 
 namespace engine {
@@ -29,23 +30,48 @@ SDL_Renderer* HeadlessHost::open(Size frame, const ContextAttributes& attributes
     return renderer_;
 }
 
+namespace {
+
+// Transfers time out well within this; past it the run goes on without them.
+constexpr std::chrono::seconds kTransferLimit{90};
+// How often a wait for transfers looks whether the run was asked to end.
+constexpr std::chrono::milliseconds kQuitCheck{50};
+
+bool quitAsked() {
+    return QuitSignals::requested() || SDL_QuitRequested();
+}
+
+// Waits for the transfers in flight; false when the run was asked to end
+// meanwhile, so the step is not taken.
+bool waitForTransfers() {
+    if (Downloader::waitForTransfersInFlight(std::chrono::milliseconds(0))) return true;
+    const auto start = std::chrono::steady_clock::now();
+    while (!Downloader::waitForTransfersInFlight(kQuitCheck)) {
+        if (quitAsked()) return false;
+        if (std::chrono::steady_clock::now() - start >= kTransferLimit) {
+            logOnce("headless:transfers", LogLevel::Warning, "runtime",
+                    "a download is still running after 90 s; its result may land on any frame");
+            break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void HeadlessHost::frame(HostedGame& game) {
     // Every transfer started before this step hands over its result now, so
     // the step delivers it: the frame depends on the run, not the network.
-    // Transfers time out well within the limit; past it the run goes on.
-    if (waitForDownloads_ && !Downloader::waitForTransfersInFlight(std::chrono::seconds(90))) {
-        logOnce("headless:transfers", LogLevel::Warning, "runtime",
-                "a download is still running after 90 s; its result may land on any frame");
-    }
+    if (waitForDownloads_ && !waitForTransfers()) return;
     game.stepGame();
 }
 
 int HeadlessHost::run(HostedGame& game, int64_t frames) {
     if (frames < 0) frames = game.framesAskedFor();
     for (int64_t i = 0; i < frames; ++i) {
-        // SDL turns SIGINT and SIGTERM into a quit event: the run ends
-        // cleanly after the frame in progress, as a closed window does.
-        if (SDL_QuitRequested()) break;
+        // A quit signal (or SDL's quit event) ends the run cleanly after
+        // the frame in progress, as a closed window does.
+        if (quitAsked() || game.mustEnd()) break;
         frame(game);
     }
     return 0;

@@ -8,7 +8,8 @@
 namespace engine {
 
 /// Draws only when a picture is asked for (the frame itself presents
-/// nothing). SIGINT and SIGTERM end run() cleanly, with status 0. Main
+/// nothing). SIGINT, SIGTERM, SIGHUP and SIGQUIT end run() cleanly, with status 0,
+/// also while a step waits for downloads. Main
 /// thread only.
 class HeadlessHost : public Host {
 public:

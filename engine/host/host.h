@@ -35,6 +35,9 @@ public:
     /// How many frames a run without --frames lasts: until its last scripted
     /// input and screenshot are done, at least one.
     virtual int64_t framesAskedFor() const = 0;
+    /// True when the run cannot go on (its trace or recording cannot be
+    /// written): every host ends its run after the frame in progress.
+    virtual bool mustEnd() const = 0;
 
 protected:
     ~HostedGame() = default;

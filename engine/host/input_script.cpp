@@ -12,6 +12,29 @@ namespace engine {
 namespace {
 
 constexpr size_t kShownLine = 80;  // of a bad line, in its message
+const char* const kFrameRange = "the frame is not a whole number from 0 to 100000000";
+static_assert(kMaxScriptFrame == 100000000, "kFrameRange names the cap");
+
+// `text` safe to print to a terminal: bytes outside printable ASCII (escape
+// sequences, other control bytes, stray high bytes) shown as \xNN, and a
+// backslash as \\, so the message reads back as the bytes it names.
+std::string shownBytes(const std::string& text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c >= 0x20 && c < 0x7f) {
+            out += ch;
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
 
 // Parses one line into `events`; false with `error` naming the line.
 bool parseLine(std::string line, int number, std::vector<ScriptEvent>& events, std::string& error) {
@@ -21,13 +44,14 @@ bool parseLine(std::string line, int number, std::vector<ScriptEvent>& events, s
     for (std::string word; words >> word;) w.push_back(word);
     if (w.empty() || w[0][0] == '#') return true;
     auto fail = [&](const char* why) {
-        const std::string shown = line.size() > kShownLine ? line.substr(0, kShownLine) + "..." : line;
+        const std::string shown =
+            line.size() > kShownLine ? shownBytes(line.substr(0, kShownLine)) + "..." : shownBytes(line);
         error = "input line " + std::to_string(number) + " \"" + shown + "\": " + why;
         return false;
     };
     ScriptEvent e;
     if (!parseInteger(w[0], e.frame) || e.frame < 0 || e.frame > kMaxScriptFrame) {
-        return fail("the frame is not a whole number from 0 to 1000000000000");
+        return fail(kFrameRange);
     }
     if (w.size() < 2) return fail("no event");
     const std::string& kind = w[1];

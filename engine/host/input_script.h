@@ -27,8 +27,10 @@ struct ScriptEvent {
     KeyCode key = KeyCode::Unknown;  // of KeyDown and KeyUp
 };
 
-/// The latest frame a script may name (some 500 years of play).
-constexpr int64_t kMaxScriptFrame = 1000000000000;
+/// The latest frame a script, a screenshot or a node dump may name: some 19
+/// days of play at 60 frames a second, far past any run a script drives. A
+/// later one is a mistake that would make a headless run that never ends.
+constexpr int64_t kMaxScriptFrame = 100000000;
 /// The largest script readInputScript reads.
 constexpr size_t kMaxInputScriptBytes = 16 * 1024 * 1024;
 

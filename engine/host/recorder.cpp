@@ -40,7 +40,9 @@ std::string InputRecorder::number(float value) {
 void InputRecorder::line(const std::string& text) {
     if (file_ == nullptr) return;
     if (std::fputs(text.c_str(), file_) < 0 || std::fputc('\n', file_) == EOF || std::fflush(file_) != 0) {
-        log(LogLevel::Error, "record", "cannot write \"%s\"; recording stops", path_.c_str());
+        log(LogLevel::Error, "record", "cannot write the recording \"%s\": %s; the run ends", path_.c_str(),
+            std::strerror(errno));
+        failed_ = true;
         std::fclose(file_);
         file_ = nullptr;
     }

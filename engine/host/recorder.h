@@ -29,6 +29,8 @@ public:
     /// "# "). False, logged, when it cannot be written; nothing is recorded then.
     bool open(const std::string& path, const std::string& header);
     bool isOpen() const { return file_ != nullptr; }
+    /// True once a line could not be written (logged; recording stopped).
+    bool failed() const { return failed_; }
 
     /// A touch as the engine receives it (id 0: the mouse).
     void touchDown(int64_t frame, int id, Vec2 at);
@@ -57,6 +59,7 @@ private:
     void line(const std::string& text);
 
     FILE* file_ = nullptr;
+    bool failed_ = false;
     std::string path_;
     // A mouse press waits for its release: down on one frame and up on the
     // next at the same place is written as one tap.

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -31,6 +33,7 @@
 #include "engine/host/host.h"
 #include "engine/host/instance_lock.h"
 #include "engine/host/quiet_start.h"
+#include "engine/host/quit_signals.h"
 #include "engine/host/recorder.h"
 #include "engine/host/window_host.h"
 #include "engine/host/window_state.h"
@@ -85,6 +88,9 @@ std::string recordingHeader(const AppInfo& info, const RuntimeOptions& options) 
 }  // namespace
 
 struct Runtime::Impl final : HostedGame {
+    // First in, last out: a signal during start-up or shutdown still ends
+    // the run cleanly, and SDL, seeing the signals taken, leaves them be.
+    QuitSignals quitSignals;
     RuntimeOptions options;
     AppInfo info;
     Application* app = nullptr;
@@ -111,6 +117,8 @@ struct Runtime::Impl final : HostedGame {
     bool background = false;
     std::string unusable;       // why this run cannot go on (a window with no display)
     bool outputFailed = false;  // a --screenshot or --dump-nodes file could not be saved
+    bool ending = false;        // the trace or the recording cannot be written: the run ends
+    bool refusedSet = false;    // the store refused a --set-... value
     std::vector<std::pair<const void*, std::function<void(int64_t)>>> stepListeners;
 
     Engine& engine() override { return *eng; }
@@ -120,6 +128,7 @@ struct Runtime::Impl final : HostedGame {
     void enterBackground() override;
     void enterForeground() override;
     int64_t framesAskedFor() const override;
+    bool mustEnd() const override { return ending; }
 
     void openDrawing(const ContextAttributes& attributes);
     bool screenshot(const std::string& pngPath);
@@ -145,6 +154,8 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
     if (!m.options.recordFile.empty() && !m.options.headless)
         m.recorder.open(m.options.recordFile, recordingHeader(info, m.options));
     if (m.options.dataDir.empty()) m.options.dataDir = defaultDataDir(info.name);
+    // No folder at all (no home anywhere): the settings live in memory.
+    const bool noDataFolder = m.options.dataDir.empty();
     m.options.assetsDir = findContentRoot(m.options.assetsDir, info.installedContentRoot);
     g_runtime = this;
 
@@ -167,7 +178,7 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
 
     m.files = std::make_unique<Files>(m.options.assetsDir, m.options.dataDir);
     EngineConfig config;
-    config.settingsPath = m.files->getWritablePath() + "settings.xml";
+    if (!noDataFolder) config.settingsPath = m.files->getWritablePath() + "settings.xml";
     config.seed = m.options.seed;
     m.eng = std::make_unique<Engine>(config);
     Engine& e = *m.eng;
@@ -290,10 +301,16 @@ bool Runtime::launch(Application& app) {
                 kv.second.c_str());
             continue;
         }
-        settings.setInt(kv.first, static_cast<int32_t>(v));
+        if (!settings.setInt(kv.first, static_cast<int32_t>(v))) m.refusedSet = true;
     }
-    for (const auto& kv : m.options.setBools) settings.setBool(kv.first, kv.second == "true");
-    for (const auto& kv : m.options.setStrings) settings.setString(kv.first, kv.second);
+    // A value the store refuses (over a size cap; it says why) is a bad
+    // argument: the run would not be the one asked for.
+    for (const auto& kv : m.options.setBools) {
+        if (!settings.setBool(kv.first, kv.second == "true")) m.refusedSet = true;
+    }
+    for (const auto& kv : m.options.setStrings) {
+        if (!settings.setString(kv.first, kv.second)) m.refusedSet = true;
+    }
 
     ContextAttributes attributes;
     app.initContextAttributes(attributes);
@@ -301,6 +318,13 @@ bool Runtime::launch(Application& app) {
     if (!m.unusable.empty()) {
         std::fprintf(stderr, "%s: %s; --headless runs without one\n", m.info.name.c_str(), m.unusable.c_str());
         return false;
+    }
+    // The store has said it in its one line; a player at a window is told
+    // too, over the first scene.
+    if (settings.cannotWrite() && !m.options.headless) {
+        m.platform->messageBox("The game cannot write in its data folder \"" + m.files->getWritablePath() +
+                                   "\". You can play, but progress will not be kept.",
+                               "Progress will not be kept");
     }
     const bool ok = app.applicationDidFinishLaunching();
     if (m.eng->view().getTitle()[0] != '\0') m.host->setTitle(m.eng->view().getTitle());
@@ -360,6 +384,12 @@ void Runtime::Impl::stepGame() {
     if (!stepListeners.empty()) eng->postToMainThread([this] { tellStepListeners(); });
     eng->stepFrame();
     lastStepFrame = std::max(lastStepFrame, frame);
+    if (!ending && eng->trace().failed()) {
+        log(LogLevel::Error, "runtime", "cannot write the trace \"%s\": %s; the run ends", options.traceFile.c_str(),
+            std::strerror(eng->trace().failedErrno()));
+        ending = true;
+    }
+    if (!ending && recorder.failed()) ending = true;  // the recorder said why
     auto dumps = nodeDumps.equal_range(frame);
     for (auto it = dumps.first; it != dumps.second; ++it) {
         if (!dumpNodes(it->second)) outputFailed = true;
@@ -383,7 +413,10 @@ bool Runtime::Impl::dumpNodes(const std::string& path) {
         records.insert(records.end(), box.begin(), box.end());
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out || !writeNodeDump(records, out)) {
+    // Checked after the close: a full disk shows only when the buffer goes.
+    const bool written = out && writeNodeDump(records, out) && out.flush();
+    out.close();
+    if (!written || out.fail()) {
         log(LogLevel::Error, "runtime", "cannot write the node dump \"%s\"", path.c_str());
         return false;
     }
@@ -495,21 +528,58 @@ int Runtime::run(Application& app) {
         if (m.unusable.empty()) log(LogLevel::Error, "runtime", "the application did not launch");
         return 1;
     }
+    if (m.refusedSet) return 2;
     int status = m.host->run(m, m.options.frames);
     m.recorder.close(m.lastStepFrame + 1);
+    // One the run ended before (past --frames, or a quit) is one not saved.
     for (auto it = m.screenshots.upper_bound(m.lastStepFrame); it != m.screenshots.end(); ++it) {
-        log(LogLevel::Warning, "runtime", "no screenshot \"%s\": the run ended before frame %lld", it->second.c_str(),
+        log(LogLevel::Error, "runtime", "no screenshot \"%s\": the run ended before frame %lld", it->second.c_str(),
             static_cast<long long>(it->first));
+        m.outputFailed = true;
     }
     for (auto it = m.nodeDumps.upper_bound(m.lastStepFrame); it != m.nodeDumps.end(); ++it) {
-        log(LogLevel::Warning, "runtime", "no node dump \"%s\": the run ended before frame %lld", it->second.c_str(),
+        log(LogLevel::Error, "runtime", "no node dump \"%s\": the run ended before frame %lld", it->second.c_str(),
             static_cast<long long>(it->first));
+        m.outputFailed = true;
     }
     // A picture or a dump asked for and not saved is a failure of the run,
     // said once in the log where it happened.
-    if (status == 0 && m.outputFailed) status = 2;
+    if (status == 0 && (m.outputFailed || m.ending || m.recorder.failed())) status = 2;
     return status;
 }
+
+namespace {
+
+// What only the game can tell of the arguments: whether the content root
+// holds its files and whether the settings named are its own.
+bool checkAgainstApp(const RuntimeOptions& options, const AppInfo& app, std::string& error) {
+    if (!options.assetsDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.assetsDir, ec)) {
+            error = "--assets: no folder \"" + options.assetsDir + "\"";
+            return false;
+        }
+        if (!app.contentMarker.empty() &&
+            !std::filesystem::exists(std::filesystem::path(options.assetsDir) / app.contentMarker, ec)) {
+            error =
+                "--assets: \"" + options.assetsDir + "\" does not hold the game's files (no " + app.contentMarker + ")";
+            return false;
+        }
+    }
+    if (!app.isSettingKey) return true;
+    for (const auto& [option, values] :
+         {std::make_pair("--set-int", &options.setInts), std::make_pair("--set-bool", &options.setBools),
+          std::make_pair("--set-string", &options.setStrings)}) {
+        for (const auto& kv : *values) {
+            if (app.isSettingKey(kv.first)) continue;
+            error = std::string(option) + ": \"" + kv.first + "\" is not a setting of the game";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 bool readCommandLine(int argc, char** argv, const AppInfo& app, RuntimeOptions& options, int& status) {
     std::string error;
@@ -526,6 +596,11 @@ bool readCommandLine(int argc, char** argv, const AppInfo& app, RuntimeOptions& 
         status = 0;
         return false;
     }
+    if (!checkAgainstApp(options, app, error)) {
+        std::fprintf(stderr, "%s: %s\n", app.name.c_str(), error.c_str());
+        status = 2;
+        return false;
+    }
     // A normal start says nothing but real problems.
     setLogThreshold(options.verbose ? LogLevel::Debug : LogLevel::Warning);
     status = 0;
@@ -534,6 +609,14 @@ bool readCommandLine(int argc, char** argv, const AppInfo& app, RuntimeOptions& 
 
 std::unique_ptr<InstanceLock> lockDataFolder(const RuntimeOptions& options, const AppInfo& app, int& status) {
     const std::string folder = options.dataDir.empty() ? defaultDataDir(app.name) : options.dataDir;
+    if (folder.empty()) {
+        std::fprintf(
+            stderr,
+            "%s: no data folder: neither HOME nor the user database names a home folder; give one with --data-dir\n",
+            app.name.c_str());
+        status = 2;
+        return nullptr;
+    }
     std::string error;
     std::unique_ptr<InstanceLock> lock = InstanceLock::acquire(folder, error);
     if (!lock) {
@@ -555,6 +638,7 @@ int runMain(const RuntimeOptions& options, Application& app) {
 }
 
 int runMain(int argc, char** argv, Application& app) {
+    const QuitSignals quitSignals;  // a signal from here on ends the run cleanly
     RuntimeOptions options;
     int status = 0;
     if (!readCommandLine(argc, argv, app.info(), options, status)) return status;

@@ -50,8 +50,8 @@ public:
     }
     /// Launches `app` unless it is running, then lets the host run the frames
     /// until --frames is reached, the window is closed or (headless, without
-    /// --frames) the input and screenshots are done, or SIGINT or SIGTERM
-    /// arrives; returns the exit status: 0, or 2 when a --screenshot or a
+    /// --frames) the input and screenshots are done, or SIGINT, SIGTERM,
+    /// SIGHUP or SIGQUIT arrives; returns the exit status: 0, or 2 when a --screenshot or a
     /// --dump-nodes file could not be saved.
     int run(Application& app);
     /// Draws the current scene now and saves it as PNG (frame-size pixels).

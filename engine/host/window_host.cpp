@@ -12,6 +12,7 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/view.h"
+#include "engine/host/quit_signals.h"
 #include "engine/host/recorder.h"
 
 namespace engine {
@@ -315,6 +316,11 @@ void WindowHost::pumpEvents(HostedGame& game) {
                 break;
         }
     }
+    // A quit signal ends the run as closing the window does.
+    if (QuitSignals::requested() && !quit_) {
+        quit_ = true;
+        remember();
+    }
 }
 
 double WindowHost::now() const {
@@ -374,7 +380,7 @@ void WindowHost::checkVsync(double presentedAt) {
 int WindowHost::run(HostedGame& game, int64_t frames) {
     stepLimit_ = frames;
     stepsDone_ = 0;
-    while (!quit_ && (frames < 0 || stepsDone_ < frames)) {
+    while (!quit_ && !game.mustEnd() && (frames < 0 || stepsDone_ < frames)) {
         frame(game);
         if (!vsyncPaced_ && !game.inBackground() && !quit_) {
             // One present per step, slept for rather than spun for.

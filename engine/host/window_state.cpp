@@ -12,14 +12,15 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/host/content_paths.h"
+
 namespace engine {
 
 std::string windowStatePath(const std::string& name) {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/" + name + "/window.json";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/" + name + "/window.json";
-    return std::string();
+    const std::string home = homeFolder();
+    return home.empty() ? std::string() : home + "/.config/" + name + "/window.json";
 }
 
 bool loadWindowState(const std::string& path, WindowState& state) {

@@ -43,6 +43,28 @@ void SdlRenderer::beginFrame(const View& view, Color4B clear) {
     SDL_RenderClear(renderer_);
 }
 
+namespace {
+
+// SDL's software renderer draws an upright textured rectangle as a copy of
+// the region it finds by truncating u * width: a coordinate computed as
+// x / width can come back a hair under x (x = 1 of 97, say), and the copy
+// starts, or ends, a texel early. How often depends only on the sheet's size
+// and the frame's place in it, so the same frame drew differently from two
+// sheets. A coordinate that falls just short of a texel's edge is raised by
+// the last bits it lacks (a few units in the last place), so the product
+// lands on the edge; nothing else changes.
+constexpr float kEdgeSnap = 1.0f / 512.0f;  // of a texel: "just short of an edge"
+
+float onTexelEdge(float u, float size) {
+    if (size <= 0.0f) return u;
+    const float edge = std::round(u * size);
+    if (!(u * size < edge && edge - u * size < kEdgeSnap)) return u;
+    for (int i = 0; i < 8 && u * size < edge; ++i) u = std::nextafter(u, 2.0f);
+    return u;
+}
+
+}  // namespace
+
 void SdlRenderer::drawQuad(const Texture* texture, const QuadVertex (&vertices)[4]) {
     SDL_Texture* sdl = texture != nullptr ? static_cast<SDL_Texture*>(texture->backendHandle()) : white_;
     // A texture whose pixels are gone (its runtime ended) draws nothing.
@@ -57,6 +79,10 @@ void SdlRenderer::drawQuad(const Texture* texture, const QuadVertex (&vertices)[
         if (texture == nullptr) {
             v.tex_coord.x = (i & 1) ? 1.0f : 0.0f;
             v.tex_coord.y = (i & 2) ? 0.0f : 1.0f;
+        } else if (software_) {
+            const Size size = texture->getPixelSize();
+            v.tex_coord.x = onTexelEdge(q.u, size.width);
+            v.tex_coord.y = onTexelEdge(q.v, size.height);
         } else {
             v.tex_coord.x = q.u;
             v.tex_coord.y = q.v;

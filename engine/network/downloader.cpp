@@ -225,15 +225,17 @@ Result fetch(const DownloadTask& task, const DownloaderOptions& options, const s
 }
 
 // The transfers whose worker has not finished yet, counted for hosts that
-// wait for them (waitForTransfersInFlight).
+// wait for them (waitForTransfersInFlight). Made once and never destroyed: a
+// worker abandoned at exit may still let go of its count after the
+// program's statics are gone.
 struct TransfersInFlight {
     std::mutex mutex;
     std::condition_variable finished;
-    int count = 0;
+    std::atomic<int> count{0};  // lowered to 0 only under the mutex
 
     static TransfersInFlight& all() {
-        static TransfersInFlight transfers;
-        return transfers;
+        static TransfersInFlight* const transfers = new TransfersInFlight;
+        return *transfers;
     }
 };
 
@@ -242,10 +244,7 @@ struct TransfersInFlight {
 // posted its result (or given up), also on an early return.
 class TransferInFlight {
 public:
-    TransferInFlight() {
-        std::lock_guard<std::mutex> lock(TransfersInFlight::all().mutex);
-        ++TransfersInFlight::all().count;
-    }
+    TransferInFlight() { ++TransfersInFlight::all().count; }
     TransferInFlight(TransferInFlight&& other) noexcept : counted_(other.counted_) { other.counted_ = false; }
     TransferInFlight(const TransferInFlight&) = delete;
     TransferInFlight& operator=(const TransferInFlight&) = delete;
@@ -265,8 +264,13 @@ private:
 
 bool Downloader::waitForTransfersInFlight(std::chrono::milliseconds limit) {
     TransfersInFlight& transfers = TransfersInFlight::all();
+    // The common case, every headless step: nothing in flight, so neither
+    // the clock nor the mutex is touched. Only the main thread raises the
+    // count, so a zero seen here stays zero until this thread starts one.
+    if (transfers.count.load() == 0) return true;
+    if (limit <= std::chrono::milliseconds(0)) return false;
     std::unique_lock<std::mutex> lock(transfers.mutex);
-    return transfers.finished.wait_for(lock, limit, [&transfers] { return transfers.count == 0; });
+    return transfers.finished.wait_for(lock, limit, [&transfers] { return transfers.count.load() == 0; });
 }
 
 Downloader::Downloader() : Downloader(defaultOptions()) {}

@@ -65,8 +65,8 @@ start() {  # start NAME ARGS...: the game in the background; sets $game and $wid
   wid="$(timeout 20 xdotool search --sync --name "Tarvo Leap" | head -1)"
   [ -n "$wid" ] || fail "$name: no window appeared"
 }
-stop() {  # stop NAME: as a window manager's close does; the run must end well
-  kill -TERM "$game"
+stop() {  # stop NAME [SIGNAL]: as a window manager's close (or a closed terminal) does; the run must end well
+  kill -"${2:-TERM}" "$game"
   wait "$game"
   local status=$?
   [ "$status" -eq 0 ] || fail "$1: exited $status"
@@ -107,7 +107,7 @@ waitFor yes
 inMenu first
 xdotool key --window "$wid" m
 sleep 0.3
-stop first
+stop first HUP  # the terminal it was started from closes
 grep -q '"Sound":false' "$work/first.out" || fail "M did not switch the sound off: $(cat "$work/first.out")"
 grep -q '"fullscreen": true' "$state" || fail "fullscreen was not remembered: $(cat "$state")"
 

@@ -53,3 +53,19 @@ if(TARGET tarvoleap)
   set_tests_properties(replay_of_a_window_game PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
     ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
 endif()
+
+# Data folders the game cannot write in (a read-only mount, no inodes left,
+# mode 555): it plays with its settings in memory, says so once and ends
+# with status 0.
+if(TARGET tarvoleap)
+  add_test(NAME data_folder_unwritable
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/fixtures/data_folder/unwritable.sh
+      $<TARGET_FILE:tarvoleap> ${CMAKE_BINARY_DIR}/data_folder_unwritable)
+  set_tests_properties(data_folder_unwritable PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
+    ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
+  # A hang-up at any moment of a run loses nothing and leaves nothing.
+  add_test(NAME hangup_keeps_every_value
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/fixtures/data_folder/hangup_storm.sh
+      $<TARGET_FILE:tarvoleap> ${CMAKE_BINARY_DIR}/hangup_storm 25)
+  set_tests_properties(hangup_keeps_every_value PROPERTIES TIMEOUT 300 ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
+endif()

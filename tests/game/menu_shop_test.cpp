@@ -171,11 +171,17 @@ TEST_F(MenuShop, MoreGoldInTheShopOpensTheCoinOffers) {
     for (engine::Node* n : m->getGunNodes()) EXPECT_TRUE(n->isVisible());
 }
 
-TEST_F(MenuShop, ASelectionThatNamesNoHeroPreviewsTheFirstOne) {
-    Scene_MainMenu* m = launchMenu({{SettingsKey::Hero_Select, 7}});
-    ASSERT_NE(m, nullptr);
-    step(5);
-    EXPECT_TRUE(showsHero(m->getMainHeroSprite(), 0));
+TEST_F(MenuShop, ASelectionThatNamesNoOwnedHeroPreviewsTheFirstOne) {
+    // A number that names no hero, and a hero never bought (a file edited
+    // by hand): the first hero, and the file mended.
+    for (const int stored : {7, 2, -1}) {
+        SCOPED_TRACE(stored);
+        Scene_MainMenu* m = launchMenu({{SettingsKey::Hero_Select, stored}});
+        ASSERT_NE(m, nullptr);
+        step(5);
+        EXPECT_TRUE(showsHero(m->getMainHeroSprite(), 0));
+        EXPECT_EQ(settings().getInt(SettingsKey::Hero_Select), 0);
+    }
 }
 
 }  // namespace

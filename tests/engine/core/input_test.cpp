@@ -192,3 +192,31 @@ TEST(KeyNames, EveryKeyReadsBackFromItsNameAndOnlyKeysHaveNames) {
     for (const char* name : {"", "unknown", "shift", "pad", "pad-b", "1", "aa", "space "})
         EXPECT_EQ(keyNamed(name), KeyCode::Unknown) << '"' << name << '"';
 }
+
+// Many touches held at once (a script with thousands of "down" lines) each
+// keep their own claimers, end once with their own id, and free their slots
+// for the next ones, in whatever order they end.
+TEST_F(Input, ManyHeldTouchesEachEndOnceWithTheirOwnId) {
+    constexpr int kHeld = 20000;
+    std::vector<int> ended;
+    TouchListener* l = TouchListener::create();
+    l->onBegan = [](Touch& t) { return t.id % 3 != 0; };  // every third nobody claims
+    l->onEnded = [&ended](Touch& t) { ended.push_back(t.id); };
+    engine_.input().addTouchListener(l, child(scene_, 0));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ended.clear();
+        for (int id = 1; id <= kHeld; ++id) engine_.input().touchBegan(id, Vec2(1, 1));
+        // A lost end: the second began cancels the first, not an end.
+        engine_.input().touchBegan(2, Vec2(1, 1));
+        for (int id = kHeld; id >= 1; id -= 2) engine_.input().touchEnded(id, Vec2(1, 1));
+        for (int id = 1; id <= kHeld; id += 2) engine_.input().touchEnded(id, Vec2(1, 1));
+        engine_.input().touchEnded(kHeld, Vec2(1, 1));  // ended already: nothing
+        std::vector<int> expected;
+        for (int id = kHeld; id >= 1; id -= 2)
+            if (id % 3 != 0) expected.push_back(id);
+        for (int id = 1; id <= kHeld; id += 2)
+            if (id % 3 != 0) expected.push_back(id);
+        EXPECT_EQ(ended, expected);
+    }
+}

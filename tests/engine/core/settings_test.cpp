@@ -232,6 +232,13 @@ TEST_F(Settings, AFileThatCannotBeReadIsLeftAloneAndTheRunKeepsItsValuesInMemory
          true, 0, false},
         {"a folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; }, true, 0, false},
         {"a FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, true, 0, false},
+        {"a link to nothing", [](const std::string& p) { return ::symlink((p + ".gone").c_str(), p.c_str()) == 0; },
+         true, 0, false},
+        {"a link to a folder",
+         [](const std::string& p) {
+             return ::mkdir((p + ".d").c_str(), 0755) == 0 && ::symlink((p + ".d").c_str(), p.c_str()) == 0;
+         },
+         true, 0, false},
         {"over the read cap", [&](const std::string& p) { return spit(p, big), true; }, false, 0, true},
         {"an over-long value from an older version", [&](const std::string& p) { return spit(p, longValue), true; },
          false, 40, false},
@@ -296,9 +303,32 @@ TEST_F(Settings, OverLongValuesAreRefusedAndTheOldValueStays) {
     EXPECT_LT(accepted, 40);
     EXPECT_TRUE(store.setInt("Gun", 5)) << "a value that does not grow the file is still taken";
     EXPECT_TRUE(store.setString("Key0", "")) << "nor one that shrinks it";
+    EXPECT_TRUE(store.setBool("Setup_Time_00", true)) << "a small entry always has room";
+    EXPECT_TRUE(store.setString("Ad_Admob", "ca-app-pub-0000"));
     ASSERT_TRUE(store.flush());
     EXPECT_LE(test_support::readFile(path).size(), SettingsStore::kMaxFileBytes);
     EXPECT_EQ(SettingsStore(path).getInt("Gun"), 5);
+}
+
+TEST_F(Settings, AFileAnOlderVersionLetGrowPastTheCapStillTakesTheGamesKeys) {
+    // Over-long values, as older versions wrote them: over 1 MiB in all,
+    // under the read cap.
+    std::string text = "<settings>";
+    for (int i = 0; i < 20; ++i) {
+        text += "<string key=\"Old" + std::to_string(i) + "\" value=\"" +
+                std::string(SettingsStore::kMaxValueBytes, 'o') + "\"/>";
+    }
+    text += "</settings>";
+    ASSERT_GT(text.size(), SettingsStore::kMaxFileBytes);
+    spit(path, text);
+    SettingsStore store(path);
+    ASSERT_EQ(store.values().size(), 20u);
+    EXPECT_TRUE(store.setBool("Setup_Time_00", true));
+    EXPECT_TRUE(store.setInt("Gun", 300));
+    EXPECT_TRUE(store.setString("Ad_Url", "https://example.org/more"));
+    EXPECT_FALSE(store.setString("Big", std::string(SettingsStore::kMaxValueBytes, 'b'))) << "long ones stay refused";
+    ASSERT_TRUE(store.flush());
+    EXPECT_TRUE(SettingsStore(path).getBool("Setup_Time_00"));
 }
 
 TEST_F(Settings, LeftoverTemporariesAreRemovedAndPlantedLinksNeverFollowed) {
@@ -334,6 +364,93 @@ TEST_F(Settings, LeftoverTemporariesAreRemovedAndPlantedLinksNeverFollowed) {
     struct stat made {};
     ASSERT_EQ(::lstat(created.c_str(), &made), 0);
     EXPECT_TRUE(S_ISREG(made.st_mode));
+}
+
+TEST_F(Settings, ASettingsFileThatIsALinkIsWrittenThroughAndStaysALink) {
+    TempDir synced;
+    const std::string target = synced.file("settings.xml");
+    spit(target, "<settings><int key=\"Gun\" value=\"12\"/></settings>");
+    ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+    {
+        SettingsStore store(path);
+        EXPECT_FALSE(store.isMemoryOnly());
+        EXPECT_EQ(store.getInt("Gun"), 12);
+        store.setInt("Gun", 40);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(SettingsStore(target).getInt("Gun"), 40) << "the file the link points to holds the new value";
+        store.writeInBackground();
+        store.setInt("Hi_Score_1", 7);
+        store.flush();
+        ASSERT_TRUE(store.waitUntilWritten());
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+    EXPECT_EQ(SettingsStore(target).getInt("Hi_Score_1"), 7);
+    EXPECT_EQ(SettingsStore(path).getInt("Gun"), 40);
+    EXPECT_TRUE(filesStartingWith(path + ".tmp").empty());
+    EXPECT_TRUE(filesStartingWith(target + ".tmp").empty()) << "temporaries go beside the target and are gone";
+
+    // A damaged target is kept aside where it lives; the link is left.
+    spit(target, "not xml");
+    { SettingsStore store(path); }
+    EXPECT_EQ(damagedCopies(target).size(), 1u);
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// A folder that takes no new file: the values live in memory, the file (if
+// any) is left as it is, and the store says so. Mode 555 binds only a user
+// other than root, so under root the rows run in a child that drops to
+// "nobody".
+TEST_F(Settings, AFolderThatTakesNoNewFileKeepsTheValuesInMemory) {
+    const std::string good = "<settings><int key=\"Gun\" value=\"55\"/></settings>";
+    const std::pair<const char*, std::function<std::string(TempDir&)>> cases[] = {
+        {"a folder of mode 555",
+         [&](TempDir& t) {
+             const std::string folder = t.file("ro");
+             ::mkdir(folder.c_str(), 0755);
+             spit(folder + "/settings.xml", good);
+             ::chmod(folder.c_str(), 0555);
+             ::chmod(t.path().c_str(), 0755);
+             return folder + "/settings.xml";
+         }},
+        {"a folder that cannot be made inside one of mode 555",
+         [&](TempDir& t) {
+             const std::string folder = t.file("ro");
+             ::mkdir(folder.c_str(), 0555);
+             ::chmod(t.path().c_str(), 0755);
+             return folder + "/data/settings.xml";
+         }},
+    };
+    const bool asRoot = ::geteuid() == 0;
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        TempDir folder;
+        const std::string p = make(folder);
+        const std::string before = test_support::readFile(p);
+        const pid_t child = asRoot ? ::fork() : 0;
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (asRoot && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(3);
+            bool ok = true;
+            {
+                SettingsStore store(p);
+                ok = store.isMemoryOnly() && store.cannotWrite() && store.getInt("Gun") == (before.empty() ? 0 : 55);
+                store.setInt("Gun", 77);
+                ok = ok && store.getInt("Gun") == 77 && store.flush();
+            }
+            if (asRoot) _exit(ok ? 0 : 1);
+            EXPECT_TRUE(ok);
+        } else {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        EXPECT_EQ(test_support::readFile(p), before) << "left as it was";
+        EXPECT_TRUE(filesStartingWith(p + ".tmp").empty());
+        ::chmod(folder.file("ro").c_str(), 0755);
+    }
 }
 
 TEST_F(Settings, AFailedWriteKeepsTheValueInMemoryAndIsTriedAgain) {

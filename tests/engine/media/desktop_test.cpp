@@ -1,12 +1,17 @@
 // The desktop's own state: the window's remembered place, the first window
 // that fits the display, and the data folder's lock.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
 
+#include "engine/host/content_paths.h"
 #include "engine/host/instance_lock.h"
 #include "engine/host/window_state.h"
 #include "support/temp_dir.h"
@@ -83,6 +88,44 @@ TEST(WindowState, LivesInTheConfigFolder) {
     }
 }
 
+// Wherever the game is started from, its data folder (and its window's
+// remembered place) is the same: without a
+// usable HOME it comes from the user database, never from the working folder.
+TEST(DataFolder, NeverDependsOnTheWorkingFolder) {
+    std::map<std::string, std::optional<std::string>> kept;
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+        const char* v = getenv(name);
+        kept[name] = v != nullptr ? std::optional<std::string>(v) : std::nullopt;
+    }
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(defaultDataDir("game"), "/home/player/.local/share/game");
+    setenv("XDG_DATA_HOME", "/tmp/data", 1);
+    EXPECT_EQ(defaultDataDir("game"), "/tmp/data/game");
+    unsetenv("XDG_DATA_HOME");
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    const std::string fromDatabase = std::string(user->pw_dir) + "/.local/share/game";
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        SCOPED_TRACE(home == nullptr ? "HOME unset" : std::string("HOME=\"") + home + "\"");
+        if (home == nullptr) {
+            unsetenv("HOME");
+        } else {
+            setenv("HOME", home, 1);
+        }
+        EXPECT_EQ(defaultDataDir("game"), fromDatabase);
+        EXPECT_EQ(windowStatePath("game"), std::string(user->pw_dir) + "/.config/game/window.json");
+    }
+    for (const auto& [name, value] : kept) {
+        if (value) {
+            setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
+    }
+}
+
 TEST(InstanceLock, OneHolderAtATimeAndAKilledHolderLetsGo) {
     test_support::TempDir dir;
     const std::string folder = dir.path() + "/data";
@@ -117,6 +160,33 @@ TEST(InstanceLock, OneHolderAtATimeAndAKilledHolderLetsGo) {
     EXPECT_TRUE(InstanceLock::acquire(folder, error)) << error;
     close(ready[0]);
     close(ready[1]);
+}
+
+// The lock is the folder's own: no file needs making for it, and removing
+// or blocking the lock file lets no second copy in.
+TEST(InstanceLock, HoldsWithoutALockFileAndAgainstOneDeleted) {
+    const std::pair<const char*, std::function<void(const std::string& folder)>> cases[] = {
+        {"the lock file deleted while the first copy runs",
+         [](const std::string& folder) { ::unlink((folder + "/" + InstanceLock::kFileName).c_str()); }},
+        {"a folder where the lock file would go",
+         [](const std::string& folder) {
+             ::unlink((folder + "/" + InstanceLock::kFileName).c_str());
+             ::mkdir((folder + "/" + InstanceLock::kFileName).c_str(), 0755);
+         }},
+    };
+    for (const auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        test_support::TempDir dir;
+        const std::string folder = dir.path() + "/data";
+        std::string error;
+        std::unique_ptr<InstanceLock> first = InstanceLock::acquire(folder, error);
+        ASSERT_TRUE(first) << error;
+        change(folder);
+        EXPECT_FALSE(InstanceLock::acquire(folder, error));
+        EXPECT_NE(error.find("another copy"), std::string::npos) << error;
+        first.reset();
+        EXPECT_TRUE(InstanceLock::acquire(folder, error)) << error;
+    }
 }
 
 TEST(InstanceLock, AFolderThatCannotBeMadeSaysWhy) {

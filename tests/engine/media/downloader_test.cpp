@@ -16,6 +16,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "media_support.h"
 #include "support/files.h"
@@ -404,3 +405,29 @@ TEST_F(DownloaderTest, DestroyingTheDownloaderMidTransferRemovesItsPartialFileAt
 }
 
 }  // namespace
+
+// A quit signal while a headless step waits for a transfer that receives
+// nothing ends the wait: the step is not taken, the run can end, and the
+// stalled transfer is left behind rather than waited for.
+TEST_F(DownloaderTest, AQuitSignalEndsAHeadlessWaitForAStalledTransfer) {
+    DownloaderOptions options = trusting();
+    options.stallTimeoutMs = 60000;
+    options.totalTimeoutMs = 60000;
+    Downloader d(options);
+    std::vector<Outcome> out;
+    listen(d, out);
+    const int64_t before = static_cast<int64_t>(engine().getFrameIndex());
+    d.createDownloadFileTask(httpUrl("/stall"), out_.file("stalled.xml"), "stalled");
+    std::thread signaller([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::kill(::getpid(), SIGTERM);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    runtime().step();
+    const auto took = std::chrono::steady_clock::now() - started;
+    signaller.join();
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(static_cast<int64_t>(engine().getFrameIndex()), before) << "no step after the signal";
+    // Far from the transfer's own minute, however slow the machine.
+    EXPECT_LT(took, std::chrono::seconds(20));
+}

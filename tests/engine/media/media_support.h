@@ -61,7 +61,12 @@ inline engine::AppInfo appInfo() {
 /// Runs whatever `makeScene` returns (a plain scene when null).
 class SceneApp : public engine::Application {
 public:
-    engine::AppInfo info() const override { return appInfo(); }
+    engine::AppInfo info() const override {
+        engine::AppInfo info = appInfo();
+        if (adjustInfo) adjustInfo(info);
+        return info;
+    }
+    std::function<void(engine::AppInfo&)> adjustInfo;  // a game's own facts beside the defaults
     std::function<engine::Scene*()> makeScene;
     int background = 0;
     int foreground = 0;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/audio.h"
+#include "engine/core/files.h"
 #include "engine/core/input.h"
 #include "engine/core/node.h"
 #include "engine/core/scene.h"
@@ -145,6 +146,12 @@ TEST_F(ProgramTest, BadArgumentsExitTwoNamingTheArgument) {
         {{"--screenshot", "1:a.png", "2:b.png"}, "2:b.png"},
         {{"extra"}, "extra"},
         {{"--record", "played.txt"}, "--record"},  // a headless run records nothing
+        // Frames past any sane run would make a headless run that never ends.
+        {{"--screenshot", "100000001:a.png"}, "--screenshot"},
+        {{"--dump-nodes", "100000001:a.txt"}, "--dump-nodes"},
+        // A value the store would refuse.
+        {{"--set-string", "Ad_Url=" + std::string(SettingsStore::kMaxValueBytes + 1, 'u')}, "--set-string"},
+        {{"--assets", "/nonexistent"}, "--assets"},
     };
     for (const Case& c : cases) {
         ProgramRun r = runProgram(with(c.args), app_);
@@ -212,6 +219,56 @@ TEST_F(ProgramTest, BadInputFileExitsTwo) {
     ProgramRun missing = runProgram(with({"--input", out_.file("none.txt")}), app_);
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("--input"), std::string::npos);
+
+    // Past the frame cap; and control bytes reach the terminal escaped.
+    std::ofstream(input) << "100000001 tap 1 2\n";
+    ProgramRun late = runProgram(with({"--input", input}), app_);
+    EXPECT_EQ(late.status, 2);
+    EXPECT_NE(late.err.find("input line 1"), std::string::npos) << late.err;
+    std::ofstream(input) << "3 jump \x1b[2J\x1b]0;owned\x07 \\ \x9b\n";
+    ProgramRun raw = runProgram(with({"--input", input}), app_);
+    EXPECT_EQ(raw.status, 2);
+    EXPECT_EQ(raw.err.find('\x1b'), std::string::npos) << "no escape byte reaches the terminal";
+    EXPECT_EQ(raw.err.find('\x07'), std::string::npos);
+    EXPECT_NE(raw.err.find("3 jump \\x1b[2J\\x1b]0;owned\\x07 \\\\ \\x9b"), std::string::npos) << raw.err;
+}
+
+// What only the game knows: its settings' keys and the files its content
+// root holds.
+TEST_F(ProgramTest, ArgumentsTheGameCannotTakeExitTwo) {
+    app_.adjustInfo = [](AppInfo& info) {
+        info.contentMarker = "sheet.png";
+        info.isSettingKey = [](const std::string& key) { return key == "Gun" || key == "Sound"; };
+    };
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"--set-int", "Gun=5", "--set-bool", "Sound=true"}, 0, ""},
+        {{"--set-int", "Gnu=5"}, 2, "\"Gnu\" is not a setting"},
+        {{"--set-bool", "Sond=true"}, 2, "--set-bool"},
+        {{"--set-string", "Note=x"}, 2, "--set-string"},
+        {{"--assets", out_.path()}, 2, "does not hold the game's files"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        ProgramRun r = runProgram(with(c.args), app_);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    }
+}
+
+// Long values that together pass the settings file's cap: the last ones
+// are refused.
+std::vector<std::string> manyLongValues() {
+    std::vector<std::string> args = {"--frames", "1"};
+    for (int i = 0; i < 20; ++i) {
+        args.push_back("--set-string");
+        args.push_back("Long" + std::to_string(i) + "=" + std::string(SettingsStore::kMaxValueBytes, 'v'));
+    }
+    return args;
 }
 
 TEST_F(ProgramTest, WhatCannotBeDoneEndsWithAMessageAndStatusTwo) {
@@ -238,6 +295,13 @@ TEST_F(ProgramTest, WhatCannotBeDoneEndsWithAMessageAndStatusTwo) {
         {"an input that is a folder", {"--input", folder}, "--input"},
         {"a script over the size cap", {"--input", huge}, "larger than"},
         {"a CA bundle that is missing", {"--ca-bundle", out_.file("none.pem")}, "--ca-bundle"},
+        {"a trace that cannot be written",
+         {"--frames", "3", "--set-int", "Gun=1", "--trace", "/dev/full"},
+         "/dev/full"},
+        {"a node dump that cannot be written", {"--frames", "3", "--dump-nodes", "1:/dev/full"}, "/dev/full"},
+        {"a screenshot the run ends before", {"--frames", "3", "--screenshot", "5:" + out_.file("x.png")}, "x.png"},
+        {"a node dump the run ends before", {"--frames", "3", "--dump-nodes", "5:" + out_.file("x.txt")}, "x.txt"},
+        {"a value the store refuses", manyLongValues(), "refused"},
         {"a CA bundle that is a folder", {"--ca-bundle", folder}, "--ca-bundle"},
     };
     for (const Case& c : cases) {
@@ -258,28 +322,34 @@ Scene* signallingScene(int signal) {
             SettingsStore& settings = Engine::instance()->settings();
             const int32_t frames = settings.getInt("frames") + 1;
             settings.setInt("frames", frames);
-            // Raised on the main thread, the signal is handled before the step
-            // goes on; sent to the process, it may wait for another thread.
+            // Raised on this thread, so the handler runs before the frame
+            // goes on (a signal sent to the process may reach another thread
+            // a few frames later).
             if (frames == 5) std::raise(signal);
         },
         0.0f, "tick");
     return s;
 }
 
-TEST_F(ProgramTest, SigtermAndSigintEndAHeadlessRunCleanly) {
-    for (int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+TEST_F(ProgramTest, QuitSignalsEndAHeadlessRunCleanly) {
+    const std::pair<int, const char*> signals[] = {
+        {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP (the terminal closed)"}, {SIGQUIT, "SIGQUIT"}};
+    for (const auto& [signal, name] : signals) {
+        SCOPED_TRACE(name);
         std::remove(data_.file("settings.xml").c_str());
-        app_.makeScene = [signal] { return signallingScene(signal); };
+        app_.makeScene = [signal = signal] { return signallingScene(signal); };
         ProgramRun r = runProgram(with({"--frames", "100000000"}), app_);
         EXPECT_EQ(r.status, 0) << r.err;
         // Ended at once, with the last frame's writes on disk.
         const int32_t frames = SettingsStore(data_.file("settings.xml")).getInt("frames");
         EXPECT_GE(frames, 5);
         EXPECT_LE(frames, 7);
+        EXPECT_TRUE(filesStartingWith(data_.file("settings.xml.tmp")).empty());
     }
     app_.makeScene = nullptr;
-    EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL) << "the default comes back after the run";
+    for (const auto& [signal, name] : signals) {
+        EXPECT_EQ(std::signal(signal, SIG_DFL), SIG_DFL) << name << ": the default comes back after the run";
+    }
 }
 
 // The script of ScriptedInputArrivesOnItsFrames, shortened: a tap and the

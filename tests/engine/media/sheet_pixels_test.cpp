@@ -26,10 +26,10 @@ protected:
         bool nearest;
     };
 
-    Picture draw(const std::string& frame, const Placement& p) {
-        boot([frame, p] {
+    Picture draw(const std::string& frame, const Placement& p, const std::string& sheet = "exact_sheet.plist") {
+        boot([frame, p, sheet] {
             Scene* s = Scene::create();
-            EXPECT_TRUE(Engine::instance()->spriteFrames()->addSpriteFramesWithFile("exact_sheet.plist"));
+            EXPECT_TRUE(Engine::instance()->spriteFrames()->addSpriteFramesWithFile(sheet));
             Sprite* sprite = Sprite::createWithSpriteFrameName(frame);
             EXPECT_NE(sprite, nullptr) << frame;
             if (sprite == nullptr) return s;
@@ -79,6 +79,24 @@ TEST_F(SheetPixels, EveryPackingOfAPictureDrawsTheUprightUntrimmedPixels) {
         EXPECT_TRUE(seen);
         for (const char* frame : {"trimmed.png", "rounded.png", "turned.png", "turned_trimmed.png"}) {
             EXPECT_TRUE(samePixels(plain, draw(frame, p))) << frame;
+        }
+    }
+}
+
+// The same frames as another packer lays them out, in a sheet of another
+// size (97 x 37, format 3) at other places: each draws the pixels it draws
+// from the first sheet, whatever its place and the sheet's size.
+TEST_F(SheetPixels, AnotherSheetLayoutDrawsTheSamePixels) {
+    const Placement placements[] = {
+        {"corner anchor, scale 1, smooth", Vec2(0, 0), 1.0f, false},
+        {"corner anchor, scale 2, sharp", Vec2(0, 0), 2.0f, true},
+        {"centred, scale 1, sharp", Vec2(0.5f, 0.5f), 1.0f, true},
+        {"centred, scale 3, smooth", Vec2(0.5f, 0.5f), 3.0f, false},
+    };
+    for (const Placement& p : placements) {
+        SCOPED_TRACE(p.what);
+        for (const char* frame : {"plain.png", "trimmed.png", "rounded.png", "turned.png", "turned_trimmed.png"}) {
+            EXPECT_TRUE(samePixels(draw(frame, p), draw(frame, p, "exact_sheet_wide.plist"))) << frame;
         }
     }
 }
