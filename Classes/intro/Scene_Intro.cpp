@@ -1,11 +1,17 @@
 #include "intro/Scene_Intro.h"
 
+#include <algorithm>
+#include <string>
+
 #include "base/SettingsKeys.h"
 #include "bridge/AdRequests.h"
 #include "engine/core/actions.h"
 #include "engine/core/engine.h"
 #include "engine/core/settings_store.h"
+#include "engine/media/label.h"
 #include "engine/media/sprite_frame_cache.h"
+#include "engine/media/texture.h"
+#include "game/Scene_MainGame.h"
 #include "menu/Scene_MainMenu.h"
 #include "sound/SE_Manager.h"
 #include "ui/BuildHelpers.h"
@@ -29,7 +35,47 @@ const NetworkStart kNetworks[] = {
     {SettingsKey::Ad_TrialPay, AD_TRIALPAY},
 };
 
+constexpr const char* kFont = "Fonts/ERASDEMI.ttf";
+constexpr const char* kSheet = "SpriteBatch/SpriteBatch.plist";
+constexpr const char* kSheetPicture = "SpriteBatch/SpriteBatch.png";
+constexpr const char* kBackground = "Background/mainmenu.png";
+
+// The faces of the menu, its panels, the round and the pause card, with the
+// letters their fixed texts are written in (numbers come with every face).
+// Rasterised here, a few letters a frame, so that no later screen pays for a
+// glyph the first time it shows one.
+struct FacePreparation {
+    int size;
+    int outline;
+    const char* letters;
+};
+const FacePreparation kFaces[] = {
+    {100, 5, "Tarvo LeapPusd"},
+    {70, 3, " PlayMoreGam"},
+    {60, 0, "DirectionJump"},
+    {50, 0, "SCOREBSTMore Coins+"},
+    {50, 3, " "},
+    {45, 0, " PlayStoreMoGd+"},
+    {45, 3, "Tap or press P to play on"},
+    {40, 0, "SuperSonicNativeXTapjoyVideoQuilletVunglWhiMobialPyInterstitial isreadyloading."},
+    {20, 0, "Selected"},
+};
+// Letters rasterised in one frame: a glyph of the largest face costs about
+// 0.1 ms with its outline, so a frame's share stays far inside its budget.
+constexpr size_t kLettersPerFrame = 8;
+
+// How many loading frames the faces take, chunk by chunk.
+size_t faceChunks(const FacePreparation& face) {
+    const size_t n = std::char_traits<char>::length(face.letters);
+    return n == 0 ? 1 : (n + kLettersPerFrame - 1) / kLettersPerFrame;
+}
+
 }  // namespace
+
+void Scene_Intro::loadEverything() {
+    for (int piece = 0; loadPiece(piece); ++piece) {
+    }
+}
 
 engine::Scene* Scene_Intro::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -71,6 +117,14 @@ void Scene_Intro::loadingStep() {
         settings.setBool(SettingsKey::heroUnlock(0), true);
     }
 
+    // The long decodes start on worker threads now; the frames that use
+    // them only wait for what is left.
+    engine::Engine* engine = engine::Engine::instance();
+    if (engine->textures() != nullptr) {
+        engine->textures()->prefetch(kSheetPicture);
+        engine->textures()->prefetch(kBackground);
+    }
+
     // Both run at the layer's next action step, before any timer set here.
     if (engine::Action* resources = engine::CallBack::create([this] { resourceStep(); })) runAction(resources);
     if (engine::Action* ads = engine::CallBack::create([this] { adStep(); })) runAction(ads);
@@ -79,11 +133,57 @@ void Scene_Intro::loadingStep() {
 }
 
 void Scene_Intro::resourceStep() {
-    SE_Manager::preloadAllSound();
+    // One piece a frame, from this one on, so that no frame of the intro
+    // misses its picture while loading; the count of frames is fixed, so a
+    // headless run stays a function of its inputs.
+    nextPiece = 0;
+    if (!loadPiece(nextPiece++)) {
+        ++loadingDoneCount;
+        return;
+    }
+    schedule(
+        [this](float) {
+            if (loadPiece(nextPiece++)) return;
+            unschedule("loadingPieces");
+            ++loadingDoneCount;
+        },
+        0.0f, "loadingPieces");
+}
+
+bool Scene_Intro::loadPiece(int piece) {
     engine::Engine* engine = engine::Engine::instance();
-    if (engine->spriteFrames() != nullptr)
-        engine->spriteFrames()->addSpriteFramesWithFile("SpriteBatch/SpriteBatch.plist");
-    ++loadingDoneCount;
+    if (engine == nullptr) return false;
+    switch (piece) {
+        case 0:
+            SE_Manager::preloadAllSound();
+            return true;
+        case 1:
+            if (engine->spriteFrames() != nullptr) engine->spriteFrames()->addSpriteFramesWithFile(kSheet);
+            return true;
+        case 2:
+            if (engine->textures() != nullptr) engine->textures()->addImage(kBackground);
+            return true;
+        case 3:
+            Scene_MainGame::prefillShurikens();
+            return true;
+        default:
+            break;
+    }
+    // Then the faces, a few letters a frame.
+    size_t chunk = static_cast<size_t>(piece - 4);
+    for (const FacePreparation& face : kFaces) {
+        const size_t chunks = faceChunks(face);
+        if (chunk >= chunks) {
+            chunk -= chunks;
+            continue;
+        }
+        const std::string letters(face.letters);
+        const size_t from = std::min(letters.size(), chunk * kLettersPerFrame);
+        engine::Label::prepareFace(kFont, static_cast<float>(face.size), static_cast<float>(face.outline),
+                                   letters.substr(from, kLettersPerFrame));
+        return true;
+    }
+    return false;
 }
 
 void Scene_Intro::adStep() {

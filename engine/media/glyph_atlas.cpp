@@ -82,6 +82,14 @@ GlyphAtlas::Face* GlyphAtlas::face(const std::string& key, const std::string& pa
     }
     Face* result = made.get();
     faces_[key] = std::move(made);  // a failure is remembered too
+    if (result != nullptr) {
+        prepare(*result, kNumberCharacters);
+        for (const char* l = kNumberCharacters; *l != '\0'; ++l) {
+            for (const char* r = kNumberCharacters; *r != '\0'; ++r) {
+                kerning(*result, static_cast<unsigned char>(*l), static_cast<unsigned char>(*r));
+            }
+        }
+    }
     return result;
 }
 
@@ -105,9 +113,44 @@ int GlyphAtlas::kerning(Face& face, uint32_t left, uint32_t right) {
     // SDL_ttf shapes a whole run but tells no pair adjustments apart, so a
     // pair's is what the run of two measures beyond its glyphs alone.
     const uint32_t pair[2] = {left, right};
-    const int k = widthOf(face.plain, pair, 2) - widthOf(face.plain, pair, 1) - widthOf(face.plain, pair + 1, 1);
+    const int k = widthOf(face.plain, pair, 2) - soloWidth(face, left) - soloWidth(face, right);
     face.kerning.emplace(key, k);
     return k;
+}
+
+int GlyphAtlas::soloWidth(Face& face, uint32_t codepoint) {
+    metrics(face, codepoint);
+    Face::Metrics& m = face.glyphs[codepoint];
+    if (m.soloWidth < 0) m.soloWidth = widthOf(face.plain, &codepoint, 1);
+    return m.soloWidth;
+}
+
+void GlyphAtlas::prepare(Face& face, const std::string& characters) {
+    const auto* p = reinterpret_cast<const unsigned char*>(characters.data());
+    const auto* end = p + characters.size();
+    while (p < end) {
+        // Enough UTF-8 for what a loading screen names; a stray byte is skipped.
+        uint32_t cp = *p;
+        int extra = 0;
+        if (cp >= 0xF0) {
+            cp &= 0x07;
+            extra = 3;
+        } else if (cp >= 0xE0) {
+            cp &= 0x0F;
+            extra = 2;
+        } else if (cp >= 0xC0) {
+            cp &= 0x1F;
+            extra = 1;
+        } else if (cp >= 0x80) {
+            ++p;
+            continue;
+        }
+        if (end - p <= extra) break;
+        for (int i = 1; i <= extra; ++i) cp = (cp << 6) | (p[i] & 0x3F);
+        p += extra + 1;
+        fill(face, cp);
+        stroke(face, cp);
+    }
 }
 
 const AtlasGlyph& GlyphAtlas::fill(Face& face, uint32_t codepoint) {

@@ -3,7 +3,11 @@
 // with one outline width; each glyph of a face is rendered white (tinted by
 // the vertex colour when drawn) on first use, its fill and, for an outlined
 // face, its outline apart. All faces share the pages, so every label of a
-// screen batches into one draw call while the first page has room.
+// screen batches into one draw call while the first page has room. A face
+// rasterises the characters of numbers (kNumberCharacters: digits, the
+// thousands comma and the minus sign) with the spacing of every pair of them
+// as it opens, so a score, a balance or a price that counts up never
+// rasterises or measures anything in the middle of play.
 // Internal to engine_media. Main thread only.
 #pragma once
 
@@ -40,6 +44,7 @@ public:
 
         struct Metrics {
             int advance = 0, minX = 0, maxX = 0;
+            int soloWidth = -1;  // what SDL_ttf measures for the glyph alone; -1 until asked
             bool hasFill = false, hasStroke = false;
             AtlasGlyph fill, stroke;
         };
@@ -68,12 +73,20 @@ public:
     const AtlasGlyph& fill(Face& face, uint32_t codepoint);
     const AtlasGlyph& stroke(Face& face, uint32_t codepoint);
 
+    /// Rasterises every glyph of `characters` (UTF-8) in `face`, fill and
+    /// outline, so a label showing them later rasterises nothing. For
+    /// loading screens: a glyph costs tens of microseconds the first time.
+    void prepare(Face& face, const std::string& characters);
+
     size_t pageCount() const { return pages_.size(); }
 
     static constexpr int kPageSize = 1024;
+    /// The characters any number the game shows is written with.
+    static constexpr const char* kNumberCharacters = "0123456789,-";
 
 private:
     AtlasGlyph rasterise(TTF_Font* font, uint32_t codepoint);
+    int soloWidth(Face& face, uint32_t codepoint);
     bool place(int w, int h, int& x, int& y);
     bool addPage();
 

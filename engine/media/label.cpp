@@ -77,6 +77,19 @@ Label* Label::createWithDefinition(const std::string& text, const FontDefinition
     return engine::createWith(&Label::initWithDefinition, text, definition);
 }
 
+void Label::prepareFace(const std::string& fontFile, float fontSize, float outlineWidth,
+                        const std::string& characters) {
+    MediaBackend* backend = MediaBackend::current();
+    if (backend == nullptr) return;
+    // The same rounding as a label's own, so the face is the one it uses.
+    const int pixels = std::max(1, static_cast<int>(std::lround(fontSize)));
+    const int outline = outlineWidth > 0.0f ? std::max(0, static_cast<int>(std::lround(outlineWidth))) : 0;
+    std::string key;
+    GlyphAtlas::faceKey(key, fontFile, pixels, outline);
+    GlyphAtlas& atlas = backend->glyphAtlas();
+    if (GlyphAtlas::Face* face = atlas.face(key, fontFile, pixels, outline)) atlas.prepare(*face, characters);
+}
+
 bool Label::init() {
     if (!Node::init()) return false;
     setAnchorPoint(Vec2(0.5f, 0.5f));

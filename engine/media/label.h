@@ -38,6 +38,13 @@ public:
                                 Size dimensions = Size(), TextHAlignment h = TextHAlignment::Left,
                                 TextVAlignment v = TextVAlignment::Top);
     static Label* createWithDefinition(const std::string& text, const FontDefinition& definition);
+    /// Opens the face that a label of `fontFile` at `fontSize` (outlined
+    /// `outlineWidth` wide, 0 for none) draws with, numbers and all, and
+    /// rasterises the glyphs of `characters` (UTF-8) in it: what a loading
+    /// screen does so that the screens after it rasterise nothing new. A
+    /// missing font is logged once, as for a label.
+    static void prepareFace(const std::string& fontFile, float fontSize, float outlineWidth,
+                            const std::string& characters);
     bool init() override;
     bool initWithDefinition(const std::string& text, const FontDefinition& definition);
     ~Label() override;

@@ -50,6 +50,13 @@ public:
     /// Loads on a worker thread; `done` runs on the main thread with the
     /// texture or null.
     virtual void addImageAsync(const std::string& path, std::function<void(Texture*)> done) = 0;
+    /// Starts decoding `path` on a worker thread and returns at once; a
+    /// later addImage of it waits only for what is left of that decode. The
+    /// texture is still made on the frame that asks for it, so a loading
+    /// screen keeps the long decode off its frames without the order of
+    /// events depending on the machine's speed. Nothing when the texture is
+    /// known or being decoded already.
+    virtual void prefetch(const std::string& path) { (void)path; }
     virtual Texture* getTextureForKey(const std::string& path) const = 0;
     /// Drops every texture that nothing but the cache holds.
     virtual void removeUnusedTextures() = 0;
