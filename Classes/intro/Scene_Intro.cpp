@@ -41,32 +41,35 @@ constexpr const char* kSheetPicture = "SpriteBatch/SpriteBatch.png";
 constexpr const char* kBackground = "Background/mainmenu.png";
 
 // The faces of the menu, its panels, the round and the pause card, with the
-// letters their fixed texts are written in (numbers come with every face).
-// Rasterised here, a few letters a frame, so that no later screen pays for a
-// glyph the first time it shows one.
+// fixed texts they show (numbers come with every face). Rasterised and
+// measured here, a few letters a frame, so that no later screen pays for a
+// glyph or a pair of letters the first time it shows one. A text missing
+// here only costs that screen its first showing.
 struct FacePreparation {
     int size;
     int outline;
-    const char* letters;
+    const char* texts;
 };
 const FacePreparation kFaces[] = {
-    {100, 5, "Tarvo LeapPusd"},
-    {70, 3, " PlayMoreGam"},
-    {60, 0, "DirectionJump"},
-    {50, 0, "SCOREBSTMore Coins+"},
-    {50, 3, " "},
-    {45, 0, " PlayStoreMoGd+"},
+    {100, 5, "Tarvo Leap\nPaused"},
+    {70, 3, " Play More Game "},
+    {60, 0, "Direction\nJump"},
+    {50, 0, "SCORE\nBEST\nMore Coins +"},
+    {45, 0, "Play\nStore\nMore\nGold+"},
     {45, 3, "Tap or press P to play on"},
-    {40, 0, "SuperSonicNativeXTapjoyVideoQuilletVunglWhiMobialPyInterstitial isreadyloading."},
+    {40, 0,
+     "Supersonic is ready\nSupersonic is loading...\nNativeX\nTapjoy\nVideo\nQuillet\nVungle\nWhiteMobi\n"
+     "TrialPay\nInterstitial is ready"},
     {20, 0, "Selected"},
 };
-// Letters rasterised in one frame: a glyph of the largest face costs about
-// 0.1 ms with its outline, so a frame's share stays far inside its budget.
+// Characters prepared in one frame: a glyph of the largest face costs about
+// 0.1 ms with its outline and a pair a few microseconds, so a frame's share
+// stays far inside its budget.
 constexpr size_t kLettersPerFrame = 8;
 
-// How many loading frames the faces take, chunk by chunk.
+// How many loading frames a face takes.
 size_t faceChunks(const FacePreparation& face) {
-    const size_t n = std::char_traits<char>::length(face.letters);
+    const size_t n = std::char_traits<char>::length(face.texts);
     return n == 0 ? 1 : (n + kLettersPerFrame - 1) / kLettersPerFrame;
 }
 
@@ -177,10 +180,11 @@ bool Scene_Intro::loadPiece(int piece) {
             chunk -= chunks;
             continue;
         }
-        const std::string letters(face.letters);
-        const size_t from = std::min(letters.size(), chunk * kLettersPerFrame);
+        const std::string texts(face.texts);
+        const size_t from = std::min(texts.size(), chunk * kLettersPerFrame);
+        // One character more than the chunk: the pair across its end.
         engine::Label::prepareFace(kFont, static_cast<float>(face.size), static_cast<float>(face.outline),
-                                   letters.substr(from, kLettersPerFrame));
+                                   texts.substr(from, kLettersPerFrame + 1));
         return true;
     }
     return false;

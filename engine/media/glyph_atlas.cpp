@@ -125,9 +125,10 @@ int GlyphAtlas::soloWidth(Face& face, uint32_t codepoint) {
     return m.soloWidth;
 }
 
-void GlyphAtlas::prepare(Face& face, const std::string& characters) {
-    const auto* p = reinterpret_cast<const unsigned char*>(characters.data());
-    const auto* end = p + characters.size();
+void GlyphAtlas::prepare(Face& face, const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    uint32_t previous = 0;  // 0: no glyph before this one on its line
     while (p < end) {
         // Enough UTF-8 for what a loading screen names; a stray byte is skipped.
         uint32_t cp = *p;
@@ -148,8 +149,14 @@ void GlyphAtlas::prepare(Face& face, const std::string& characters) {
         if (end - p <= extra) break;
         for (int i = 1; i <= extra; ++i) cp = (cp << 6) | (p[i] & 0x3F);
         p += extra + 1;
+        if (cp == '\n') {
+            previous = 0;
+            continue;
+        }
         fill(face, cp);
         stroke(face, cp);
+        if (previous != 0) kerning(face, previous, cp);
+        previous = cp;
     }
 }
 

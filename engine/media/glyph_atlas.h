@@ -73,10 +73,11 @@ public:
     const AtlasGlyph& fill(Face& face, uint32_t codepoint);
     const AtlasGlyph& stroke(Face& face, uint32_t codepoint);
 
-    /// Rasterises every glyph of `characters` (UTF-8) in `face`, fill and
-    /// outline, so a label showing them later rasterises nothing. For
+    /// Rasterises every glyph of `text` (UTF-8) in `face`, fill and outline,
+    /// and measures the spacing of each pair of neighbours on a line, so a
+    /// label showing that text later rasterises and measures nothing. For
     /// loading screens: a glyph costs tens of microseconds the first time.
-    void prepare(Face& face, const std::string& characters);
+    void prepare(Face& face, const std::string& text);
 
     size_t pageCount() const { return pages_.size(); }
 

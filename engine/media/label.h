@@ -42,7 +42,8 @@ public:
     /// `outlineWidth` wide, 0 for none) draws with, numbers and all, and
     /// rasterises the glyphs of `characters` (UTF-8) in it: what a loading
     /// screen does so that the screens after it rasterise nothing new. A
-    /// missing font is logged once, as for a label.
+    /// missing font is logged once, as for a label. The spacing of each
+    /// pair of neighbours in `characters` is measured too: pass whole words.
     static void prepareFace(const std::string& fontFile, float fontSize, float outlineWidth,
                             const std::string& characters);
     bool init() override;
