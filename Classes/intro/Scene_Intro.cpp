@@ -58,8 +58,10 @@ const FacePreparation kFaces[] = {
     {45, 0, "Play\nStore\nMore\nGold+"},
     {45, 3, "Tap or press P to play on"},
     {40, 0,
-     "Supersonic is ready\nSupersonic is loading...\nNativeX\nTapjoy\nVideo\nQuillet\nVungle\nWhiteMobi\n"
-     "TrialPay\nInterstitial is ready"},
+     "Supersonic is ready\nSupersonic is loading...\nNativeX is ready\nNativeX is loading...\n"
+     "Tapjoy is ready\nTapjoy is loading...\nVideo is ready\nVideo is loading...\nQuillet is ready\n"
+     "Quillet is loading...\nVungle is ready\nVungle is loading...\nWhiteMobi is ready\nWhiteMobi is loading...\n"
+     "TrialPay is ready\nTrialPay is loading...\nInterstitial is ready\nInterstitial is loading..."},
     {20, 0, "Selected"},
 };
 // Characters prepared in one frame: a glyph of the largest face costs about

@@ -13,6 +13,11 @@ namespace engine {
 
 namespace {
 
+// The characters and lines a label makes room for whatever it shows first:
+// a score, a balance or a price fits, thousands separators and all.
+constexpr size_t kUsualLength = 16;
+constexpr size_t kUsualLines = 4;
+
 // Decodes UTF-8 into `out` (cleared first); a malformed byte reads as U+FFFD.
 void decodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
     out.clear();
@@ -283,11 +288,18 @@ void Label::render() {
     GlyphAtlas& atlas = backend->glyphAtlas();
     const int outline = face->outline;
     const int lineWidth = static_cast<int>(std::floor(std::max(0.0f, definition_.dimensions.width)));
+    // Room made once for the text's length (a UTF-8 text has no more
+    // characters than bytes) and at least kUsualLength, so that a number
+    // counting up to a longer one does not grow the storage mid-play.
+    const size_t room = std::max(text_.size(), kUsualLength);
+    codepoints_.reserve(room);
+    pens_.reserve(room);
+    lines_.reserve(kUsualLines);
     decodeUtf8(text_, codepoints_);
     pens_.resize(codepoints_.size());
     // At most one quad a glyph for each pass: room made once, not grown
     // glyph by glyph.
-    quads_.reserve(codepoints_.size() * (outline > 0 ? 2 : 1));
+    quads_.reserve(room * (outline > 0 ? 2 : 1));
     layoutLines(lineWidth);
     lineCount_ = static_cast<int>(lines_.size());
 

@@ -117,10 +117,19 @@ TEST_F(Intro, TheMenuComesAfterBothStepsAndNoEarlierThanTwoAndAHalfSeconds) {
     step();
     EXPECT_NE(intro(), nullptr);
 
-    // Loading step at 0.5 s; resource and ad steps one frame later.
+    // Loading step at 0.5 s; the ad step one frame later, the resources a
+    // piece a frame from then on, all done well before the 2 s are up.
     step(35);
     ASSERT_NE(intro(), nullptr);
-    EXPECT_EQ(intro()->getLoadingDoneCount(), 2);
+    EXPECT_GE(intro()->getLoadingDoneCount(), 1);
+    int frames = 35;
+    while (intro() != nullptr && intro()->getLoadingDoneCount() < 2 && frames < 120) {
+        step();
+        ++frames;
+    }
+    ASSERT_NE(intro(), nullptr);
+    EXPECT_EQ(intro()->getLoadingDoneCount(), 2) << "after " << frames << " frames";
+    EXPECT_LT(frames, 120);
     EXPECT_NE(engine().spriteFrames()->getSpriteFrameByName("Char_00/Idle_000.png"), nullptr);
 
     stepUntilMenu();
