@@ -21,8 +21,12 @@ public:
     void setNearestFilter(bool on);
     bool isNearestFilter() const { return nearest_; }
     const std::string& getPath() const { return path_; }
+    /// Every texel fully opaque: drawn untinted by alpha, it needs no
+    /// blending, which saves the renderer reading what lies beneath.
+    bool isOpaque() const { return opaque_; }
 
     // Back-end side (media layer only).
+    void setOpaque(bool opaque) { opaque_ = opaque; }
     void* backendHandle() const { return handle_; }
     void setBackendHandle(void* handle, void (*destroy)(void*));
     ~Texture() override;
@@ -36,6 +40,7 @@ private:
     std::string path_;
     Size size_;
     bool nearest_ = false;
+    bool opaque_ = false;
     void* handle_ = nullptr;
     void (*destroy_)(void*) = nullptr;
 };
