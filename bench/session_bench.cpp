@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < first.loadUs.size(); ++i) {
         for (int r = 0; r < runs; ++r) times[static_cast<size_t>(r)] = done[static_cast<size_t>(r)].loadUs[i];
         const double m = median(times);
-        if (explain && m > kLoadGoalUs) std::fprintf(stderr, "load frame %zu: %.0f us\n", i, m);
+        if (explain && m > (std::getenv("TARVO_BENCH_LOAD_US") ? std::atof(std::getenv("TARVO_BENCH_LOAD_US")) : kLoadGoalUs)) std::fprintf(stderr, "load frame %zu: %.0f us\n", i, m);
         load = std::max(load, m);
     }
     double worst = 0.0, worstPlay = 0.0, worstWall = 0.0;

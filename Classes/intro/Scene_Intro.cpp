@@ -64,15 +64,20 @@ const FacePreparation kFaces[] = {
      "TrialPay is ready\nTrialPay is loading...\nInterstitial is ready\nInterstitial is loading..."},
     {20, 0, "Selected"},
 };
-// Characters prepared in one frame: a glyph of the largest face costs about
-// 0.1 ms with its outline and a pair a few microseconds, so a frame's share
-// stays far inside its budget.
-constexpr size_t kLettersPerFrame = 8;
+// Characters prepared in one frame, fewer the larger the face: a glyph of
+// the largest face costs about 0.2 ms with its outline, a small one a tenth
+// of that, and a pair a few microseconds, so a frame's share stays well
+// inside a frame at 240 Hz.
+constexpr int kLetterPixelsPerFrame = 640;
+size_t lettersPerFrame(const FacePreparation& face) {
+    return static_cast<size_t>(std::max(4, kLetterPixelsPerFrame / std::max(1, face.size)));
+}
 
-// How many loading frames a face takes.
+// How many loading frames a face takes: its numbers, then its texts.
 size_t faceChunks(const FacePreparation& face) {
     const size_t n = std::char_traits<char>::length(face.texts);
-    return n == 0 ? 1 : (n + kLettersPerFrame - 1) / kLettersPerFrame;
+    const size_t per = lettersPerFrame(face);
+    return engine::Label::numberPieces().size() + (n + per - 1) / per;
 }
 
 }  // namespace
@@ -142,10 +147,6 @@ void Scene_Intro::resourceStep() {
     // misses its picture while loading; the count of frames is fixed, so a
     // headless run stays a function of its inputs.
     nextPiece = 0;
-    if (!loadPiece(nextPiece++)) {
-        ++loadingDoneCount;
-        return;
-    }
     schedule(
         [this](float) {
             if (loadPiece(nextPiece++)) return;
@@ -157,39 +158,49 @@ void Scene_Intro::resourceStep() {
 
 bool Scene_Intro::loadPiece(int piece) {
     engine::Engine* engine = engine::Engine::instance();
-    if (engine == nullptr) return false;
-    switch (piece) {
-        case 0:
-            SE_Manager::preloadAllSound();
-            return true;
-        case 1:
-            if (engine->spriteFrames() != nullptr) engine->spriteFrames()->addSpriteFramesWithFile(kSheet);
-            return true;
-        case 2:
-            if (engine->textures() != nullptr) engine->textures()->addImage(kBackground);
-            return true;
-        case 3:
-            Scene_MainGame::prefillShurikens();
-            return true;
-        default:
-            break;
+    if (engine == nullptr || piece < 0) return false;
+    if (piece == 0) {
+        SE_Manager::preloadAllSound();
+        return true;
     }
-    // Then the faces, a few letters a frame.
-    size_t chunk = static_cast<size_t>(piece - 4);
+    // Then the faces, a few letters a frame: a second or so, in which the
+    // pictures finish decoding on their threads.
+    size_t chunk = static_cast<size_t>(piece - 1);
     for (const FacePreparation& face : kFaces) {
         const size_t chunks = faceChunks(face);
         if (chunk >= chunks) {
             chunk -= chunks;
             continue;
         }
+        const std::vector<std::string>& numbers = engine::Label::numberPieces();
+        const float size = static_cast<float>(face.size), outline = static_cast<float>(face.outline);
+        if (chunk < numbers.size()) {
+            engine::Label::prepareFace(kFont, size, outline, numbers[chunk]);
+            return true;
+        }
+        chunk -= numbers.size();
         const std::string texts(face.texts);
-        const size_t from = std::min(texts.size(), chunk * kLettersPerFrame);
+        const size_t per = lettersPerFrame(face);
+        const size_t from = std::min(texts.size(), chunk * per);
         // One character more than the chunk: the pair across its end.
-        engine::Label::prepareFace(kFont, static_cast<float>(face.size), static_cast<float>(face.outline),
-                                   texts.substr(from, kLettersPerFrame + 1));
+        engine::Label::prepareFace(kFont, size, outline, texts.substr(from, per + 1));
         return true;
     }
-    return false;
+    // Last the pictures, decoded by now, and the pool, whose shurikens
+    // need the sheet.
+    switch (chunk) {
+        case 0:
+            if (engine->spriteFrames() != nullptr) engine->spriteFrames()->addSpriteFramesWithFile(kSheet);
+            return true;
+        case 1:
+            if (engine->textures() != nullptr) engine->textures()->addImage(kBackground);
+            return true;
+        case 2:
+            Scene_MainGame::prefillShurikens();
+            return true;
+        default:
+            return false;
+    }
 }
 
 void Scene_Intro::adStep() {

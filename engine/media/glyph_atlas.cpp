@@ -66,9 +66,34 @@ void GlyphAtlas::faceKey(std::string& out, const std::string& path, int size, in
     out += numbers;
 }
 
-GlyphAtlas::Face* GlyphAtlas::face(const std::string& key, const std::string& path, int size, int outline) {
+const std::vector<std::string>& GlyphAtlas::numberPieces() {
+    static const std::vector<std::string> pieces = [] {
+        const std::string all(kNumberCharacters);
+        const size_t half = all.size() / 2;
+        std::string pairs;
+        for (char l : all) {
+            for (char r : all) {
+                pairs += l;
+                pairs += r;
+                pairs += '\n';
+            }
+        }
+        return std::vector<std::string>{all.substr(0, half), all.substr(half), pairs};
+    }();
+    return pieces;
+}
+
+GlyphAtlas::Face* GlyphAtlas::face(const std::string& key, const std::string& path, int size, int outline,
+                                   bool withNumbers) {
     auto it = faces_.find(key);
-    if (it != faces_.end()) return it->second.get();
+    if (it != faces_.end()) {
+        Face* known = it->second.get();
+        if (known != nullptr && withNumbers && !known->numbersReady) {
+            known->numbersReady = true;
+            for (const std::string& piece : numberPieces()) prepare(*known, piece);
+        }
+        return known;
+    }
     std::unique_ptr<Face> made;
     TTF_Font* plain = backend_.font(path, size, 0);
     TTF_Font* outlined = outline > 0 ? backend_.font(path, size, outline) : nullptr;
@@ -82,13 +107,9 @@ GlyphAtlas::Face* GlyphAtlas::face(const std::string& key, const std::string& pa
     }
     Face* result = made.get();
     faces_[key] = std::move(made);  // a failure is remembered too
-    if (result != nullptr) {
-        prepare(*result, kNumberCharacters);
-        for (const char* l = kNumberCharacters; *l != '\0'; ++l) {
-            for (const char* r = kNumberCharacters; *r != '\0'; ++r) {
-                kerning(*result, static_cast<unsigned char>(*l), static_cast<unsigned char>(*r));
-            }
-        }
+    if (result != nullptr && withNumbers) {
+        result->numbersReady = true;
+        for (const std::string& piece : numberPieces()) prepare(*result, piece);
     }
     return result;
 }

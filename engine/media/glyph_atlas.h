@@ -41,6 +41,7 @@ public:
         int outline = 0;
         int height = 0;    // of one line of the plain font
         int lineSkip = 0;  // from one baseline to the next
+        bool numbersReady = false;
 
         struct Metrics {
             int advance = 0, minX = 0, maxX = 0;
@@ -63,7 +64,14 @@ public:
     /// The face under `key` (made by faceKey from the same three values),
     /// opened on first use; null when the font cannot be opened (logged once
     /// by the font cache). Faces live as long as the atlas.
-    Face* face(const std::string& key, const std::string& path, int size, int outline);
+    /// A face opened for a label comes with its numbers (kNumberCharacters
+    /// and every pair of them) ready; `withNumbers` false leaves them to
+    /// prepare() calls of the caller's own, a piece at a time (loading).
+    Face* face(const std::string& key, const std::string& path, int size, int outline, bool withNumbers = true);
+    /// kNumberCharacters and every ordered pair of them, as texts for
+    /// prepare() of a loading frame's size each: the glyphs in two halves,
+    /// then the pairs.
+    static const std::vector<std::string>& numberPieces();
 
     /// The glyph's metrics, measured on first use.
     const Face::Metrics& metrics(Face& face, uint32_t codepoint);

@@ -92,7 +92,11 @@ void Label::prepareFace(const std::string& fontFile, float fontSize, float outli
     std::string key;
     GlyphAtlas::faceKey(key, fontFile, pixels, outline);
     GlyphAtlas& atlas = backend->glyphAtlas();
-    if (GlyphAtlas::Face* face = atlas.face(key, fontFile, pixels, outline)) atlas.prepare(*face, characters);
+    if (GlyphAtlas::Face* face = atlas.face(key, fontFile, pixels, outline, false)) atlas.prepare(*face, characters);
+}
+
+const std::vector<std::string>& Label::numberPieces() {
+    return GlyphAtlas::numberPieces();
 }
 
 bool Label::init() {
