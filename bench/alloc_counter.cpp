@@ -1,5 +1,8 @@
 #include "alloc_counter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -22,8 +25,25 @@ namespace {
 std::atomic<bool> gCounting{false};
 std::atomic<size_t> gAllocations{0};
 
+std::atomic<int> gToPrint{0};
+thread_local bool tPrinting = false;
+
+// The stack of one allocation; allocations made while printing it (the
+// unwinder's own) are not printed.
+void printStack() {
+    tPrinting = true;
+    void* frames[32];
+    const int n = backtrace(frames, 32);
+    backtrace_symbols_fd(frames, n, STDERR_FILENO);
+    static const char kEnd[] = "--\n";
+    if (::write(STDERR_FILENO, kEnd, sizeof kEnd - 1) < 0) {
+    }
+    tPrinting = false;
+}
+
 inline void count() {
     if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gToPrint.load(std::memory_order_relaxed) > 0 && !tPrinting && gToPrint.fetch_sub(1) > 0) printStack();
 }
 }  // namespace
 
@@ -38,6 +58,16 @@ size_t stopCountingAllocations() {
 }
 size_t allocationsSoFar() {
     return gAllocations.load();
+}
+void printNextAllocations(int count) {
+    if (count > 0) {
+        // The unwinder loads its library on first use: not inside a count.
+        void* warm[1];
+        tPrinting = true;
+        backtrace(warm, 1);
+        tPrinting = false;
+    }
+    gToPrint.store(count);
 }
 }  // namespace bench
 

@@ -15,5 +15,10 @@ void startCountingAllocations();
 size_t stopCountingAllocations();
 /// Allocations counted so far, without stopping.
 size_t allocationsSoFar();
+/// Prints the call stack of each of the next `count` allocations (any
+/// thread) to standard error, for finding where a frame allocates. The
+/// program must be linked with its symbols exported (ENABLE_EXPORTS) for
+/// the stacks to name its own functions.
+void printNextAllocations(int count);
 
 }  // namespace bench

@@ -2,8 +2,11 @@
 // round) for many frames, and the process's memory is read from
 // /proc/self/status after the first 30,000 frames and at the end. The goal is
 // a flat line: the peak at the end within 2 MiB of the peak after 30,000.
-//   autoplay_soak [FRAMES] [SEED]     (defaults: 600000 frames, seed 1)
-// Prints the rounds played and both readings; exits 1 when the goal is missed.
+//   autoplay_soak [--java] [FRAMES] [SEED]     (defaults: 600000 frames, seed 1)
+// --java runs the game's Java part in a JVM of its own, as the desktop game
+// does; without it every Java call is a no-op. Prints the rounds played and
+// both readings, and the peak against its ceiling (48 MiB without the Java
+// part, 64 MiB with it); exits 1 when the peak grew or is over its ceiling.
 // Under AddressSanitizer, freed memory is held back for a while; run it with
 // ASAN_OPTIONS=quarantine_size_mb=0 for a reading that means something.
 #include <cerrno>
@@ -18,6 +21,7 @@
 #include <system_error>
 
 #include "app/GameApplication.h"
+#include "bridge/JavaBridge.h"
 #include "engine/core/log.h"
 #include "engine/host/runtime.h"
 #include "game/AutoPlayer.h"
@@ -26,6 +30,8 @@ namespace {
 
 constexpr long kWarmUpFrames = 30000;
 constexpr long kGoalKiB = 2 * 1024;
+constexpr long kPeakKiB = 48 * 1024;
+constexpr long kPeakWithJavaKiB = 64 * 1024;
 
 struct Memory {
     long peakKiB = 0;      // VmHWM
@@ -52,6 +58,12 @@ void report(const char* when, long frame, int rounds, const Memory& m) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool java = false;
+    if (argc > 1 && std::strcmp(argv[1], "--java") == 0) {
+        java = true;
+        --argc;
+        ++argv;
+    }
     const long frames = argc > 1 ? std::atol(argv[1]) : 600000;
     const uint32_t seed = argc > 2 ? static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)) : 1u;
     if (frames < kWarmUpFrames) {
@@ -69,9 +81,16 @@ int main(int argc, char** argv) {
     const std::filesystem::path data = pattern;
     std::error_code ignored;
 
+    // The JVM the desktop game starts, with the same options, before the
+    // runtime (the bridge binds its callbacks as the VM starts).
+    if (java && !startJavaBridge(TARVO_JAR_PATH)) {
+        std::fprintf(stderr, "autoplay_soak: the Java part did not start\n");
+        return 1;
+    }
+
     engine::RuntimeOptions options;
     options.headless = true;
-    options.noJava = true;
+    options.noJava = !java;
     options.seed = seed;
     options.dataDir = data.string();
     const char* assets = std::getenv("TARVO_ASSETS");
@@ -107,5 +126,9 @@ int main(int argc, char** argv) {
     const bool flat = growth <= kGoalKiB;
     std::printf("rounds played: %d; peak grew by %ld KiB after the first %ld frames (goal: at most %ld): %s\n", rounds,
                 growth, kWarmUpFrames, kGoalKiB, flat ? "flat" : "GROWING");
-    return flat ? 0 : 1;
+    const long ceiling = java ? kPeakWithJavaKiB : kPeakKiB;
+    const bool under = end.peakKiB <= ceiling;
+    std::printf("peak_kib=%ld %s the Java part (goal: at most %ld): %s\n", end.peakKiB, java ? "with" : "without",
+                ceiling, under ? "met" : "OVER");
+    return flat && under ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // A headless run of the game for benchmarks: the real engine on the real
-// assets in a scratch data folder, the sprite sheet loaded as the intro does,
-// and a first scene chosen by the benchmark.
+// assets in a scratch data folder, everything the intro loads loaded (the
+// sounds, the sprite sheet, the shuriken pool, the text faces), and a first
+// scene chosen by the benchmark.
 #pragma once
 
 #include <chrono>
@@ -17,7 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/view.h"
 #include "engine/host/runtime.h"
-#include "engine/media/sprite_frame_cache.h"
+#include "intro/Scene_Intro.h"
 
 namespace bench {
 
@@ -88,7 +89,7 @@ private:
         bool applicationDidFinishLaunching() override {
             engine::Engine* e = engine::Engine::instance();
             e->view().setDesignResolution(640.0f, 1136.0f, engine::FitPolicy::FixedHeight);
-            e->spriteFrames()->addSpriteFramesWithFile("SpriteBatch/SpriteBatch.plist");
+            Scene_Intro::loadEverything();
             e->runWithScene(makeScene());
             return true;
         }

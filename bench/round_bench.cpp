@@ -10,6 +10,7 @@
 // measured rounds. Goals: no allocation on a frame without a scene change,
 // no frame slower than 20 us.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -214,17 +215,26 @@ private:
         frames.push_back(step());
     }
 
+    // A frame's time on the main thread's CPU clock: a preemption on a
+    // shared machine does not count against it (the first round has one
+    // sample a frame, no median to hide one).
+    static double threadCpuUs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+    }
+
     FrameRecord step() {
         engine::Engine& e = game_->engine();
         const engine::Scene* sceneBefore = e.getRunningScene();
         const Scene_MainGame* layerBefore = Scene_MainGame::getInstance();
         const size_t allocationsBefore = bench::allocationsSoFar();
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = threadCpuUs();
         game_->step();
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = threadCpuUs();
         FrameRecord r;
         r.allocations = bench::allocationsSoFar() - allocationsBefore;
-        r.us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+        r.us = t1 - t0;
         r.sceneChange = e.getRunningScene() != sceneBefore || Scene_MainGame::getInstance() != layerBefore;
         return r;
     }
@@ -278,7 +288,23 @@ void BM_RoundPlayed(benchmark::State& state) {
     bench::stopCountingAllocations();
     if (played.size() < 2) return;
 
-    // The first round warms the pool, the caches and every container.
+    // The first round is a player's first: whatever the loading left to
+    // pay is paid here. Its figures stand apart from the warm rounds'.
+    double firstWorst = 0.0, firstWorstInPlay = 0.0;
+    size_t firstAllocations = 0, firstPlayAllocations = 0;
+    const bool explainFirst = std::getenv("TARVO_BENCH_FRAMES") != nullptr;
+    for (size_t i = 0; i < played[0].size(); ++i) {
+        const FrameRecord& f = played[0][i];
+        if (explainFirst && (f.us > 20.0 || f.allocations > 0)) {
+            std::fprintf(stderr, "first round, frame %zu: %.1f us, %zu allocations%s\n", i, f.us, f.allocations,
+                         f.sceneChange ? " (scene change)" : "");
+        }
+        firstWorst = std::max(firstWorst, f.us);
+        firstAllocations += f.allocations;
+        if (f.sceneChange) continue;
+        firstWorstInPlay = std::max(firstWorstInPlay, f.us);
+        firstPlayAllocations += f.allocations;
+    }
     const size_t measured = played.size() - 1;
     size_t frames = played[1].size();
     for (size_t r = 1; r < played.size(); ++r) frames = std::min(frames, played[r].size());
@@ -314,14 +340,19 @@ void BM_RoundPlayed(benchmark::State& state) {
     state.counters["allocs_per_round"] = static_cast<double>(allAllocations) / static_cast<double>(measured);
     state.counters["worst_frame_us"] = worst;
     state.counters["worst_play_frame_us"] = worstInPlay;
+    state.counters["first_round_worst_frame_us"] = firstWorst;
+    state.counters["first_round_worst_play_frame_us"] = firstWorstInPlay;
+    state.counters["first_round_allocs"] = static_cast<double>(firstAllocations);
+    state.counters["first_round_play_allocs"] = static_cast<double>(firstPlayAllocations);
     state.counters["frames_per_round"] = static_cast<double>(frames);
     state.counters["jumps_per_round"] = rounds.jumps / rounds_;
     state.counters["turns_per_round"] = rounds.turns / rounds_;
     state.counters["coins_per_round"] = rounds.coins / rounds_;
-    state.SetLabel(sameLength ? "goals: allocs_per_frame 0, worst_frame_us <= 20"
+    state.SetLabel(sameLength ? "goals: allocs_per_frame 0, worst_frame_us <= 20, first_round_worst_frame_us <= 20"
                               : "rounds differed in length: not deterministic");
 }
-// Six rounds: one to warm up, five to take each frame's median over.
+// Six rounds: the first (a player's first, reported apart), then five to
+// take each frame's median over.
 BENCHMARK(BM_RoundPlayed)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/AutoPlayer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/LayerAll.h"
@@ -26,10 +27,10 @@ constexpr int kAfterLanding = 8;     // frames past a landing a jump must keep c
 constexpr int kMaxReaction = 10;     // frames the player may take to react
 constexpr int kTurnOneIn = 240;      // a turn now and then, on a clear path
 constexpr int kScreenTapPause = 30;  // frames between taps that change the screen
+// Room for more shurikens than a round has in play, so that looking never allocates.
+constexpr size_t kStarsReserved = 64;
 
-struct Star {
-    float x, y, halfWidth, halfHeight, vx, vy;
-};
+using Star = AutoPlayer::Star;
 
 struct Band {
     float width, bottom, top;
@@ -62,22 +63,32 @@ bool touches(float heroX, float heroY, const Star& s) {
 }
 
 // Whether the hero, running from (x, y) in `direction` (after a jump when
-// `jumping`), meets a shuriken within `frames` frames.
-bool meetsAShuriken(std::vector<Star> stars, const Band& band, float x, float y, float direction, bool jumping,
+// `jumping`), meets a shuriken within `frames` frames. The hero's path is
+// worked out once; each shuriken then flies along it on the stack, so a
+// query neither copies nor allocates.
+bool meetsAShuriken(const std::vector<Star>& stars, const Band& band, float x, float y, float direction, bool jumping,
                     int frames) {
-    const float floorY = y;
+    struct Place {
+        float x, y;
+    };
+    constexpr int kMostFrames = 64;
+    Place path[kMostFrames];
+    frames = std::min(frames, kMostFrames);
     for (int f = 1; f <= frames; ++f) {
-        for (Star& s : stars) advance(s, band);
-        float heroY = floorY;
+        float heroY = y;
         if (jumping && f <= kJumpFrames) {
             const float t = static_cast<float>(f) / kJumpFrames;
             x = wrapped(x + direction * kJumpDistance / kJumpFrames, band.width);
-            heroY = floorY + 4.0f * kJumpHeight * t * (1.0f - t);
+            heroY = y + 4.0f * kJumpHeight * t * (1.0f - t);
         } else {
             x = wrapped(x + direction * kRunStep, band.width);
         }
-        for (const Star& s : stars) {
-            if (touches(x, heroY, s)) return true;
+        path[f - 1] = {x, heroY};
+    }
+    for (Star s : stars) {
+        for (int f = 0; f < frames; ++f) {
+            advance(s, band);
+            if (touches(path[f].x, path[f].y, s)) return true;
         }
     }
     return false;
@@ -85,7 +96,9 @@ bool meetsAShuriken(std::vector<Star> stars, const Band& band, float x, float y,
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(uint32_t seed) : random(seed) {}
+AutoPlayer::AutoPlayer(uint32_t seed) : random(seed) {
+    stars.reserve(kStarsReserved);
+}
 
 void AutoPlayer::tap(engine::Engine& engine, engine::Vec2 where) {
     pendingUp = nextTouchId++;
@@ -145,8 +158,7 @@ void AutoPlayer::playRound(engine::Engine& engine, Scene_MainGame& game) {
     if (hero == nullptr || hero->getIsDead() || !hero->getCanJump()) return;
 
     const Band band{win.width, (win.height - kBandHeight) / 2.0f, (win.height + kBandHeight) / 2.0f};
-    std::vector<Star> stars;
-    stars.reserve(game.shurikens.size());
+    stars.clear();
     for (Shuriken* s : game.shurikens) {
         const engine::Rect box = s->getBodyBox();
         const engine::Vec2 v = s->getVelocity();

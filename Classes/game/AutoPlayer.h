@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/core/random.h"
@@ -30,6 +31,11 @@ public:
     /// Rounds that reached their game over while this player watched.
     int roundsPlayed() const { return rounds; }
 
+    /// A shuriken as the player sees it: where it is, its half size and velocity.
+    struct Star {
+        float x, y, halfWidth, halfHeight, vx, vy;
+    };
+
 private:
     void playRound(engine::Engine& engine, Scene_MainGame& game);
     void tap(engine::Engine& engine, engine::Vec2 where);
@@ -41,6 +47,7 @@ private:
     int nextTouchId = 1;
     int pendingUp = 0;  // a touch that ends in the next frame, or 0
     float pendingX = 0.0f, pendingY = 0.0f;
-    int quietFrames = 0;    // no new tap before this many frames passed
-    int reactionLeft = -1;  // frames until the player reacts to the danger it saw; -1: none seen
+    int quietFrames = 0;      // no new tap before this many frames passed
+    int reactionLeft = -1;    // frames until the player reacts to the danger it saw; -1: none seen
+    std::vector<Star> stars;  // this frame's shurikens, kept so that looking allocates nothing
 };

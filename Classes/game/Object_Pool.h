@@ -49,6 +49,20 @@ public:
         pool.pushBack(object);
     }
 
+    /// Makes idle objects until the pool holds at least `count`, so that a
+    /// round spawning that many at once takes every one from the pool and
+    /// none is made in the middle of play. Stops at the first that cannot
+    /// be made. Idle objects of an engine that is gone are dropped first.
+    static void prefill(size_t count) {
+        while (!pool.empty() && !pool.front()->isBoundToRunningEngine()) pool.erase(0);
+        pool.reserve(count);
+        while (pool.size() < count) {
+            T* made = T::create();
+            if (made == nullptr) return;
+            pool.pushBack(made);
+        }
+    }
+
     /// Lets go of every idle object. For a host that ends its engine before
     /// the process exits; the pool then starts empty.
     static void clearPool() { pool.clear(); }

@@ -74,6 +74,10 @@ int characterForRound(engine::Engine& engine) {
 
 }  // namespace
 
+void Scene_MainGame::prefillShurikens() {
+    Object_Pool<Shuriken>::prefill(kShurikensPrefilled);
+}
+
 Scene_MainGame* Scene_MainGame::getInstance() {
     if (instance == nullptr) instance = new (std::nothrow) Scene_MainGame();
     return instance;
@@ -132,6 +136,8 @@ void Scene_MainGame::initAllObject() {
     // Room for every shuriken a round has in play at once, so spawning
     // does not grow the list mid-round.
     shurikens.reserve(kShurikensInPlay);
+    // The round takes its shurikens from the pool: none is made mid-round.
+    prefillShurikens();
 
     addASprite(this, "Background/mainmenu.png", engine::Vec2(w / 2.0f, h / 2.0f), -1, 0, middle, FIT_NONE);
     // Black covers below and above the band: the background shows only in

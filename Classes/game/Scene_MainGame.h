@@ -7,6 +7,8 @@
 // Main thread only.
 #pragma once
 
+#include <cstddef>
+
 #include "base/LayerAll.h"
 #include "engine/core/ref_counted.h"
 #include "engine/media/label.h"
@@ -19,6 +21,13 @@ class Shuriken;
 
 class Scene_MainGame : public LayerAll {
 public:
+    /// Idle shurikens the pool is filled to before a round: more than the
+    /// most a round has been seen to have in play at once (7 over thousands
+    /// of self-played rounds; the busy-round benchmark keeps 10).
+    static constexpr size_t kShurikensPrefilled = 12;
+    /// Fills the shuriken pool to kShurikensPrefilled (a no-op once full).
+    static void prefillShurikens();
+
     /// The current game layer; when there is none, a new layer that is not
     /// yet initialised (createWithInstance initialises it).
     static Scene_MainGame* getInstance();

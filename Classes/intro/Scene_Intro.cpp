@@ -1,11 +1,17 @@
 #include "intro/Scene_Intro.h"
 
+#include <algorithm>
+#include <string>
+
 #include "base/SettingsKeys.h"
 #include "bridge/AdRequests.h"
 #include "engine/core/actions.h"
 #include "engine/core/engine.h"
 #include "engine/core/settings_store.h"
+#include "engine/media/label.h"
 #include "engine/media/sprite_frame_cache.h"
+#include "engine/media/texture.h"
+#include "game/Scene_MainGame.h"
 #include "menu/Scene_MainMenu.h"
 #include "sound/SE_Manager.h"
 #include "ui/BuildHelpers.h"
@@ -29,7 +35,57 @@ const NetworkStart kNetworks[] = {
     {SettingsKey::Ad_TrialPay, AD_TRIALPAY},
 };
 
+constexpr const char* kFont = "Fonts/ERASDEMI.ttf";
+constexpr const char* kSheet = "SpriteBatch/SpriteBatch.plist";
+constexpr const char* kSheetPicture = "SpriteBatch/SpriteBatch.png";
+constexpr const char* kBackground = "Background/mainmenu.png";
+
+// The faces of the menu, its panels, the round and the pause card, with the
+// fixed texts they show (numbers come with every face). Rasterised and
+// measured here, a few letters a frame, so that no later screen pays for a
+// glyph or a pair of letters the first time it shows one. A text missing
+// here only costs that screen its first showing.
+struct FacePreparation {
+    int size;
+    int outline;
+    const char* texts;
+};
+const FacePreparation kFaces[] = {
+    {100, 5, "Tarvo Leap\nPaused"},
+    {70, 3, " Play More Game "},
+    {60, 0, "Direction\nJump"},
+    {50, 0, "SCORE\nBEST\nMore Coins +"},
+    {45, 0, "Play\nStore\nMore\nGold+"},
+    {45, 3, "Tap or press P to play on"},
+    {40, 0,
+     "Supersonic is ready\nSupersonic is loading...\nNativeX is ready\nNativeX is loading...\n"
+     "Tapjoy is ready\nTapjoy is loading...\nVideo is ready\nVideo is loading...\nQuillet is ready\n"
+     "Quillet is loading...\nVungle is ready\nVungle is loading...\nWhiteMobi is ready\nWhiteMobi is loading...\n"
+     "TrialPay is ready\nTrialPay is loading...\nInterstitial is ready\nInterstitial is loading..."},
+    {20, 0, "Selected"},
+};
+// Characters prepared in one frame, fewer the larger the face: a glyph of
+// the largest face costs about 0.2 ms with its outline, a small one a tenth
+// of that, and a pair a few microseconds, so a frame's share stays well
+// inside a frame at 240 Hz.
+constexpr int kLetterPixelsPerFrame = 640;
+size_t lettersPerFrame(const FacePreparation& face) {
+    return static_cast<size_t>(std::max(4, kLetterPixelsPerFrame / std::max(1, face.size)));
+}
+
+// How many loading frames a face takes: its numbers, then its texts.
+size_t faceChunks(const FacePreparation& face) {
+    const size_t n = std::char_traits<char>::length(face.texts);
+    const size_t per = lettersPerFrame(face);
+    return engine::Label::numberPieces().size() + (n + per - 1) / per;
+}
+
 }  // namespace
+
+void Scene_Intro::loadEverything() {
+    for (int piece = 0; loadPiece(piece); ++piece) {
+    }
+}
 
 engine::Scene* Scene_Intro::createScene() {
     engine::Scene* scene = engine::Scene::create();
@@ -71,6 +127,14 @@ void Scene_Intro::loadingStep() {
         settings.setBool(SettingsKey::heroUnlock(0), true);
     }
 
+    // The long decodes start on worker threads now; the frames that use
+    // them only wait for what is left.
+    engine::Engine* engine = engine::Engine::instance();
+    if (engine->textures() != nullptr) {
+        engine->textures()->prefetch(kSheetPicture);
+        engine->textures()->prefetch(kBackground);
+    }
+
     // Both run at the layer's next action step, before any timer set here.
     if (engine::Action* resources = engine::CallBack::create([this] { resourceStep(); })) runAction(resources);
     if (engine::Action* ads = engine::CallBack::create([this] { adStep(); })) runAction(ads);
@@ -79,11 +143,64 @@ void Scene_Intro::loadingStep() {
 }
 
 void Scene_Intro::resourceStep() {
-    SE_Manager::preloadAllSound();
+    // One piece a frame, from this one on, so that no frame of the intro
+    // misses its picture while loading; the count of frames is fixed, so a
+    // headless run stays a function of its inputs.
+    nextPiece = 0;
+    schedule(
+        [this](float) {
+            if (loadPiece(nextPiece++)) return;
+            unschedule("loadingPieces");
+            ++loadingDoneCount;
+        },
+        0.0f, "loadingPieces");
+}
+
+bool Scene_Intro::loadPiece(int piece) {
     engine::Engine* engine = engine::Engine::instance();
-    if (engine->spriteFrames() != nullptr)
-        engine->spriteFrames()->addSpriteFramesWithFile("SpriteBatch/SpriteBatch.plist");
-    ++loadingDoneCount;
+    if (engine == nullptr || piece < 0) return false;
+    if (piece == 0) {
+        SE_Manager::preloadAllSound();
+        return true;
+    }
+    // Then the faces, a few letters a frame: a second or so, in which the
+    // pictures finish decoding on their threads.
+    size_t chunk = static_cast<size_t>(piece - 1);
+    for (const FacePreparation& face : kFaces) {
+        const size_t chunks = faceChunks(face);
+        if (chunk >= chunks) {
+            chunk -= chunks;
+            continue;
+        }
+        const std::vector<std::string>& numbers = engine::Label::numberPieces();
+        const float size = static_cast<float>(face.size), outline = static_cast<float>(face.outline);
+        if (chunk < numbers.size()) {
+            engine::Label::prepareFace(kFont, size, outline, numbers[chunk]);
+            return true;
+        }
+        chunk -= numbers.size();
+        const std::string texts(face.texts);
+        const size_t per = lettersPerFrame(face);
+        const size_t from = std::min(texts.size(), chunk * per);
+        // One character more than the chunk: the pair across its end.
+        engine::Label::prepareFace(kFont, size, outline, texts.substr(from, per + 1));
+        return true;
+    }
+    // Last the pictures, decoded by now, and the pool, whose shurikens
+    // need the sheet.
+    switch (chunk) {
+        case 0:
+            if (engine->spriteFrames() != nullptr) engine->spriteFrames()->addSpriteFramesWithFile(kSheet);
+            return true;
+        case 1:
+            if (engine->textures() != nullptr) engine->textures()->addImage(kBackground);
+            return true;
+        case 2:
+            Scene_MainGame::prefillShurikens();
+            return true;
+        default:
+            return false;
+    }
 }
 
 void Scene_Intro::adStep() {

@@ -1,7 +1,11 @@
 // The first scene: a still picture on a light background while, in timed
 // steps, the first-run defaults are written, the sounds and the sprite sheet
 // are loaded and the advertising networks are started; then it fades to the
-// main menu, never earlier than 2 s after the loading step. Main thread only.
+// main menu, never earlier than 2 s after the loading step. The loading is
+// cut into pieces, one a frame (the pictures decode on worker threads
+// meanwhile), so that every frame of it fits in a frame's time: the sounds,
+// the sprite sheet, the menu's background, the shuriken pool and the text
+// faces of every screen. Main thread only.
 #pragma once
 
 #include "base/LayerAll.h"
@@ -26,11 +30,18 @@ public:
     /// Loading steps finished so far (the resource and the ad step).
     int getLoadingDoneCount() const { return loadingDoneCount; }
 
+    /// Every piece the intro loads, all at once: for a run that starts on
+    /// another scene (benchmarks) but should find what a player's would.
+    static void loadEverything();
+
 private:
     void loadingStep();
     void resourceStep();
+    /// Loads piece `piece` of the resources; false when there is no such piece.
+    static bool loadPiece(int piece);
     void adStep();
     void checkSceneChange();
 
     int loadingDoneCount = 0;
+    int nextPiece = 0;
 };

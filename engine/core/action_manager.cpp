@@ -10,7 +10,16 @@ namespace engine {
 namespace {
 constexpr size_t kUsualActions = 8;
 constexpr size_t kUsualPausedTargets = 4;
+// A screen's worth: every node of it is paused when its scene leaves.
+constexpr size_t kScreenActions = 64;
+constexpr size_t kScreenPausedTargets = 256;
 }  // namespace
+
+void ActionManager::reserveForScreens() {
+    entries_.reserve(kScreenActions);
+    pending_.reserve(kScreenActions);
+    pausedTargets_.reserve(kScreenPausedTargets);
+}
 
 bool ActionManager::init() {
     entries_.reserve(kUsualActions);

@@ -20,6 +20,9 @@ public:
     /// Makes room for the few actions a node usually runs at once, so
     /// starting them later allocates nothing.
     bool init();
+    /// Room for the actions and paused targets of a whole screen, so that a
+    /// scene's first change does not grow the lists (the engine's own).
+    void reserveForScreens();
 
     /// Starts `action` on `target`. The first step comes with the next
     /// update (an action added during an update waits for the next one).

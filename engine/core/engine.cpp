@@ -23,7 +23,9 @@ Engine::Engine(const EngineConfig& config)
     if (instance_ != nullptr) log(LogLevel::Error, "engine", "a second engine was made while one exists");
     instance_ = this;
     scheduler_ = new Scheduler();
+    scheduler_->reserveForScreens();
     actionManager_ = new ActionManager();
+    actionManager_->reserveForScreens();
     ActionManager* manager = actionManager_;
     scheduler_->scheduleUpdate(actionManager_, Scheduler::kActionManagerPriority, false,
                                [manager](float dt) { manager->update(dt); });

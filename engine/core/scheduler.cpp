@@ -15,7 +15,21 @@ bool updateBefore(int priorityA, uint64_t orderA, int priorityB, uint64_t orderB
     return priorityA != priorityB ? priorityA < priorityB : orderA < orderB;
 }
 
+// A screen's callbacks and its nodes (each paused when a scene leaves).
+constexpr size_t kUsualCallbacks = 64;
+constexpr size_t kUsualPausedTargets = 256;
+
 }  // namespace
+
+void Scheduler::reserveForScreens() {
+    updates_.reserve(kUsualCallbacks);
+    pendingUpdates_.reserve(kUsualCallbacks);
+    timers_.reserve(kUsualCallbacks);
+    pendingTimers_.reserve(kUsualCallbacks);
+    pausedTargets_.reserve(kUsualPausedTargets);
+    buriedUpdates_.reserve(kUsualCallbacks);
+    buriedTimers_.reserve(kUsualCallbacks);
+}
 
 void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, std::function<void(float)> callback) {
     if (target == nullptr || !callback) {

@@ -18,6 +18,10 @@ class Scheduler : public RefCounted {
 public:
     static Scheduler* create() { return engine::create<Scheduler>(); }
     bool init() { return true; }
+    /// Makes room for the callbacks and paused targets of a busy screen at
+    /// once, so that a scene's first change does not grow the lists (the
+    /// engine's own scheduler; an object's private one stays small).
+    void reserveForScreens();
 
     /// Priority of the action manager on the main scheduler: before
     /// every other per-frame callback.

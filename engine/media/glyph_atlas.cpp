@@ -66,9 +66,34 @@ void GlyphAtlas::faceKey(std::string& out, const std::string& path, int size, in
     out += numbers;
 }
 
-GlyphAtlas::Face* GlyphAtlas::face(const std::string& key, const std::string& path, int size, int outline) {
+const std::vector<std::string>& GlyphAtlas::numberPieces() {
+    static const std::vector<std::string> pieces = [] {
+        const std::string all(kNumberCharacters);
+        const size_t half = all.size() / 2;
+        std::string pairs;
+        for (char l : all) {
+            for (char r : all) {
+                pairs += l;
+                pairs += r;
+                pairs += '\n';
+            }
+        }
+        return std::vector<std::string>{all.substr(0, half), all.substr(half), pairs};
+    }();
+    return pieces;
+}
+
+GlyphAtlas::Face* GlyphAtlas::face(const std::string& key, const std::string& path, int size, int outline,
+                                   bool withNumbers) {
     auto it = faces_.find(key);
-    if (it != faces_.end()) return it->second.get();
+    if (it != faces_.end()) {
+        Face* known = it->second.get();
+        if (known != nullptr && withNumbers && !known->numbersReady) {
+            known->numbersReady = true;
+            for (const std::string& piece : numberPieces()) prepare(*known, piece);
+        }
+        return known;
+    }
     std::unique_ptr<Face> made;
     TTF_Font* plain = backend_.font(path, size, 0);
     TTF_Font* outlined = outline > 0 ? backend_.font(path, size, outline) : nullptr;
@@ -82,6 +107,10 @@ GlyphAtlas::Face* GlyphAtlas::face(const std::string& key, const std::string& pa
     }
     Face* result = made.get();
     faces_[key] = std::move(made);  // a failure is remembered too
+    if (result != nullptr && withNumbers) {
+        result->numbersReady = true;
+        for (const std::string& piece : numberPieces()) prepare(*result, piece);
+    }
     return result;
 }
 
@@ -105,9 +134,51 @@ int GlyphAtlas::kerning(Face& face, uint32_t left, uint32_t right) {
     // SDL_ttf shapes a whole run but tells no pair adjustments apart, so a
     // pair's is what the run of two measures beyond its glyphs alone.
     const uint32_t pair[2] = {left, right};
-    const int k = widthOf(face.plain, pair, 2) - widthOf(face.plain, pair, 1) - widthOf(face.plain, pair + 1, 1);
+    const int k = widthOf(face.plain, pair, 2) - soloWidth(face, left) - soloWidth(face, right);
     face.kerning.emplace(key, k);
     return k;
+}
+
+int GlyphAtlas::soloWidth(Face& face, uint32_t codepoint) {
+    metrics(face, codepoint);
+    Face::Metrics& m = face.glyphs[codepoint];
+    if (m.soloWidth < 0) m.soloWidth = widthOf(face.plain, &codepoint, 1);
+    return m.soloWidth;
+}
+
+void GlyphAtlas::prepare(Face& face, const std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    uint32_t previous = 0;  // 0: no glyph before this one on its line
+    while (p < end) {
+        // Enough UTF-8 for what a loading screen names; a stray byte is skipped.
+        uint32_t cp = *p;
+        int extra = 0;
+        if (cp >= 0xF0) {
+            cp &= 0x07;
+            extra = 3;
+        } else if (cp >= 0xE0) {
+            cp &= 0x0F;
+            extra = 2;
+        } else if (cp >= 0xC0) {
+            cp &= 0x1F;
+            extra = 1;
+        } else if (cp >= 0x80) {
+            ++p;
+            continue;
+        }
+        if (end - p <= extra) break;
+        for (int i = 1; i <= extra; ++i) cp = (cp << 6) | (p[i] & 0x3F);
+        p += extra + 1;
+        if (cp == '\n') {
+            previous = 0;
+            continue;
+        }
+        fill(face, cp);
+        stroke(face, cp);
+        if (previous != 0) kerning(face, previous, cp);
+        previous = cp;
+    }
 }
 
 const AtlasGlyph& GlyphAtlas::fill(Face& face, uint32_t codepoint) {

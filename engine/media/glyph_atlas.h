@@ -3,7 +3,11 @@
 // with one outline width; each glyph of a face is rendered white (tinted by
 // the vertex colour when drawn) on first use, its fill and, for an outlined
 // face, its outline apart. All faces share the pages, so every label of a
-// screen batches into one draw call while the first page has room.
+// screen batches into one draw call while the first page has room. A face
+// rasterises the characters of numbers (kNumberCharacters: digits, the
+// thousands comma and the minus sign) with the spacing of every pair of them
+// as it opens, so a score, a balance or a price that counts up never
+// rasterises or measures anything in the middle of play.
 // Internal to engine_media. Main thread only.
 #pragma once
 
@@ -37,9 +41,11 @@ public:
         int outline = 0;
         int height = 0;    // of one line of the plain font
         int lineSkip = 0;  // from one baseline to the next
+        bool numbersReady = false;
 
         struct Metrics {
             int advance = 0, minX = 0, maxX = 0;
+            int soloWidth = -1;  // what SDL_ttf measures for the glyph alone; -1 until asked
             bool hasFill = false, hasStroke = false;
             AtlasGlyph fill, stroke;
         };
@@ -58,7 +64,14 @@ public:
     /// The face under `key` (made by faceKey from the same three values),
     /// opened on first use; null when the font cannot be opened (logged once
     /// by the font cache). Faces live as long as the atlas.
-    Face* face(const std::string& key, const std::string& path, int size, int outline);
+    /// A face opened for a label comes with its numbers (kNumberCharacters
+    /// and every pair of them) ready; `withNumbers` false leaves them to
+    /// prepare() calls of the caller's own, a piece at a time (loading).
+    Face* face(const std::string& key, const std::string& path, int size, int outline, bool withNumbers = true);
+    /// kNumberCharacters and every ordered pair of them, as texts for
+    /// prepare() of a loading frame's size each: the glyphs in two halves,
+    /// then the pairs.
+    static const std::vector<std::string>& numberPieces();
 
     /// The glyph's metrics, measured on first use.
     const Face::Metrics& metrics(Face& face, uint32_t codepoint);
@@ -68,12 +81,21 @@ public:
     const AtlasGlyph& fill(Face& face, uint32_t codepoint);
     const AtlasGlyph& stroke(Face& face, uint32_t codepoint);
 
+    /// Rasterises every glyph of `text` (UTF-8) in `face`, fill and outline,
+    /// and measures the spacing of each pair of neighbours on a line, so a
+    /// label showing that text later rasterises and measures nothing. For
+    /// loading screens: a glyph costs tens of microseconds the first time.
+    void prepare(Face& face, const std::string& text);
+
     size_t pageCount() const { return pages_.size(); }
 
     static constexpr int kPageSize = 1024;
+    /// The characters any number the game shows is written with.
+    static constexpr const char* kNumberCharacters = "0123456789,-";
 
 private:
     AtlasGlyph rasterise(TTF_Font* font, uint32_t codepoint);
+    int soloWidth(Face& face, uint32_t codepoint);
     bool place(int w, int h, int& x, int& y);
     bool addPage();
 

@@ -13,6 +13,11 @@ namespace engine {
 
 namespace {
 
+// The characters and lines a label makes room for whatever it shows first:
+// a score, a balance or a price fits, thousands separators and all.
+constexpr size_t kUsualLength = 16;
+constexpr size_t kUsualLines = 4;
+
 // Decodes UTF-8 into `out` (cleared first); a malformed byte reads as U+FFFD.
 void decodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
     out.clear();
@@ -75,6 +80,23 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
 
 Label* Label::createWithDefinition(const std::string& text, const FontDefinition& definition) {
     return engine::createWith(&Label::initWithDefinition, text, definition);
+}
+
+void Label::prepareFace(const std::string& fontFile, float fontSize, float outlineWidth,
+                        const std::string& characters) {
+    MediaBackend* backend = MediaBackend::current();
+    if (backend == nullptr) return;
+    // The same rounding as a label's own, so the face is the one it uses.
+    const int pixels = std::max(1, static_cast<int>(std::lround(fontSize)));
+    const int outline = outlineWidth > 0.0f ? std::max(0, static_cast<int>(std::lround(outlineWidth))) : 0;
+    std::string key;
+    GlyphAtlas::faceKey(key, fontFile, pixels, outline);
+    GlyphAtlas& atlas = backend->glyphAtlas();
+    if (GlyphAtlas::Face* face = atlas.face(key, fontFile, pixels, outline, false)) atlas.prepare(*face, characters);
+}
+
+const std::vector<std::string>& Label::numberPieces() {
+    return GlyphAtlas::numberPieces();
 }
 
 bool Label::init() {
@@ -270,11 +292,18 @@ void Label::render() {
     GlyphAtlas& atlas = backend->glyphAtlas();
     const int outline = face->outline;
     const int lineWidth = static_cast<int>(std::floor(std::max(0.0f, definition_.dimensions.width)));
+    // Room made once for the text's length (a UTF-8 text has no more
+    // characters than bytes) and at least kUsualLength, so that a number
+    // counting up to a longer one does not grow the storage mid-play.
+    const size_t room = std::max(text_.size(), kUsualLength);
+    codepoints_.reserve(room);
+    pens_.reserve(room);
+    lines_.reserve(kUsualLines);
     decodeUtf8(text_, codepoints_);
     pens_.resize(codepoints_.size());
     // At most one quad a glyph for each pass: room made once, not grown
     // glyph by glyph.
-    quads_.reserve(codepoints_.size() * (outline > 0 ? 2 : 1));
+    quads_.reserve(room * (outline > 0 ? 2 : 1));
     layoutLines(lineWidth);
     lineCount_ = static_cast<int>(lines_.size());
 

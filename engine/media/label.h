@@ -38,6 +38,19 @@ public:
                                 Size dimensions = Size(), TextHAlignment h = TextHAlignment::Left,
                                 TextVAlignment v = TextVAlignment::Top);
     static Label* createWithDefinition(const std::string& text, const FontDefinition& definition);
+    /// Opens the face that a label of `fontFile` at `fontSize` (outlined
+    /// `outlineWidth` wide, 0 for none) draws with, numbers and all, and
+    /// rasterises the glyphs of `characters` (UTF-8) in it: what a loading
+    /// screen does so that the screens after it rasterise nothing new. A
+    /// missing font is logged once, as for a label. The spacing of each
+    /// pair of neighbours in `characters` is measured too: pass whole words.
+    /// The face's numbers are not made ready here: hand it the texts of
+    /// numberPieces(), one a frame, for that.
+    static void prepareFace(const std::string& fontFile, float fontSize, float outlineWidth,
+                            const std::string& characters);
+    /// Every glyph and pair of glyphs any number needs, in pieces that each
+    /// fit in a loading frame (the last one is long, but only measures).
+    static const std::vector<std::string>& numberPieces();
     bool init() override;
     bool initWithDefinition(const std::string& text, const FontDefinition& definition);
     ~Label() override;

@@ -45,6 +45,35 @@ void MediaBackend::destroyTextureHandle(void* handle) {
     if (g_backend->live_.erase(t) > 0) SDL_DestroyTexture(t);
 }
 
+namespace {
+
+// Whether every pixel of `surface` is fully opaque: a format without alpha,
+// or an alpha of 255 throughout (the scan stops at the first other one).
+bool allOpaque(SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    if (f->Amask == 0 && f->palette == nullptr && SDL_ISPIXELFORMAT_ALPHA(f->format) == SDL_FALSE) {
+        // Without a colour key every pixel shows.
+        return SDL_HasColorKey(surface) == SDL_FALSE;
+    }
+    if (f->BytesPerPixel != 4 || f->Amask == 0) return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                            static_cast<size_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & f->Amask) != f->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return opaque;
+}
+
+}  // namespace
+
 Texture* MediaBackend::createTexture(SDL_Surface* surface, const std::string& key) {
     if (surface == nullptr || renderer_ == nullptr) return nullptr;
     SDL_Texture* sdl = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -62,6 +91,7 @@ Texture* MediaBackend::createTexture(SDL_Surface* surface, const std::string& ke
         return nullptr;
     }
     texture->setBackendHandle(sdl, &MediaBackend::destroyTextureHandle);
+    texture->setOpaque(allOpaque(surface));
     return texture;
 }
 

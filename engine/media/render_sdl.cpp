@@ -89,8 +89,13 @@ void SdlRenderer::drawQuad(const Texture* texture, const QuadVertex (&vertices)[
         }
     }
     if (software_ && texture != nullptr && drawTurnedCopy(sdl, quad)) return;
-    if (sdl != batchTexture_ && !vertices_.empty()) flush();
+    // An opaque picture at full opacity covers what lies beneath: no blending.
+    const bool opaque = texture != nullptr && texture->isOpaque() && quad[0].color.a == 255 && quad[1].color.a == 255 &&
+                        quad[2].color.a == 255 && quad[3].color.a == 255;
+    const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if ((sdl != batchTexture_ || blend != batchBlend_) && !vertices_.empty()) flush();
     batchTexture_ = sdl;
+    batchBlend_ = blend;
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), quad, quad + 4);
     // bottom left, bottom right, top left, top right: two triangles.
@@ -164,6 +169,7 @@ bool SdlRenderer::drawTurnedCopy(SDL_Texture* texture, const SDL_Vertex* q) {
             const float dw = turned ? h : w, dh = turned ? w : h;
             const SDL_FRect dst{(minX + maxX - dw) * 0.5f, (minY + maxY - dh) * 0.5f, dw, dh};
             flush();
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureColorMod(texture, q[0].color.r, q[0].color.g, q[0].color.b);
             SDL_SetTextureAlphaMod(texture, q[0].color.a);
             SDL_RenderCopyExF(renderer_, texture, &src, &dst, 90.0 * quarter, nullptr,
@@ -184,6 +190,7 @@ void SdlRenderer::flush() {
         indices_.clear();
         return;
     }
+    if (batchTexture_ != nullptr) SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
     if (SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size())) != 0) {
         logOnce("render-geometry", LogLevel::Error, "render", "drawing failed: %s", SDL_GetError());

@@ -41,6 +41,7 @@ private:
     bool software_ = false;
     SDL_Texture* white_ = nullptr;  // null textures draw with it
     SDL_Texture* batchTexture_ = nullptr;
+    SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;  // an opaque picture drawn opaque needs none
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     float scale_ = 1.0f;

@@ -21,8 +21,12 @@ public:
     void setNearestFilter(bool on);
     bool isNearestFilter() const { return nearest_; }
     const std::string& getPath() const { return path_; }
+    /// Every texel fully opaque: drawn untinted by alpha, it needs no
+    /// blending, which saves the renderer reading what lies beneath.
+    bool isOpaque() const { return opaque_; }
 
     // Back-end side (media layer only).
+    void setOpaque(bool opaque) { opaque_ = opaque; }
     void* backendHandle() const { return handle_; }
     void setBackendHandle(void* handle, void (*destroy)(void*));
     ~Texture() override;
@@ -36,6 +40,7 @@ private:
     std::string path_;
     Size size_;
     bool nearest_ = false;
+    bool opaque_ = false;
     void* handle_ = nullptr;
     void (*destroy_)(void*) = nullptr;
 };
@@ -50,6 +55,13 @@ public:
     /// Loads on a worker thread; `done` runs on the main thread with the
     /// texture or null.
     virtual void addImageAsync(const std::string& path, std::function<void(Texture*)> done) = 0;
+    /// Starts decoding `path` on a worker thread and returns at once; a
+    /// later addImage of it waits only for what is left of that decode. The
+    /// texture is still made on the frame that asks for it, so a loading
+    /// screen keeps the long decode off its frames without the order of
+    /// events depending on the machine's speed. Nothing when the texture is
+    /// known or being decoded already.
+    virtual void prefetch(const std::string& path) { (void)path; }
     virtual Texture* getTextureForKey(const std::string& path) const = 0;
     /// Drops every texture that nothing but the cache holds.
     virtual void removeUnusedTextures() = 0;

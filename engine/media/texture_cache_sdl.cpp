@@ -34,10 +34,24 @@ Texture* SdlTextureCache::addImage(const std::string& path) {
         return nullptr;
     }
     std::string full = backend->resolve(path);
-    SurfacePtr surface(IMG_Load(full.c_str()));
-    if (!surface) {
-        logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": %s", full.c_str(), IMG_GetError());
-        return nullptr;
+    std::shared_ptr<SDL_Surface> surface;
+    auto pending = prefetched_.find(path);
+    if (pending != prefetched_.end()) {
+        Decoded decoded = pending->second.get();
+        prefetched_.erase(pending);
+        if (!decoded.surface) {
+            logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": %s", full.c_str(),
+                    decoded.error.c_str());
+            return nullptr;
+        }
+        surface = std::move(decoded.surface);
+    } else {
+        surface.reset(IMG_Load(full.c_str()), SurfaceDeleter());
+        if (!surface) {
+            logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": %s", full.c_str(),
+                    IMG_GetError());
+            return nullptr;
+        }
     }
     Texture* texture = backend->createTexture(surface.get(), path);
     if (texture == nullptr) return nullptr;
@@ -103,6 +117,34 @@ void SdlTextureCache::addImageAsync(const std::string& path, std::function<void(
         return;
     }
     job.release();
+    SDL_DetachThread(thread);
+}
+
+void SdlTextureCache::prefetch(const std::string& path) {
+    if (path.empty() || getTextureForKey(path) != nullptr || prefetched_.count(path) != 0) return;
+    MediaBackend* backend = MediaBackend::current();
+    if (backend == nullptr) return;
+    // The task owns what the decode needs; the future keeps the result until
+    // addImage takes it (or the cache goes, which waits for nothing).
+    auto task = std::make_unique<std::packaged_task<Decoded()>>([full = backend->resolve(path)] {
+        Decoded d;
+        d.surface.reset(IMG_Load(full.c_str()), SurfaceDeleter());
+        if (!d.surface) d.error = IMG_GetError();
+        return d;
+    });
+    prefetched_[path] = task->get_future();
+    // An SDL thread, so that SDL frees the error text it keeps per thread.
+    auto run = [](void* data) -> int {
+        std::unique_ptr<std::packaged_task<Decoded()>> t(static_cast<std::packaged_task<Decoded()>*>(data));
+        (*t)();
+        return 0;
+    };
+    SDL_Thread* thread = SDL_CreateThread(run, "image-prefetch", task.get());
+    if (thread == nullptr) {
+        (*task)();  // no thread to be had: decode now, as addImage would have
+        return;
+    }
+    task.release();
     SDL_DetachThread(thread);
 }
 

@@ -3,7 +3,11 @@
 // Main thread only; loadAsync alone decodes on a worker thread of its own.
 #pragma once
 
+#include <SDL.h>
+
+#include <future>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/media/texture.h"
@@ -21,6 +25,7 @@ public:
     /// main thread at the start of a later frame. Dropped if the runtime
     /// ends first.
     void addImageAsync(const std::string& path, std::function<void(Texture*)> done) override;
+    void prefetch(const std::string& path) override;
     Texture* getTextureForKey(const std::string& path) const override;
     void removeUnusedTextures() override;
     size_t textureCount() const override { return textures_.size(); }
@@ -28,7 +33,12 @@ public:
     void removeAll();
 
 private:
-    std::map<std::string, Texture*> textures_;  // retained
+    struct Decoded {
+        std::shared_ptr<SDL_Surface> surface;  // null when the file could not be read
+        std::string error;
+    };
+    std::map<std::string, Texture*> textures_;                // retained
+    std::map<std::string, std::future<Decoded>> prefetched_;  // decodes under way or done, not yet taken
 };
 
 }  // namespace engine

@@ -118,10 +118,20 @@ TEST_F(Intro, TheMenuComesAfterBothStepsAndNoEarlierThanTwoAndAHalfSeconds) {
     step();
     EXPECT_NE(intro(), nullptr);
 
-    // Loading step at 0.5 s; resource and ad steps one frame later.
+    // Loading step at 0.5 s; the ad step one frame later, the resources a
+    // piece a frame from then on, all done before the 2 s after it are up
+    // (so the menu comes on a frame fixed by the clock, not by the loading).
     step(35);
     ASSERT_NE(intro(), nullptr);
-    EXPECT_EQ(intro()->getLoadingDoneCount(), 2);
+    EXPECT_GE(intro()->getLoadingDoneCount(), 1);
+    int frames = 35;
+    while (intro() != nullptr && intro()->getLoadingDoneCount() < 2 && frames < 150) {
+        step();
+        ++frames;
+    }
+    ASSERT_NE(intro(), nullptr);
+    EXPECT_EQ(intro()->getLoadingDoneCount(), 2) << "after " << frames << " frames";
+    EXPECT_LT(frames, 150);
     EXPECT_NE(engine().spriteFrames()->getSpriteFrameByName("Char_00/Idle_000.png"), nullptr);
 
     stepUntilMenu();

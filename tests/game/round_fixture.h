@@ -88,4 +88,7 @@ protected:
 
     size_t countTrace(const std::string& text) { return traceMatching(text).size(); }
     static size_t poolSize() { return Object_Pool<Shuriken>::pool.size(); }
+    /// A round starts with the pool full; the pool's own mechanics are
+    /// checked from empty.
+    static void emptyPool() { Object_Pool<Shuriken>::clearPool(); }
 };

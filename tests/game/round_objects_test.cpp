@@ -8,8 +8,25 @@ namespace {
 
 using engine::Vec2;
 
+TEST_F(RoundFixture, ARoundStartsWithItsShurikensPooledAndMakesNoneInPlay) {
+    launchRound();
+    Scene_MainGame* game = layer();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(poolSize(), Scene_MainGame::kShurikensPrefilled);
+    // Ten seconds of play, the hero kept off the band's floor so that the
+    // round goes on: every shuriken comes from the pool and goes back to it.
+    startRound();
+    for (int i = 0; i < 600; ++i) {
+        keepHeroSafe();
+        step();
+        ASSERT_EQ(game->shurikens.size() + poolSize(), Scene_MainGame::kShurikensPrefilled) << "frame " << i;
+    }
+    EXPECT_FALSE(game->shurikens.empty());
+}
+
 TEST_F(RoundFixture, PoolCreatesWhenEmptyAndHandsBackTheSameObject) {
     launchRound();
+    emptyPool();
     Scene_MainGame* game = layer();
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(poolSize(), 0u);
@@ -46,6 +63,7 @@ TEST_F(RoundFixture, PoolCreatesWhenEmptyAndHandsBackTheSameObject) {
 
 TEST_F(RoundFixture, RetiringAnObjectWithoutParentResetsButDoesNotPool) {
     launchRound();
+    emptyPool();
     Shuriken* loose = Shuriken::create();
     ASSERT_NE(loose, nullptr);
     loose->setRotation(30.0f);
@@ -62,14 +80,16 @@ TEST_F(RoundFixture, RetiringAnObjectWithoutParentResetsButDoesNotPool) {
 
 TEST_F(RoundFixture, IdleShurikensOfAnEngineThatIsGoneAreNotHandedOut) {
     launchRound();
+    emptyPool();
     Shuriken* old = placeShuriken(layer(), Vec2(100.0f, 600.0f));
     old->pushBackToPool();
     ASSERT_EQ(poolSize(), 1u);
 
-    launchRound();  // the app starts again: a new engine
+    launchRound();  // the app starts again: a new engine, whose round fills the pool anew
+    EXPECT_EQ(poolSize(), Scene_MainGame::kShurikensPrefilled);
     Shuriken* fresh = Object_Pool<Shuriken>::addAChildFromPool(layer(), 0);
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(poolSize(), 0u);
+    EXPECT_EQ(poolSize(), Scene_MainGame::kShurikensPrefilled - 1);
     EXPECT_TRUE(fresh->isBoundToRunningEngine());
     layer()->shurikens.pushBack(fresh);
     fresh->setup();

@@ -32,6 +32,7 @@ constexpr const char* kScoreSound = "sound \"Sound/score.mp3\"";
 
 TEST_F(RoundFixture, FirstShurikenAfterSixTenthsAndFirstCoinAfterTwoAndAHalfSeconds) {
     launchRound();
+    emptyPool();  // so that the shurikens made count the ones spawned
     Scene_MainGame* game = layer();
     ASSERT_NE(game, nullptr);
     EXPECT_FALSE(game->isStarted);
@@ -325,6 +326,7 @@ TEST_F(RoundFixture, ShurikensGoBackToThePoolOffScreenAndWhenTheSceneIsLeft) {
 
 TEST_F(RoundFixture, AShurikenLeavesTheListOfItsOwnLayerWhateverTheInstance) {
     launchRound();
+    emptyPool();
     Scene_MainGame* first = layer();
     Shuriken* a = placeShuriken(first, Vec2(100.0f, 600.0f));
     Shuriken* b = placeShuriken(first, Vec2(200.0f, 600.0f));
@@ -344,7 +346,8 @@ TEST_F(RoundFixture, AShurikenLeavesTheListOfItsOwnLayerWhateverTheInstance) {
     EXPECT_TRUE(first->shurikens.empty());
     EXPECT_EQ(b->getParent(), nullptr);
     EXPECT_TRUE(second->shurikens.contains(c));
-    EXPECT_EQ(poolSize(), 2u);
+    // The second layer filled the pool and took c from it; a and b came back.
+    EXPECT_EQ(poolSize(), Scene_MainGame::kShurikensPrefilled + 1);
     EXPECT_EQ(Scene_MainGame::getInstance(), second);
 
     // A layer that goes away takes the instance with it instead of leaving

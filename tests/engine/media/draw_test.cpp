@@ -229,6 +229,42 @@ TEST_F(DrawTest, OpacityCascadesOnlyFromCascadingParents) {
     }
 }
 
+// An opaque picture at full opacity is drawn without blending; faded, or
+// with transparent texels, it blends as before.
+TEST_F(DrawTest, OpaquePicturesSkipBlendingOnlyWhileNothingShowsThrough) {
+    boot([] {
+        Scene* s = Scene::create();
+        // A red floor, then white squares over it at full and half opacity.
+        for (int i = 0; i < 3; ++i) {
+            Sprite* pixel = Sprite::create("pixel.png");
+            pixel->setAnchorPoint(Vec2(0, 0));
+            if (i == 0) {
+                pixel->setColor(Color3B(255, 0, 0));
+                pixel->setScale(400);
+            } else {
+                pixel->setPosition(100.0f * i, 100);
+                pixel->setScale(40);
+                pixel->setOpacity(i == 1 ? 255 : 128);
+            }
+            s->addChild(pixel);
+        }
+        return s;
+    });
+    Texture* opaque = engine().textures()->addImage("pixel.png");
+    ASSERT_NE(opaque, nullptr);
+    EXPECT_TRUE(opaque->isOpaque());
+    Texture* sheet = engine().textures()->addImage("sheet.png");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->isOpaque()) << "a sheet has transparent texels between its frames";
+    Picture p = shot();
+    EXPECT_EQ(p.atDesign(120, 120), Rgb({255, 255, 255}));
+    Rgb half = p.atDesign(220, 120);
+    EXPECT_EQ(half[0], 255);
+    EXPECT_NEAR(half[1], 128, 2);
+    EXPECT_NEAR(half[2], 128, 2);
+    EXPECT_EQ(p.atDesign(320, 120), Rgb({255, 0, 0}));
+}
+
 TEST_F(DrawTest, QuadsSharingATextureGoOutInOneCall) {
     boot([] {
         Engine::instance()->spriteFrames()->addSpriteFramesWithFile("sheet_format2.plist");
