@@ -62,6 +62,10 @@ void GameApplication::applicationDidEnterBackground() {
     SE_Manager::pauseAllSound();
 }
 
+void GameApplication::applicationLostController() {
+    if (LayerAll* layer = runningLayerAll()) layer->applicationReturned();
+}
+
 void GameApplication::applicationWillEnterForeground() {
     engine::Engine::instance()->startLoop();
     SE_Manager::resumeAllSound();

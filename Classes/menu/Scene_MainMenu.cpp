@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/SettingsKeys.h"
+#include "build_info.h"
 #include "bridge/AdRequests.h"
 #include "engine/core/engine.h"
 #include "engine/core/settings_store.h"
@@ -107,6 +108,9 @@ void Scene_MainMenu::initAllObject() {
     // One line with a blank at each end, not the helper's framed form.
     if (moreGameLabel != nullptr) moreGameLabel->setString(" Play More Game ");
     fitLabelToWidth(moreGameLabel, fitWidth);
+    // A build with no homepage and no link from the advertising file has
+    // nowhere to send the player: the line is not offered.
+    if (moreGameLabel != nullptr) moreGameLabel->setVisible(!moreGameAddress().empty());
 
     buildMainPanel();
     buildHeroPanel();
@@ -115,6 +119,13 @@ void Scene_MainMenu::initAllObject() {
     showNodes(gunNodes, false);
     updateHero();
     buildSpeaker();
+    buildFocus();
+}
+
+std::string Scene_MainMenu::moreGameAddress() {
+    std::string address = engine::Engine::instance()->settings().getString(SettingsKey::Ad_Url);
+    if (address.empty()) address = build_info::kHomepage;
+    return address;
 }
 
 engine::Sprite* Scene_MainMenu::addTile(Vec2 axis, Color3B outer, Color3B inner,
@@ -231,9 +242,9 @@ bool Scene_MainMenu::doTouchBegan(Vec2 point) {
             showGun(true);
             return false;
         }
-        if (menu::hits(moreGameLabel, point)) {
+        if (moreGameLabel != nullptr && moreGameLabel->isVisible() && menu::hits(moreGameLabel, point)) {
             SE_Manager::playSFX_Button();
-            perform_Open_URL(engine::Engine::instance()->settings().getString(SettingsKey::Ad_Url));
+            perform_Open_URL(moreGameAddress());
             return false;
         }
     }

@@ -60,6 +60,8 @@ public:
     virtual void applicationDidEnterBackground() {}
     /// The app is coming back to the foreground.
     virtual void applicationWillEnterForeground() {}
+    /// A game controller was unplugged while the app ran.
+    virtual void applicationLostController() {}
 };
 
 }  // namespace engine

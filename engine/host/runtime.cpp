@@ -119,6 +119,9 @@ struct Runtime::Impl final : HostedGame {
     bool inBackground() const override { return background; }
     void enterBackground() override;
     void enterForeground() override;
+    void controllerLost() override {
+        if (app != nullptr) app->applicationLostController();
+    }
     int64_t framesAskedFor() const override;
 
     void openDrawing(const ContextAttributes& attributes);

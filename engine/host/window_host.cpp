@@ -254,7 +254,11 @@ void WindowHost::pumpEvents(HostedGame& game) {
             case SDL_MOUSEMOTION:
                 if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
                 SDL_ShowCursor(SDL_ENABLE);  // back with the mouse
-                if ((ev.motion.state & SDL_BUTTON_LMASK) == 0) break;
+                if ((ev.motion.state & SDL_BUTTON_LMASK) == 0) {
+                    // Hides the keys' highlight; reaches no listener.
+                    input.queue(InputDispatcher::EventKind::PointerMoved, 0, Vec2());
+                    break;
+                }
                 queueTouch(game, InputDispatcher::EventKind::Moved, 0,
                            view.pixelToDesign(Vec2(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y))));
                 break;
@@ -305,6 +309,9 @@ void WindowHost::pumpEvents(HostedGame& game) {
                         break;
                     case DesktopInput::Result::ToggleFullscreen:
                         toggleFullscreen();
+                        break;
+                    case DesktopInput::Result::ControllerLost:
+                        game.controllerLost();
                         break;
                     case DesktopInput::Result::Handled:
                         if (ev.type == SDL_KEYDOWN || ev.type == SDL_CONTROLLERBUTTONDOWN ||
