@@ -40,9 +40,14 @@ void Scene_MainMenu::buildFocus() {
         menu->addFocusItem(
             node, [this, node] { tapOn(node); }, std::move(available));
     };
-    add(playLabel);
-    add(storeLabel);
-    add(moreGoldLabel);
+    // The highlight frames a main tile's diamond and presses its word.
+    auto addTile = [this](engine::Sprite* tile, engine::Label* word) {
+        if (tile == nullptr || word == nullptr) return;
+        menu->addFocusItem(tile, [this, word] { tapOn(word); });
+    };
+    addTile(mainTiles[0], playLabel);
+    addTile(mainTiles[1], storeLabel);
+    addTile(mainTiles[2], moreGoldLabel);
     // The line stays on screen under the other panels, but answers only here.
     add(moreGameLabel, [this] { return isMainShown; });
     for (engine::Sprite* tile : heroTiles) add(tile);

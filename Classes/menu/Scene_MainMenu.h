@@ -81,6 +81,9 @@ public:
     engine::Label* getStoreLabel() const { return storeLabel; }
     engine::Label* getMoreGoldLabel() const { return moreGoldLabel; }
     engine::Sprite* getMainHeroSprite() const { return mainHeroSprite; }
+    /// The main panel's tiles (outer squares) of Play, Store and More Gold+,
+    /// the places the keys' highlight frames.
+    engine::Sprite* getMainTile(int i) const { return i >= 0 && i < 3 ? mainTiles[i] : nullptr; }
     engine::Sprite* getGunDialogFrame() const { return gunDialogFrame; }
     const engine::RetainingVector<engine::Node>& getMainNodes() const { return mainNodes; }
     const engine::RetainingVector<engine::Node>& getHeroNodes() const { return heroNodes; }
@@ -159,6 +162,7 @@ private:
     engine::Label* storeLabel = nullptr;
     engine::Label* moreGoldLabel = nullptr;
     engine::Sprite* mainHeroSprite = nullptr;
+    engine::Sprite* mainTiles[3] = {nullptr, nullptr, nullptr};
     bool isMainShown = true;
     bool isHeroShown = false;
     bool isGunShown = false;
