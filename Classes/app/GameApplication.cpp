@@ -17,6 +17,7 @@ engine::AppInfo GameApplication::gameInfo() {
     info.title = "Tarvo Leap";
     info.name = "tarvoleap";
     info.version = build_info::kVersion;
+    info.appId = build_info::kAppId;
     info.installedContentRoot = build_info::kInstalledContentRoot;
     info.fontFile = "Fonts/ERASDEMI.ttf";
     info.designSize = engine::Size(640.0f, 1136.0f);

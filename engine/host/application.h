@@ -23,6 +23,9 @@ struct AppInfo {
     /// Short name: the data folder's name under $XDG_DATA_HOME (or
     /// ~/.local/share) and the command's name in its messages.
     std::string name;
+    /// The desktop entry's id (reverse DNS): the window's class on X11 and
+    /// its app id on Wayland; empty leaves SDL's default.
+    std::string appId;
     /// The game's version: what --version prints and recordings name; may
     /// be empty.
     std::string version;

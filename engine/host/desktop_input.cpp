@@ -15,8 +15,8 @@ constexpr int kStickRelease = 10000;
 void press(InputDispatcher& input, const DesktopInput::KeyHeard& heard, KeyCode key, bool down,
            InputDevice device = InputDevice::Keys) {
     if (key == KeyCode::Unknown) return;
-    input.queue(down ? InputDispatcher::EventKind::KeyPressed : InputDispatcher::EventKind::KeyReleased, 0, Vec2(),
-                key, device);
+    input.queue(down ? InputDispatcher::EventKind::KeyPressed : InputDispatcher::EventKind::KeyReleased, 0, Vec2(), key,
+                device);
     if (heard) heard(key, down);
 }
 

@@ -41,9 +41,23 @@ bool askedFor(const char* driver) {
 
 }  // namespace
 
-WindowHost::WindowHost(std::string statePath, bool frameGiven, InputRecorder* recorder)
+WindowHost::WindowHost(std::string statePath, bool frameGiven, InputRecorder* recorder, const std::string& appId,
+                       const std::string& dataFolder)
     : recorder_(recorder), statePath_(std::move(statePath)), frameGiven_(frameGiven) {
     if (!frameGiven_) haveSaved_ = loadWindowState(statePath_, saved_);
+    if (!appId.empty()) {
+        // SDL reads these as its video starts (it takes no hint for them).
+        setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+    }
+    if (!dataFolder.empty()) raiseRequests_ = std::make_unique<RaiseRequests>(dataFolder);
+}
+
+void WindowHost::raise() {
+    if (window_ == nullptr) return;
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(window_);
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
 }
 
 WindowHost::~WindowHost() {
@@ -234,6 +248,7 @@ DesktopInput::KeyHeard WindowHost::heardKey(HostedGame& game) {
 void WindowHost::pumpEvents(HostedGame& game) {
     InputDispatcher& input = game.engine().input();
     const View& view = game.engine().view();
+    if (raiseRequests_ && raiseRequests_->takeRequest()) raise();
     SDL_Event ev;
     while (SDL_PollEvent(&ev) != 0) {
         switch (ev.type) {
