@@ -22,7 +22,10 @@ RaiseRequests::RaiseRequests(std::string folder) : path_(requestPath(folder)) {
 }
 
 bool RaiseRequests::takeRequest() {
-    if (calls_++ % kFramesBetweenLooks != 0) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextLook_) return false;
+    nextLook_ = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                          std::chrono::duration<double>(kSecondsBetweenLooks));
     std::error_code error;
     if (!std::filesystem::exists(path_, error)) return false;
     return std::filesystem::remove(path_, error);

@@ -4,6 +4,7 @@
 // a second, raises its window and removes the file to say it did.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace engine {
@@ -16,7 +17,9 @@ public:
 
     /// True when a request came since the last call that looked; the
     /// request is then removed, which tells the asker it was seen. The disk
-    /// is looked at on every `kFramesBetweenLooks`-th call only.
+    /// is looked at once per `kSecondsBetweenLooks` at most, however often
+    /// it is called (every frame, or every wait of a window in the
+    /// background).
     bool takeRequest();
 
     /// The second copy's side: asks the copy that holds `folder` to show
@@ -27,12 +30,11 @@ public:
 
     /// The request's file name inside the folder.
     static constexpr const char* kFileName = "raise.request";
-    /// A quarter of a second at 60 frames a second.
-    static constexpr int kFramesBetweenLooks = 15;
+    static constexpr double kSecondsBetweenLooks = 0.2;
 
 private:
     std::string path_;
-    int calls_ = 0;
+    std::chrono::steady_clock::time_point nextLook_;
 };
 
 }  // namespace engine

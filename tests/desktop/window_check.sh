@@ -129,17 +129,16 @@ grep -q "another copy" "$work/refused.err" || fail "the second copy did not say 
 [ "$(md5sum <"$data/settings.xml")" = "$before" ] || fail "the refused copy changed the settings"
 # A second start as a launcher makes it (a window, not headless) brings the
 # running copy's window back instead, and leaves nothing behind.
-timeout 5 xdotool windowminimize --sync "$wid" || fail "the window could not be minimised"
-started=$(date +%s%N)
-"$program" --no-java --data-dir "$data" --frames 2 >"$work/again.out" 2>"$work/again.err"
+iconic() { xprop -id "$wid" WM_STATE | grep -q "window state: Iconic"; }
+timeout 5 xdotool windowminimize --sync "$wid"
+for _ in $(seq 30); do iconic && break; sleep 0.1; done
+iconic || fail "the window could not be minimised"
+# (A copy that got no answer would wait on its message box: the timeout ends it.)
+timeout 10 "$program" --no-java --data-dir "$data" --frames 2 >"$work/again.out" 2>"$work/again.err"
 status=$?
-[ "$status" -eq 1 ] || fail "a second start exited $status"
-[ $(( ($(date +%s%N) - started) / 1000000 )) -lt 1400 ] || fail "the running copy did not answer the second start"
-for _ in $(seq 30); do
-  xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN || break
-  sleep 0.1
-done
-xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN && fail "the second start left the first window minimised"
+[ "$status" -eq 1 ] || fail "a second start exited $status (124: it got no answer and showed its box)"
+for _ in $(seq 30); do iconic || break; sleep 0.1; done
+iconic && fail "the second start left the first window minimised"
 [ -e "$data/raise.request" ] && fail "the second start left its request behind"
 # Killed outright: the lock goes with the process.
 kill -9 "$game"

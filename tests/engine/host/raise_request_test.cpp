@@ -19,7 +19,7 @@ TEST(RaiseRequests, ARunningCopyThatLooksAnswersTheSecondStart) {
     RaiseRequests first(folder.path());
     std::atomic<bool> answered{false};
     std::thread second([&] { answered = RaiseRequests::ask(folder.path(), 5.0); });
-    // The first copy's frames: it sees the request within a quarter second's calls.
+    // The first copy's frames: it sees the request within a look or two.
     bool seen = false;
     for (int frame = 0; frame < 2000 && !seen; ++frame) {
         seen = first.takeRequest();
@@ -29,8 +29,10 @@ TEST(RaiseRequests, ARunningCopyThatLooksAnswersTheSecondStart) {
     EXPECT_TRUE(seen);
     EXPECT_TRUE(answered);
     EXPECT_FALSE(std::filesystem::exists(folder.file(RaiseRequests::kFileName)));
-    for (int frame = 0; frame < 2 * RaiseRequests::kFramesBetweenLooks; ++frame)
+    for (int frame = 0; frame < 30; ++frame) {
         EXPECT_FALSE(first.takeRequest()) << "one request, one raise";
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 TEST(RaiseRequests, NobodyLookingMeansNoAnswerAndNoStaleRequest) {
