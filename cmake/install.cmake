@@ -24,7 +24,16 @@ configure_file(${TARVO_DIST_DIR}/${TARVO_APP_ID}.metainfo.xml.in
   ${PROJECT_BINARY_DIR}/dist/${TARVO_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/dist/${TARVO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-configure_file(${TARVO_DIST_DIR}/tarvoleap.6.in ${PROJECT_BINARY_DIR}/dist/tarvoleap.6 @ONLY)
+# The manual page: the template's build settings filled in now, its option
+# and controls sections made by tarvoleap_docs from the tables --help prints.
+add_executable(tarvoleap_docs ${PROJECT_SOURCE_DIR}/Classes/app/docs_main.cpp)
+target_link_libraries(tarvoleap_docs PRIVATE tarvoleap_game)
+configure_file(${TARVO_DIST_DIR}/tarvoleap.6.in ${PROJECT_BINARY_DIR}/dist/tarvoleap.6.in @ONLY)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/dist/tarvoleap.6
+  COMMAND tarvoleap_docs man ${PROJECT_BINARY_DIR}/dist/tarvoleap.6.in ${PROJECT_BINARY_DIR}/dist/tarvoleap.6
+  DEPENDS tarvoleap_docs ${PROJECT_BINARY_DIR}/dist/tarvoleap.6.in
+  VERBATIM)
+add_custom_target(tarvoleap_man ALL DEPENDS ${PROJECT_BINARY_DIR}/dist/tarvoleap.6)
 install(FILES ${PROJECT_BINARY_DIR}/dist/tarvoleap.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarvoleap)

@@ -11,6 +11,7 @@
 #include "engine/host/runtime.h"
 #include "intro/Scene_Intro.h"
 #include "sound/SE_Manager.h"
+#include "ui/Controls.h"
 
 engine::AppInfo GameApplication::gameInfo() {
     engine::AppInfo info;
@@ -18,6 +19,7 @@ engine::AppInfo GameApplication::gameInfo() {
     info.name = "tarvoleap";
     info.version = build_info::kVersion;
     info.appId = build_info::kAppId;
+    info.controls = gameControls();
     info.installedContentRoot = build_info::kInstalledContentRoot;
     info.fontFile = "Fonts/ERASDEMI.ttf";
     info.designSize = engine::Size(640.0f, 1136.0f);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/core/view.h"
@@ -17,6 +18,13 @@ struct ContextAttributes {
 
 /// The facts of one game that the engine must not know by itself. Plain
 /// values, any thread.
+/// One line of the game's controls, as --help, the manual page and the
+/// README show them: what it does, then the keys, the controller's buttons
+/// and the pointer (mouse or touch) that do it; "-" where none does.
+struct ControlRow {
+    std::string action, keys, pad, pointer;
+};
+
 struct AppInfo {
     /// The window's title until the application sets the view's own.
     std::string title;
@@ -33,6 +41,8 @@ struct AppInfo {
     /// of the executable (for example "../share/NAME/assets"); empty for a
     /// game that is never installed.
     std::string installedContentRoot;
+    /// The game's controls, one row each; --help ends with them.
+    std::vector<ControlRow> controls;
     /// Content path of the font the engine's own texts use (message boxes);
     /// a system font stands in when it is missing.
     std::string fontFile;

@@ -524,7 +524,7 @@ bool readCommandLine(int argc, char** argv, const AppInfo& app, RuntimeOptions& 
         return false;
     }
     if (options.help || options.version) {
-        const std::string text = options.help ? commandLineUsage(app.name)
+        const std::string text = options.help ? commandLineUsage(app.name, app.controls)
                                               : app.name + " " + (app.version.empty() ? "unknown" : app.version) + "\n";
         std::fputs(text.c_str(), stdout);
         std::fflush(stdout);

@@ -32,3 +32,17 @@ if(TARGET tarvoleap)
   set_tests_properties(installed_copy_runs PROPERTIES TIMEOUT 120 RESOURCE_LOCK install_manifest
     ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
 endif()
+
+# The manual page, --help and the README's Controls table agree with the
+# option and controls tables they are made from.
+# (tarvoleap_docs is defined with the install rules, after this file.)
+if(TARGET tarvoleap)
+  add_test(NAME docs_in_step
+    COMMAND ${CMAKE_COMMAND}
+      -DPROGRAM=$<TARGET_FILE:tarvoleap>
+      -DDOCS=$<TARGET_FILE:tarvoleap_docs>
+      -DMAN_PAGE=${CMAKE_BINARY_DIR}/dist/tarvoleap.6
+      -DREADME=${CMAKE_SOURCE_DIR}/README.md
+      -P ${CMAKE_SOURCE_DIR}/tests/install/check_docs.cmake)
+  set_tests_properties(docs_in_step PROPERTIES TIMEOUT 60 ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
+endif()
