@@ -46,3 +46,18 @@ if(TARGET tarvoleap)
       -P ${CMAKE_SOURCE_DIR}/tests/install/check_docs.cmake)
   set_tests_properties(docs_in_step PROPERTIES TIMEOUT 60 ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
 endif()
+
+# The Debian package, made, checked by lintian, unpacked and started.
+if(TARGET tarvoleap)
+  add_test(NAME debian_package
+    COMMAND ${CMAKE_COMMAND}
+      -DBUILD_DIR=${CMAKE_BINARY_DIR}
+      -DWORK=${CMAKE_BINARY_DIR}/debian_package
+      -DCPACK=${CMAKE_CPACK_COMMAND}
+      -DPROGRAM=$<TARGET_FILE:tarvoleap>
+      -DSOURCE_ASSETS=${CMAKE_SOURCE_DIR}/assets
+      -DAPP_ID=${TARVO_APP_ID}
+      -P ${CMAKE_SOURCE_DIR}/tests/install/check_deb.cmake)
+  set_tests_properties(debian_package PROPERTIES TIMEOUT 300 RESOURCE_LOCK install_manifest
+    ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
+endif()
