@@ -90,6 +90,14 @@ bool Menu::isAvailable(const Item& item) const {
     return !item.available || item.available();
 }
 
+std::vector<Node*> Menu::availableFocusItems() const {
+    std::vector<Node*> out;
+    for (const Item& item : items_) {
+        if (isAvailable(item)) out.push_back(item.target.get());
+    }
+    return out;
+}
+
 int Menu::current() const {
     if (focused_ >= 0 && focused_ < static_cast<int>(items_.size()) && isAvailable(items_[focused_])) return focused_;
     for (size_t i = 0; i < items_.size(); ++i) {

@@ -33,6 +33,8 @@ public:
     /// available takes the focus when the focused one is not.
     void addFocusItem(Node* target, std::function<void()> press, std::function<bool()> available = nullptr);
     size_t focusItemCount() const { return items_.size(); }
+    /// The items that can take the focus now, in their order.
+    std::vector<Node*> availableFocusItems() const;
 
     /// What a key does to the focus: an arrow shows the highlight (where it
     /// was, the first time or after the pointer) or moves it to the nearest
