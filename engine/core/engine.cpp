@@ -1,9 +1,8 @@
 #include "engine/core/engine.h"
 
-#include "engine/core/menu.h"
-
 #include "engine/core/action_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/menu.h"
 #include "engine/core/renderer.h"
 #include "engine/core/scene.h"
 #include "engine/core/scheduler.h"
