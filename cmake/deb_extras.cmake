@@ -28,7 +28,12 @@ file(WRITE "${doc}/changelog"
   "tarvoleap (@PROJECT_VERSION@) unstable; urgency=medium\n\n"
   "  * Release @PROJECT_VERSION@ for the Linux desktop.\n\n"
   " -- @TARVO_MAINTAINER@  @TARVO_RELEASE_DATE_RFC2822@\n")
-foreach(f "${doc}/changelog" "${root}/share/man/man6/tarvoleap.6")
+# The manual page names the build's data folder; the package's is /usr/share.
+set(man "${root}/share/man/man6/tarvoleap.6")
+file(READ "${man}" page)
+string(REPLACE "@CMAKE_INSTALL_FULL_DATADIR@/tarvoleap/" "/usr/share/tarvoleap/" page "${page}")
+file(WRITE "${man}" "${page}")
+foreach(f "${doc}/changelog" "${man}")
   execute_process(COMMAND gzip -9nf "${f}" RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "gzip ${f} failed (${rc})")

@@ -57,6 +57,12 @@ foreach(f games/tarvoleap share/tarvoleap/assets/SpriteBatch/SpriteBatch.plist s
   endif()
 endforeach()
 
+# The manual page names where the package put the files.
+execute_process(COMMAND gzip -dc "${root}/usr/share/man/man6/tarvoleap.6.gz" OUTPUT_VARIABLE page)
+if(NOT page MATCHES "/usr/share/tarvoleap/assets/")
+  fail("the packaged manual page does not name /usr/share/tarvoleap/assets/")
+endif()
+
 # The unpacked copy, started from another folder with no --assets, finds its
 # own files under its prefix.
 function(menu_frame program name)
