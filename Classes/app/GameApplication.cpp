@@ -12,12 +12,15 @@
 #include "engine/host/runtime.h"
 #include "intro/Scene_Intro.h"
 #include "sound/SE_Manager.h"
+#include "ui/Controls.h"
 
 engine::AppInfo GameApplication::gameInfo() {
     engine::AppInfo info;
     info.title = "Tarvo Leap";
     info.name = "tarvoleap";
     info.version = build_info::kVersion;
+    info.appId = build_info::kAppId;
+    info.controls = gameControls();
     info.installedContentRoot = build_info::kInstalledContentRoot;
     info.fontFile = "Fonts/ERASDEMI.ttf";
     info.contentMarker = "SpriteBatch/SpriteBatch.plist";  // nothing draws without it
@@ -63,6 +66,10 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::applicationDidEnterBackground() {
     engine::Engine::instance()->stopLoop();
     SE_Manager::pauseAllSound();
+}
+
+void GameApplication::applicationLostController() {
+    if (LayerAll* layer = runningLayerAll()) layer->applicationReturned();
 }
 
 void GameApplication::applicationWillEnterForeground() {

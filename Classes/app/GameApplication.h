@@ -24,6 +24,8 @@ public:
     void applicationDidEnterBackground() override;
     /// Restarts the frame loop, then resumes all sound.
     void applicationWillEnterForeground() override;
+    /// A round in play stops under the "Paused" card, as after a lost focus.
+    void applicationLostController() override;
 
     /// The player of an --autoplay run, or null.
     const AutoPlayer* autoPlayer() const { return player.get(); }

@@ -41,6 +41,10 @@ void perform_Generate_Ad(AD_TYPE type, const std::string& id) {
     switch (type) {
         case AD_SUPERSONIC:
             Module::supersonic_Init(id);
+            // Without an id the network runs as its demo, whose rewarded video
+            // plays and pays: until an advertising file names another, the
+            // common video is that one, so "watch a video" is never a dead end.
+            if (id.empty() && g_video_type.empty()) g_video_type = "supersonic";
             break;
         case AD_NATIVEX:
             Module::nativeX_Init(id);

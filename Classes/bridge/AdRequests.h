@@ -10,7 +10,8 @@
 
 /// Network serving the common rewarded video: "supersonic", "nativex",
 /// "quillet" or "vungle"; anything else (empty at start) means none.
-/// Set by the remote ad configuration.
+/// Set by the remote ad configuration; SuperSonic started without an id
+/// (its demo, which has a video) makes an empty one "supersonic".
 extern std::string g_video_type;
 
 /// Starts a network with its id (passed unchanged, empty included).

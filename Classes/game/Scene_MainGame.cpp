@@ -12,6 +12,7 @@
 #include "bridge/AdRequests.h"
 #include "engine/core/actions.h"
 #include "engine/core/engine.h"
+#include "engine/core/menu.h"
 #include "engine/core/settings_store.h"
 #include "engine/media/sprite_frame_cache.h"
 #include "game/Coin.h"
@@ -161,17 +162,7 @@ void Scene_MainGame::initAllObject() {
     }
     lblDirection = addHudLabel(this, "Direction", 60, engine::Vec2(w / 2.0f - 160.0f, h / 2.0f), middle);
     lblJump = addHudLabel(this, "Jump", 60, engine::Vec2(w / 2.0f + 160.0f, h / 2.0f), middle);
-    // Where the hints do not fit beside the centre, each moves to the middle
-    // of its half of the window and both shrink alike to fit their halves.
-    const float widestHint = std::max(drawnTextWidth(lblDirection), drawnTextWidth(lblJump));
-    if (w / 2.0f - 160.0f - widestHint / 2.0f < kScreenMargin) {
-        const float k = fitScale(widestHint, w / 2.0f - 2.0f * kScreenMargin);
-        if (lblDirection != nullptr) lblDirection->setPosition(w / 4.0f, h / 2.0f);
-        if (lblJump != nullptr) lblJump->setPosition(w * 3.0f / 4.0f, h / 2.0f);
-        for (engine::Label* hint : {lblDirection, lblJump}) {
-            if (hint != nullptr) hint->setScale(k);
-        }
-    }
+    showHintsFor(engine.input().lastDevice());
     for (engine::Label* hint : {lblDirection, lblJump}) {
         if (hint == nullptr) continue;
         hint->setColor(kBlack);
@@ -232,6 +223,13 @@ void Scene_MainGame::initAllObject() {
             if (std::fabs(offset) > reach) button->setPositionX(w / 2.0f + std::copysign(reach, offset));
         }
         if (place.release == &Scene_MainGame::onMovie) movieButton = button;
+        // The keys reach the buttons on the game-over screen only: before the
+        // round the arrows turn and jump.
+        if (menu != nullptr) {
+            menu->addFocusItem(
+                button, [button] { button->pressByKey(); },
+                [this, button] { return isGameOver && button->getEnabled(); });
+        }
     }
     refreshMovieButton();
 }
@@ -239,6 +237,10 @@ void Scene_MainGame::initAllObject() {
 void Scene_MainGame::update(float dt) {
     (void)dt;
     refreshMovieButton();
+    if (!isStarted) {
+        const engine::InputDevice device = engine::Engine::instance()->input().lastDevice();
+        if (device != hintDevice) showHintsFor(device);
+    }
 }
 
 void Scene_MainGame::refreshMovieButton() {

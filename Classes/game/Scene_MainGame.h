@@ -78,9 +78,14 @@ public:
     /// Keys as taps: jump keys tap the right half, a facing key taps the left
     /// half when the hero faces the other way; the main button starts the
     /// round, pauses it in play and retries on the game-over screen; P
-    /// pauses and resumes; M switches the sound. While paused any of them
-    /// plays on.
+    /// pauses and resumes; M switches the sound. While paused every other
+    /// key and controller button (the back key too) plays on. On the
+    /// game-over screen the arrows move the highlight over its buttons and
+    /// Enter or the controller's A presses the highlighted one.
     void onKeyPressed(engine::KeyCode key) override;
+    /// The ready screen's hints name the controls of `device`: the keys, the
+    /// controller's buttons or taps. Each hint fits its half of the window.
+    void showHintsFor(engine::InputDevice device);
     /// A round in play stops under the "Paused" card (time and sound);
     /// elsewhere nothing happens. Pausing again keeps it paused.
     void pauseRound();
@@ -126,6 +131,8 @@ private:
 
     bool isLeaving = false;
     bool paused = false;
+    /// The device the hints name now.
+    engine::InputDevice hintDevice = engine::InputDevice::Touch;
     PauseCard* pauseCard = nullptr;  // child, made on the first pause
     /// The movie button of gameOverButtons, or null when it could not be made.
     CustomButton* movieButton = nullptr;

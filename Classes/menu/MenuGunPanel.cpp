@@ -22,6 +22,8 @@ namespace {
 
 // What each row shows and which flag says it is ready. Row 3 (the common
 // video) and row 8 (the interstitial) are decided in code.
+//
+// The interstitial is SuperSonic's, so its row wears SuperSonic's logo.
 struct OfferRow {
     const char* logo;  // sprite-sheet frame; null keeps the one-pixel picture
     const char* readyText;
@@ -39,7 +41,7 @@ const OfferRow kRows[Scene_MainMenu::kRowCount] = {
     {"logo_vungle.png", "Vungle is ready", "Vungle is loading...", &g_is_awarded_video_Vungle_init_success},
     {"logo_whitecom.png", "WhiteMobi is ready", "WhiteMobi is loading...", &g_is_offer_wall_WhiteCom_init_success},
     {"logo_trialpay.png", "TrialPay is ready", "TrialPay is loading...", &g_is_offer_wall_TrialPay_init_success},
-    {nullptr, "Interstitial is ready", "Interstitial is loading...", nullptr},
+    {"logo_supersonic.png", "Interstitial is ready", "Interstitial is loading...", nullptr},
 };
 
 constexpr float kDialogWidth = 500.0f;
@@ -47,8 +49,37 @@ constexpr float kDialogHeight = 1030.0f;
 constexpr int kVideoRow = 3;
 constexpr int kInterstitialRow = 8;
 
-void setIfChanged(engine::Label* label, const char* text) {
-    if (label != nullptr && label->getString() != text) label->setString(text);
+/// The networks that can serve the common video: g_video_type's value, the
+/// name the row shows and the flag that says the video is ready.
+struct VideoNetwork {
+    const char* type;
+    const char* ready;
+    const char* loading;
+    const bool* flag;
+};
+const VideoNetwork kVideoNetworks[] = {
+    {"supersonic", "Video: Supersonic is ready", "Video: Supersonic is loading...",
+     &g_is_awarded_video_SuperSonic_init_success},
+    {"nativex", "Video: NativeX is ready", "Video: NativeX is loading...", &g_is_awarded_video_NativeX_init_success},
+    {"quillet", "Video: Quillet is ready", "Video: Quillet is loading...", &g_is_awarded_video_Quillet_init_success},
+    {"vungle", "Video: Vungle is ready", "Video: Vungle is loading...", &g_is_awarded_video_Vungle_init_success},
+};
+constexpr const char* kNoVideo = "No video network";
+
+/// The widest a status line may draw, in the dialog's units: the row less
+/// the logo and a margin at each end.
+constexpr float kStatusWidth = 310.0f;
+
+/// The status lines' scale in the dialog's units.
+constexpr float kStatusScale = 2.0f / 3.0f;
+
+/// `fit` is the dialog's scale: the longer lines (a video network's) shrink
+/// from the row's own scale to fit the row.
+void setIfChanged(engine::Label* label, const char* text, float fit) {
+    if (label == nullptr || label->getString() == text) return;
+    label->setString(text);
+    label->setScale(kStatusScale * fit);
+    fitLabelToWidth(label, kStatusWidth * fit);
 }
 
 }  // namespace
@@ -64,6 +95,7 @@ void Scene_MainMenu::buildGunPanel() {
     // On a window narrower than the dialog, the whole dialog shrinks about
     // its centre to fit the width.
     const float k = fitScale(kDialogWidth, win.width - 2.0f * kScreenMargin);
+    statusFit = k;
     const Vec2 f((win.width - kDialogWidth * k) / 2.0f, (win.height - kDialogHeight * k) / 2.0f + 40.0f * k);
     auto at = [&](float x, float y) { return f + Vec2(x, y) * k; };
     auto rect = [&](float w, float h, Color3B colour, Vec2 position) {
@@ -97,7 +129,7 @@ void Scene_MainMenu::buildGunPanel() {
         menu::keep(gunNodes, logo);
 
         engine::Label* status = addALabelTTF(this, menu::kFont, "", 40, at(300.0f, rowY + 45.0f), z, middle,
-                                             engine::TextHAlignment::Center, 2.0f / 3.0f * k);
+                                             engine::TextHAlignment::Center, kStatusScale * k);
         if (status != nullptr) status->setColor(black);
         rowStatusLabels[i] = status;
         menu::keep(gunNodes, status);
@@ -151,30 +183,33 @@ void Scene_MainMenu::requestRowOffer(int row) {
 }
 
 void Scene_MainMenu::refreshRowStatus() {
+    const float fit = statusFit;
     for (int i = 0; i < kRowCount; ++i) {
         const OfferRow& row = kRows[i];
         bool ready = false;
         if (i == kVideoRow) {
-            // Only the two networks with a video flag have a status to show.
-            if (g_video_type == "supersonic") {
-                ready = g_is_awarded_video_SuperSonic_init_success;
-            } else if (g_video_type == "nativex") {
-                ready = g_is_awarded_video_NativeX_init_success;
-            } else {
-                continue;
+            // The row says whose video it would play, or that none will.
+            const char* text = kNoVideo;
+            for (const VideoNetwork& network : kVideoNetworks) {
+                if (g_video_type == network.type) text = *network.flag ? network.ready : network.loading;
             }
+            setIfChanged(rowStatusLabels[i], text, fit);
+            continue;
         } else if (i == kInterstitialRow) {
             ready = perform_Is_Interstitial_Available(AD_SUPERSONIC);
         } else {
             ready = *row.ready;
         }
-        setIfChanged(rowStatusLabels[i], ready ? row.readyText : row.loadingText);
+        setIfChanged(rowStatusLabels[i], ready ? row.readyText : row.loadingText, fit);
     }
 }
 
 void Scene_MainMenu::update(float dt) {
     (void)dt;
     refreshRowStatus();
+    // The advertising file may bring the link while the menu shows.
+    if (moreGameLabel != nullptr && !moreGameLabel->isVisible() && !moreGameAddress().empty())
+        moreGameLabel->setVisible(true);
 }
 
 void Scene_MainMenu::openInformationBox() {

@@ -4,6 +4,7 @@
 
 #include "base/SettingsKeys.h"
 #include "bridge/AdRequests.h"
+#include "build_info.h"
 #include "engine/core/engine.h"
 #include "engine/core/settings_store.h"
 #include "game/Scene_MainGame.h"
@@ -107,6 +108,9 @@ void Scene_MainMenu::initAllObject() {
     // One line with a blank at each end, not the helper's framed form.
     if (moreGameLabel != nullptr) moreGameLabel->setString(" Play More Game ");
     fitLabelToWidth(moreGameLabel, fitWidth);
+    // A build with no homepage and no link from the advertising file has
+    // nowhere to send the player: the line is not offered.
+    if (moreGameLabel != nullptr) moreGameLabel->setVisible(!moreGameAddress().empty());
 
     buildMainPanel();
     buildHeroPanel();
@@ -115,6 +119,13 @@ void Scene_MainMenu::initAllObject() {
     showNodes(gunNodes, false);
     updateHero();
     buildSpeaker();
+    buildFocus();
+}
+
+std::string Scene_MainMenu::moreGameAddress() {
+    std::string address = engine::Engine::instance()->settings().getString(SettingsKey::Ad_Url);
+    if (address.empty()) address = build_info::kHomepage;
+    return address;
 }
 
 engine::Sprite* Scene_MainMenu::addTile(Vec2 axis, Color3B outer, Color3B inner,
@@ -146,14 +157,14 @@ void Scene_MainMenu::buildMainPanel() {
     const float offset = menu::kTileGap + menu::kTileContentOffset;
     const auto centred = engine::TextHAlignment::Center;
 
-    addTile(menu::kAxisUp, Color3B(63, 72, 204), Color3B(255, 242, 0), mainNodes);
+    mainTiles[0] = addTile(menu::kAxisUp, Color3B(63, 72, 204), Color3B(255, 242, 0), mainNodes);
     // The blanks and blank lines make the touch area larger than the word.
     playLabel = addALabelTTF(this, menu::kFont, "    \nPlay\n    ", 45, onCross(menu::kAxisUp * offset), 0, middle,
                              centred, tileScale);
     if (playLabel != nullptr) playLabel->setColor(Color3B(237, 28, 36));
     menu::keep(mainNodes, playLabel);
 
-    addTile(menu::kAxisLeft, Color3B(237, 28, 36), Color3B(255, 127, 39), mainNodes);
+    mainTiles[1] = addTile(menu::kAxisLeft, Color3B(237, 28, 36), Color3B(255, 127, 39), mainNodes);
     storeLabel = addALabelTTF(this, menu::kFont, "    \nStore\n    ", 45, onCross(menu::kAxisLeft * offset), 0, middle,
                               centred, tileScale);
     // A deeper blue than the Play tile's rim, so the word reads on orange.
@@ -166,7 +177,7 @@ void Scene_MainMenu::buildMainPanel() {
     if (mainHeroSprite != nullptr && tileScale < 1.0f) mainHeroSprite->setScale(tileScale);
     menu::keep(mainNodes, mainHeroSprite);
 
-    addTile(menu::kAxisRight, Color3B(181, 230, 29), Color3B(153, 217, 234), mainNodes);
+    mainTiles[2] = addTile(menu::kAxisRight, Color3B(181, 230, 29), Color3B(153, 217, 234), mainNodes);
     moreGoldLabel = addALabelTTF(this, menu::kFont, "More\nGold+", 45, onCross(menu::kAxisRight * offset), 0, middle,
                                  centred, tileScale);
     if (moreGoldLabel != nullptr) moreGoldLabel->setColor(Color3B(163, 73, 164));
@@ -231,9 +242,9 @@ bool Scene_MainMenu::doTouchBegan(Vec2 point) {
             showGun(true);
             return false;
         }
-        if (menu::hits(moreGameLabel, point)) {
+        if (moreGameLabel != nullptr && moreGameLabel->isVisible() && menu::hits(moreGameLabel, point)) {
             SE_Manager::playSFX_Button();
-            perform_Open_URL(engine::Engine::instance()->settings().getString(SettingsKey::Ad_Url));
+            perform_Open_URL(moreGameAddress());
             return false;
         }
     }

@@ -81,6 +81,9 @@ public:
     engine::Label* getStoreLabel() const { return storeLabel; }
     engine::Label* getMoreGoldLabel() const { return moreGoldLabel; }
     engine::Sprite* getMainHeroSprite() const { return mainHeroSprite; }
+    /// The main panel's tiles (outer squares) of Play, Store and More Gold+,
+    /// the places the keys' highlight frames.
+    engine::Sprite* getMainTile(int i) const { return i >= 0 && i < 3 ? mainTiles[i] : nullptr; }
     engine::Sprite* getGunDialogFrame() const { return gunDialogFrame; }
     const engine::RetainingVector<engine::Node>& getMainNodes() const { return mainNodes; }
     const engine::RetainingVector<engine::Node>& getHeroNodes() const { return heroNodes; }
@@ -105,13 +108,22 @@ public:
     SpeakerIcon* getSpeakerIcon() const { return speakerIcon; }
     /// Switches the sound and shows it on the speaker.
     void switchSound();
-    /// M switches the sound; the main button (Enter, Start, the
-    /// controller's A) presses Play while the main panel shows.
+    /// M switches the sound; the arrows (the d-pad, the left stick) move
+    /// the highlight over the panel's controls and Enter or the controller's
+    /// A presses the one highlighted. With no highlight shown, the main
+    /// button (Enter, Start, A) presses Play while the main panel shows.
     void onKeyPressed(engine::KeyCode key) override;
+    /// Where " Play More Game " leads: the advertising file's link when it
+    /// gave one, else the game's homepage; empty: the line is not shown.
+    static std::string moreGameAddress();
 
 private:
     Scene_MainMenu() = default;
     void buildSpeaker();
+    /// Lists every panel's controls with the layer's menu, for the keys.
+    void buildFocus();
+    /// A tap at the middle of `node`, through doTouchBegan.
+    void tapOn(const engine::Node* node);
     SpeakerIcon* speakerIcon = nullptr;  // child
 
     /// One diamond tile's two squares on axis `axis`, appended to `nodes`;
@@ -150,6 +162,7 @@ private:
     engine::Label* storeLabel = nullptr;
     engine::Label* moreGoldLabel = nullptr;
     engine::Sprite* mainHeroSprite = nullptr;
+    engine::Sprite* mainTiles[3] = {nullptr, nullptr, nullptr};
     bool isMainShown = true;
     bool isHeroShown = false;
     bool isGunShown = false;
@@ -168,4 +181,6 @@ private:
     /// sits under it.
     void markSelectedHero();
     engine::Label* rowStatusLabels[kRowCount] = {};
+    /// The offer dialog's scale: below 1 on a window narrower than it.
+    float statusFit = 1.0f;
 };

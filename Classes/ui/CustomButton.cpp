@@ -137,6 +137,15 @@ void CustomButton::touchCancelled(engine::Touch& touch) {
     RunReleaseAnimation(false);
 }
 
+bool CustomButton::pressByKey() {
+    if (!enableTouched || !enabled || touchId >= 0 || !isVisible()) return false;
+    // The scale to come back to, as a touch's begin takes it.
+    savedScale = engine::Vec2(getScaleX(), getScaleY());
+    RunPressAnimation();
+    RunReleaseAnimation(true);
+    return true;
+}
+
 void CustomButton::RunPressAnimation() {
     if (manager != nullptr) {
         manager->setEnableTouched(false);

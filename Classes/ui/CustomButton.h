@@ -42,6 +42,12 @@ public:
     /// when `inside`, else the cancel callable.
     void RunReleaseAnimation(bool inside);
 
+    /// A press and release inside, as a finger's tap on it would make, for a
+    /// key or controller button: only while the button takes touches (it is
+    /// enabled, shown and its group is not locked by another press).
+    /// Returns whether it was pressed.
+    bool pressByKey();
+
     /// Only with a toggle picture: on shows the normal picture, off the toggle
     /// picture. Without one nothing changes.
     void setToggleOn(bool on);

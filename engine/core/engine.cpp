@@ -2,6 +2,7 @@
 
 #include "engine/core/action_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/menu.h"
 #include "engine/core/renderer.h"
 #include "engine/core/scene.h"
 #include "engine/core/scheduler.h"
@@ -229,6 +230,7 @@ void Engine::drawScene(Renderer& renderer, float stepFraction) {
     drawPhase_.step = frame_ > 0 ? frame_ - 1 : 0;
     drawPhase_.fraction = between ? (stepFraction > 0.0f ? stepFraction : 0.0f) : 1.0f;
     if (running_ != nullptr) running_->visit(renderer, Affine::identity(), 255, false);
+    if (focusMenu_ != nullptr) focusMenu_->drawHighlight(renderer);
     if (overlayDrawer_) overlayDrawer_(renderer);
     drawPhase_ = DrawPhase();
 }

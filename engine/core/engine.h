@@ -24,6 +24,7 @@ namespace engine {
 class ActionManager;
 class Audio;
 class FadeTransition;
+class Menu;
 class Files;
 class Platform;
 class Renderer;
@@ -114,6 +115,11 @@ public:
     DrawPhase drawPhase() const { return drawPhase_; }
     /// Something drawn over the running scene every frame (message boxes).
     void setOverlayDrawer(std::function<void(Renderer&)> drawer) { overlayDrawer_ = std::move(drawer); }
+    /// The menu whose focus highlight is drawn over the running scene (and
+    /// under the overlay): the one that entered the screen last. Not owned;
+    /// a menu clears it as it leaves.
+    void setFocusMenu(Menu* menu) { focusMenu_ = menu; }
+    Menu* focusMenu() const { return focusMenu_; }
     /// Whether stepFrame draws: off for headless runs, which draw only the
     /// frames a screenshot asks for (by calling drawScene themselves).
     void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
@@ -167,6 +173,7 @@ private:
     Trace trace_;
     Renderer* renderer_ = nullptr;
     std::function<void(Renderer&)> overlayDrawer_;
+    Menu* focusMenu_ = nullptr;
     EngineServices services_;
 
     std::mutex workMutex_;

@@ -17,17 +17,17 @@ bool isDescendantOf(const Node* node, const Node* ancestor) {
 }
 
 // Key names in KeyCode order: the keys from Back to Down, the letters, the
-// controller's own buttons.
+// controller's own buttons and the two "any other" keys.
 constexpr const char* kKeyNames[] = {"back", "enter", "space", "left", "right", "up", "down"};
 constexpr const char* kLetterNames[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
                                         "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
-constexpr const char* kPadNames[] = {"pad-a", "pad-x", "pad-y", "pad-start"};
+constexpr const char* kLastNames[] = {"pad-a", "pad-x", "pad-y", "pad-start", "other", "pad-other"};
 static_assert(static_cast<int>(KeyCode::Down) - static_cast<int>(KeyCode::Back) + 1 ==
               static_cast<int>(std::size(kKeyNames)));
 static_assert(static_cast<int>(KeyCode::Z) - static_cast<int>(KeyCode::A) + 1 ==
               static_cast<int>(std::size(kLetterNames)));
-static_assert(static_cast<int>(KeyCode::PadStart) - static_cast<int>(KeyCode::PadA) + 1 ==
-              static_cast<int>(std::size(kPadNames)));
+static_assert(static_cast<int>(KeyCode::PadOther) - static_cast<int>(KeyCode::PadA) + 1 ==
+              static_cast<int>(std::size(kLastNames)));
 
 }  // namespace
 
@@ -35,7 +35,7 @@ const char* keyName(KeyCode key) {
     const int k = static_cast<int>(key);
     if (key >= KeyCode::Back && key <= KeyCode::Down) return kKeyNames[k - static_cast<int>(KeyCode::Back)];
     if (key >= KeyCode::A && key <= KeyCode::Z) return kLetterNames[k - static_cast<int>(KeyCode::A)];
-    if (key >= KeyCode::PadA && key <= KeyCode::PadStart) return kPadNames[k - static_cast<int>(KeyCode::PadA)];
+    if (key >= KeyCode::PadA && key <= KeyCode::PadOther) return kLastNames[k - static_cast<int>(KeyCode::PadA)];
     return "";
 }
 
@@ -45,7 +45,7 @@ KeyCode keyNamed(const std::string& name) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     if (lower.size() == 1) return letterKey(lower[0]);
-    for (int k = static_cast<int>(KeyCode::Back); k <= static_cast<int>(KeyCode::PadStart); ++k) {
+    for (int k = static_cast<int>(KeyCode::Back); k <= static_cast<int>(KeyCode::PadOther); ++k) {
         const KeyCode key = static_cast<KeyCode>(k);
         if (lower == keyName(key)) return key;
     }
@@ -278,6 +278,8 @@ void InputDispatcher::releaseSlot(size_t slot) {
 }
 
 void InputDispatcher::touchBegan(int id, Vec2 location) {
+    lastDevice_ = InputDevice::Touch;
+    ++pointerUses_;
     // A second began for a live id means its end was lost: close the old one.
     if (ActiveTouch* old = active(id)) finishTouch(id, old->touch.location, true);
 
@@ -380,7 +382,8 @@ void InputDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
     purge();
 }
 
-void InputDispatcher::keyPressed(KeyCode key) {
+void InputDispatcher::keyPressed(KeyCode key, InputDevice device) {
+    lastDevice_ = device;
     if (overlay_ != nullptr && overlay_->overlayKeyPressed(key)) return;
     deliverKey(key, &KeyListener::onPressed);
 }
@@ -405,8 +408,17 @@ void InputDispatcher::deliverKey(KeyCode key, std::function<void(KeyCode)> KeyLi
     purge();
 }
 
+void InputDispatcher::pointerMoved() {
+    lastDevice_ = InputDevice::Touch;
+    ++pointerUses_;
+}
+
 void InputDispatcher::queue(EventKind kind, int id, Vec2 location, KeyCode key) {
-    queued_.push_back(Queued{kind, id, location, key});
+    queue(kind, id, location, key, deviceOfKey(key));
+}
+
+void InputDispatcher::queue(EventKind kind, int id, Vec2 location, KeyCode key, InputDevice device) {
+    queued_.push_back(Queued{kind, id, location, key, device});
 }
 
 void InputDispatcher::deliverQueued() {
@@ -428,7 +440,10 @@ void InputDispatcher::deliverQueued() {
                 touchCancelled(q.id, q.location);
                 break;
             case EventKind::KeyPressed:
-                keyPressed(q.key);
+                keyPressed(q.key, q.device);
+                break;
+            case EventKind::PointerMoved:
+                pointerMoved();
                 break;
             case EventKind::KeyReleased:
                 keyReleased(q.key);

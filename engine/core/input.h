@@ -66,7 +66,23 @@ enum class KeyCode {
     PadX,
     PadY,
     PadStart,
+    // Whatever else a player presses: keys and controller buttons that mean
+    // nothing of their own but still count as "any key".
+    OtherKey,
+    PadOther,
 };
+
+/// What the player last played with: the pointer (mouse or touch), the
+/// keyboard or a game controller. Screens name the controls to match.
+enum class InputDevice { Touch, Keys, Pad };
+
+/// The device a key comes from when nothing else says: the controller's
+/// own buttons come from a pad, everything else from the keyboard.
+constexpr InputDevice deviceOfKey(KeyCode key) {
+    return key >= KeyCode::PadA && key <= KeyCode::PadStart ? InputDevice::Pad
+           : key == KeyCode::PadOther                       ? InputDevice::Pad
+                                                            : InputDevice::Keys;
+}
 
 /// The letter key of `letter` ('a' to 'z' or 'A' to 'Z'); Unknown otherwise.
 constexpr KeyCode letterKey(char letter) {
@@ -77,7 +93,7 @@ constexpr KeyCode letterKey(char letter) {
 
 /// The key's name as input scripts write it: "back", "enter", "space",
 /// "left", "right", "up", "down", "a" to "z", "pad-a", "pad-x", "pad-y",
-/// "pad-start"; "" for Unknown.
+/// "pad-start", "other", "pad-other"; "" for Unknown.
 const char* keyName(KeyCode key);
 /// The key a name stands for, in any case; Unknown for a name of no key.
 KeyCode keyNamed(const std::string& name);
@@ -160,13 +176,27 @@ public:
     void touchMoved(int id, Vec2 location);
     void touchEnded(int id, Vec2 location);
     void touchCancelled(int id, Vec2 location);
-    void keyPressed(KeyCode key);
+    /// A press also makes `device` the one last used.
+    void keyPressed(KeyCode key, InputDevice device);
+    void keyPressed(KeyCode key) { keyPressed(key, deviceOfKey(key)); }
     void keyReleased(KeyCode key);
+    /// The pointer moved with no button held (a mouse over the window): it
+    /// reaches no listener, but the pointer becomes the device last used.
+    void pointerMoved();
+
+    /// The device the player used last; the pointer until anything else.
+    InputDevice lastDevice() const { return lastDevice_; }
+    /// Counts the pointer's uses (touches begun, moves without a button), so
+    /// that something shown for keys can tell whether the pointer came since.
+    uint64_t pointerUses() const { return pointerUses_; }
 
     // Queued delivery: the engine delivers queued events in the input step
     // of the next frame, in the order queued.
-    enum class EventKind { Began, Moved, Ended, Cancelled, KeyPressed, KeyReleased };
+    enum class EventKind { Began, Moved, Ended, Cancelled, KeyPressed, KeyReleased, PointerMoved };
+    /// `device` is where a key press came from; the key's own device when
+    /// not given.
     void queue(EventKind kind, int id, Vec2 location, KeyCode key = KeyCode::Unknown);
+    void queue(EventKind kind, int id, Vec2 location, KeyCode key, InputDevice device);
     void deliverQueued();
 
 private:
@@ -211,6 +241,7 @@ private:
         int id;
         Vec2 location;
         KeyCode key;
+        InputDevice device;
     };
     /// Fills `out` with the ids of the live listeners of one kind, in the
     /// order they are asked.
@@ -241,6 +272,8 @@ private:
     ListenerId nextId_ = 1;
     int dispatching_ = 0;
     bool needsPurge_ = false;
+    InputDevice lastDevice_ = InputDevice::Touch;
+    uint64_t pointerUses_ = 0;
     std::vector<std::pair<Node*, int>> orderScratch_;
     std::vector<std::pair<int, size_t>> rankScratch_;
     std::vector<ListenerId> idScratch_;

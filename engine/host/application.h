@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/core/view.h"
@@ -18,12 +19,22 @@ struct ContextAttributes {
 
 /// The facts of one game that the engine must not know by itself. Plain
 /// values, any thread.
+/// One line of the game's controls, as --help, the manual page and the
+/// README show them: what it does, then the keys, the controller's buttons
+/// and the pointer (mouse or touch) that do it; "-" where none does.
+struct ControlRow {
+    std::string action, keys, pad, pointer;
+};
+
 struct AppInfo {
     /// The window's title until the application sets the view's own.
     std::string title;
     /// Short name: the data folder's name under $XDG_DATA_HOME (or
     /// ~/.local/share) and the command's name in its messages.
     std::string name;
+    /// The desktop entry's id (reverse DNS): the window's class on X11 and
+    /// its app id on Wayland; empty leaves SDL's default.
+    std::string appId;
     /// The game's version: what --version prints and recordings name; may
     /// be empty.
     std::string version;
@@ -31,6 +42,8 @@ struct AppInfo {
     /// of the executable (for example "../share/NAME/assets"); empty for a
     /// game that is never installed.
     std::string installedContentRoot;
+    /// The game's controls, one row each; --help ends with them.
+    std::vector<ControlRow> controls;
     /// Content path of the font the engine's own texts use (message boxes);
     /// a system font stands in when it is missing.
     std::string fontFile;
@@ -67,6 +80,8 @@ public:
     virtual void applicationDidEnterBackground() {}
     /// The app is coming back to the foreground.
     virtual void applicationWillEnterForeground() {}
+    /// A game controller was unplugged while the app ran.
+    virtual void applicationLostController() {}
 };
 
 }  // namespace engine

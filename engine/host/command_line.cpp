@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "engine/core/settings_store.h"
+#include "engine/host/controls_text.h"
 #include "engine/host/number_text.h"
 
 namespace engine {
@@ -245,12 +246,29 @@ bool parseCommandLine(int argc, char** argv, RuntimeOptions& options, std::strin
     return true;
 }
 
-std::string commandLineUsage(const std::string& program) {
+std::string commandLineUsage(const std::string& program, const std::vector<ControlRow>& controls) {
     RuntimeOptions unused;
     NamedFiles files;
     CLI::App app("", program);
     describe(app, unused, files);
+    if (!controls.empty()) app.footer("Controls:\n" + controlsText(controls));
     return app.help();
+}
+
+std::vector<OptionDoc> commandLineOptions() {
+    RuntimeOptions unused;
+    NamedFiles files;
+    CLI::App app;
+    describe(app, unused, files);
+    std::vector<OptionDoc> docs;
+    for (const CLI::Option* option : app.get_options()) {
+        OptionDoc doc;
+        doc.name = option->get_name();
+        if (option->get_type_size() > 0) doc.valueName = option->get_type_name();
+        doc.help = option->get_description();
+        docs.push_back(doc);
+    }
+    return docs;
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/geometry.h"
+#include "engine/host/application.h"
 #include "engine/host/input_script.h"
 
 namespace engine {
@@ -51,7 +52,16 @@ struct RuntimeOptions {
 bool parseCommandLine(int argc, char** argv, RuntimeOptions& options, std::string& error);
 
 /// The usage text, from the same table the parser reads; `program` names
-/// the command. Any thread.
-std::string commandLineUsage(const std::string& program);
+/// the command, `controls` (when given) close it as a table. Any thread.
+std::string commandLineUsage(const std::string& program, const std::vector<ControlRow>& controls = {});
+
+/// One option of the table as the manual page shows it.
+struct OptionDoc {
+    std::string name;       // "--data-dir"
+    std::string valueName;  // "DIR"; empty for a flag
+    std::string help;       // the one line --help shows
+};
+/// Every option of the table, in its order. Any thread.
+std::vector<OptionDoc> commandLineOptions();
 
 }  // namespace engine

@@ -12,10 +12,11 @@ namespace {
 constexpr int kStickPress = 16000;
 constexpr int kStickRelease = 10000;
 
-void press(InputDispatcher& input, const DesktopInput::KeyHeard& heard, KeyCode key, bool down) {
+void press(InputDispatcher& input, const DesktopInput::KeyHeard& heard, KeyCode key, bool down,
+           InputDevice device = InputDevice::Keys) {
     if (key == KeyCode::Unknown) return;
-    input.queue(down ? InputDispatcher::EventKind::KeyPressed : InputDispatcher::EventKind::KeyReleased, 0, Vec2(),
-                key);
+    input.queue(down ? InputDispatcher::EventKind::KeyPressed : InputDispatcher::EventKind::KeyReleased, 0, Vec2(), key,
+                device);
     if (heard) heard(key, down);
 }
 
@@ -45,8 +46,24 @@ KeyCode DesktopInput::keyFor(SDL_Keycode key) {
             return KeyCode::Up;
         case SDLK_DOWN:
             return KeyCode::Down;
-        default:
+        // A modifier alone is no key press: Alt on its way to Alt+Tab must
+        // not play a paused round on.
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_MODE:
+        case SDLK_CAPSLOCK:
+        case SDLK_NUMLOCKCLEAR:
+        case SDLK_SCROLLLOCK:
+        case SDLK_UNKNOWN:
             return KeyCode::Unknown;
+        default:
+            return KeyCode::OtherKey;
     }
 }
 
@@ -71,8 +88,11 @@ KeyCode DesktopInput::keyFor(SDL_GameControllerButton button) {
             return KeyCode::Up;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
             return KeyCode::Down;
-        default:
+        case SDL_CONTROLLER_BUTTON_INVALID:
+        case SDL_CONTROLLER_BUTTON_MAX:
             return KeyCode::Unknown;
+        default:
+            return KeyCode::PadOther;
     }
 }
 
@@ -92,26 +112,30 @@ void DesktopInput::open(int deviceIndex) {
 void DesktopInput::close(SDL_JoystickID id, InputDispatcher& input, const KeyHeard& heard) {
     auto it = controllers_.find(id);
     if (it == controllers_.end()) return;
-    // An arrow the stick held is let go, so the game sees no key stuck down.
-    press(input, heard, it->second.stick, false);
+    // Arrows the stick held are let go, so the game sees no key stuck down.
+    press(input, heard, it->second.stickX, false, InputDevice::Pad);
+    press(input, heard, it->second.stickY, false, InputDevice::Pad);
     SDL_GameControllerClose(it->second.controller);
     controllers_.erase(it);
     log(LogLevel::Info, "input", "game controller disconnected");
 }
 
-void DesktopInput::stickMoved(Pad& pad, int value, InputDispatcher& input, const KeyHeard& heard) {
-    KeyCode now = pad.stick;
+void DesktopInput::stickMoved(KeyCode& held, bool y, int value, InputDispatcher& input, const KeyHeard& heard) {
+    // SDL's y axis grows downwards.
+    const KeyCode low = y ? KeyCode::Up : KeyCode::Left;
+    const KeyCode high = y ? KeyCode::Down : KeyCode::Right;
+    KeyCode now = held;
     if (value <= -kStickPress) {
-        now = KeyCode::Left;
+        now = low;
     } else if (value >= kStickPress) {
-        now = KeyCode::Right;
+        now = high;
     } else if (value > -kStickRelease && value < kStickRelease) {
         now = KeyCode::Unknown;
     }
-    if (now == pad.stick) return;
-    press(input, heard, pad.stick, false);
-    press(input, heard, now, true);
-    pad.stick = now;
+    if (now == held) return;
+    press(input, heard, held, false, InputDevice::Pad);
+    press(input, heard, now, true, InputDevice::Pad);
+    held = now;
 }
 
 DesktopInput::Result DesktopInput::handle(const SDL_Event& event, InputDispatcher& input, const KeyHeard& heard) {
@@ -130,20 +154,24 @@ DesktopInput::Result DesktopInput::handle(const SDL_Event& event, InputDispatche
         case SDL_CONTROLLERDEVICEADDED:
             open(event.cdevice.which);
             return Result::Handled;
-        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            const bool known = controllers_.count(event.cdevice.which) != 0;
             close(event.cdevice.which, input, heard);
-            return Result::Handled;
+            return known ? Result::ControllerLost : Result::Handled;
+        }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (controllers_.count(event.cbutton.which) != 0) {
                 press(input, heard, keyFor(static_cast<SDL_GameControllerButton>(event.cbutton.button)),
-                      event.type == SDL_CONTROLLERBUTTONDOWN);
+                      event.type == SDL_CONTROLLERBUTTONDOWN, InputDevice::Pad);
             }
             return Result::Handled;
         case SDL_CONTROLLERAXISMOTION: {
             auto it = controllers_.find(event.caxis.which);
             if (it != controllers_.end() && event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-                stickMoved(it->second, event.caxis.value, input, heard);
+                stickMoved(it->second.stickX, false, event.caxis.value, input, heard);
+            if (it != controllers_.end() && event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                stickMoved(it->second.stickY, true, event.caxis.value, input, heard);
             return Result::Handled;
         }
         default:

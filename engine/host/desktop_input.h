@@ -27,6 +27,7 @@ public:
         NotInput,          // not a key or controller event: the caller handles it
         Handled,           // queued for the game, or nothing to do
         ToggleFullscreen,  // F11 or Alt+Enter: the window's business
+        ControllerLost,    // a controller in use was unplugged: the round should stop
     };
     /// Told of every key event queued, as it is queued.
     using KeyHeard = std::function<void(KeyCode key, bool down)>;
@@ -35,10 +36,12 @@ public:
     Result handle(const SDL_Event& event, InputDispatcher& input, const KeyHeard& heard = nullptr);
 
     /// The key an SDL key stands for: Escape and Backspace are the back key,
-    /// both Enters are Enter, letters are letters; Unknown for the rest.
+    /// both Enters are Enter, letters are letters, modifiers alone are
+    /// Unknown and any other key is OtherKey.
     static KeyCode keyFor(SDL_Keycode key);
     /// The key a controller button stands for: the d-pad is the arrow keys,
-    /// B (and Back) the back key, A, X, Y and Start their own keys.
+    /// B (and Back) the back key, A, X, Y and Start their own keys, every
+    /// other button PadOther.
     static KeyCode keyFor(SDL_GameControllerButton button);
 
     /// Controllers open now.
@@ -47,11 +50,13 @@ public:
 private:
     struct Pad {
         SDL_GameController* controller = nullptr;
-        KeyCode stick = KeyCode::Unknown;  // the arrow the left stick holds down
+        KeyCode stickX = KeyCode::Unknown;  // the arrows the left stick holds down
+        KeyCode stickY = KeyCode::Unknown;
     };
     void open(int deviceIndex);
     void close(SDL_JoystickID id, InputDispatcher& input, const KeyHeard& heard);
-    void stickMoved(Pad& pad, int value, InputDispatcher& input, const KeyHeard& heard);
+    /// Presses and lets go the arrow of one stick axis; `y` is the up-down one.
+    void stickMoved(KeyCode& held, bool y, int value, InputDispatcher& input, const KeyHeard& heard);
 
     std::map<SDL_JoystickID, Pad> controllers_;
 };

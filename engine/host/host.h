@@ -32,6 +32,9 @@ public:
     virtual bool inBackground() const = 0;
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;
+    /// A game controller the player had was unplugged: the application
+    /// hears of it at once (a round stops as for a lost focus).
+    virtual void controllerLost() = 0;
     /// How many frames a run without --frames lasts: until its last scripted
     /// input and screenshot are done, at least one.
     virtual int64_t framesAskedFor() const = 0;

@@ -34,6 +34,7 @@
 #include "engine/host/instance_lock.h"
 #include "engine/host/quiet_start.h"
 #include "engine/host/quit_signals.h"
+#include "engine/host/raise_request.h"
 #include "engine/host/recorder.h"
 #include "engine/host/window_host.h"
 #include "engine/host/window_state.h"
@@ -73,7 +74,8 @@ std::unique_ptr<Host> makeHost(const RuntimeOptions& options, const AppInfo& inf
     (void)recorder;
     return std::make_unique<WebHost>();
 #else
-    return std::make_unique<WindowHost>(windowStatePath(info.name), isPositive(options.frameSize), recorder);
+    return std::make_unique<WindowHost>(windowStatePath(info.name), isPositive(options.frameSize), recorder, info.appId,
+                                        options.dataDir.empty() ? defaultDataDir(info.name) : options.dataDir);
 #endif
 }
 
@@ -127,6 +129,9 @@ struct Runtime::Impl final : HostedGame {
     bool inBackground() const override { return background; }
     void enterBackground() override;
     void enterForeground() override;
+    void controllerLost() override {
+        if (app != nullptr) app->applicationLostController();
+    }
     int64_t framesAskedFor() const override;
     bool mustEnd() const override { return ending; }
 
@@ -589,7 +594,7 @@ bool readCommandLine(int argc, char** argv, const AppInfo& app, RuntimeOptions& 
         return false;
     }
     if (options.help || options.version) {
-        const std::string text = options.help ? commandLineUsage(app.name)
+        const std::string text = options.help ? commandLineUsage(app.name, app.controls)
                                               : app.name + " " + (app.version.empty() ? "unknown" : app.version) + "\n";
         std::fputs(text.c_str(), stdout);
         std::fflush(stdout);
@@ -607,6 +612,18 @@ bool readCommandLine(int argc, char** argv, const AppInfo& app, RuntimeOptions& 
     return true;
 }
 
+namespace {
+/// How long a second start waits for the first copy to show itself.
+constexpr double kRaiseWait = 1.5;
+
+[[maybe_unused]] void showRunningCopy(const std::string& folder, const AppInfo& app, const std::string& error) {
+    if (RaiseRequests::ask(folder, kRaiseWait)) return;
+    const std::string title = app.title.empty() ? app.name : app.title;
+    // Without a display the box cannot show either; standard error has it.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), error.c_str(), nullptr);
+}
+}  // namespace
+
 std::unique_ptr<InstanceLock> lockDataFolder(const RuntimeOptions& options, const AppInfo& app, int& status) {
     const std::string folder = options.dataDir.empty() ? defaultDataDir(app.name) : options.dataDir;
     if (folder.empty()) {
@@ -622,6 +639,12 @@ std::unique_ptr<InstanceLock> lockDataFolder(const RuntimeOptions& options, cons
     if (!lock) {
         std::fprintf(stderr, "%s: %s\n", app.name.c_str(), error.c_str());
         status = 1;
+        // A player who starts the game again from a launcher sees no
+        // standard error: the running copy comes to the front, or a box says
+        // why nothing opened.
+#ifndef __EMSCRIPTEN__
+        if (!options.headless) showRunningCopy(folder, app, error);
+#endif
     }
     return lock;
 }

@@ -42,9 +42,23 @@ bool askedFor(const char* driver) {
 
 }  // namespace
 
-WindowHost::WindowHost(std::string statePath, bool frameGiven, InputRecorder* recorder)
+WindowHost::WindowHost(std::string statePath, bool frameGiven, InputRecorder* recorder, const std::string& appId,
+                       const std::string& dataFolder)
     : recorder_(recorder), statePath_(std::move(statePath)), frameGiven_(frameGiven) {
     if (!frameGiven_) haveSaved_ = loadWindowState(statePath_, saved_);
+    if (!appId.empty()) {
+        // SDL reads these as its video starts (it takes no hint for them).
+        setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+    }
+    if (!dataFolder.empty()) raiseRequests_ = std::make_unique<RaiseRequests>(dataFolder);
+}
+
+void WindowHost::raise() {
+    if (window_ == nullptr) return;
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(window_);
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
 }
 
 WindowHost::~WindowHost() {
@@ -235,6 +249,7 @@ DesktopInput::KeyHeard WindowHost::heardKey(HostedGame& game) {
 void WindowHost::pumpEvents(HostedGame& game) {
     InputDispatcher& input = game.engine().input();
     const View& view = game.engine().view();
+    if (raiseRequests_ && raiseRequests_->takeRequest()) raise();
     SDL_Event ev;
     while (SDL_PollEvent(&ev) != 0) {
         switch (ev.type) {
@@ -255,7 +270,11 @@ void WindowHost::pumpEvents(HostedGame& game) {
             case SDL_MOUSEMOTION:
                 if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
                 SDL_ShowCursor(SDL_ENABLE);  // back with the mouse
-                if ((ev.motion.state & SDL_BUTTON_LMASK) == 0) break;
+                if ((ev.motion.state & SDL_BUTTON_LMASK) == 0) {
+                    // Hides the keys' highlight; reaches no listener.
+                    input.queue(InputDispatcher::EventKind::PointerMoved, 0, Vec2());
+                    break;
+                }
                 queueTouch(game, InputDispatcher::EventKind::Moved, 0,
                            view.pixelToDesign(Vec2(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y))));
                 break;
@@ -306,6 +325,9 @@ void WindowHost::pumpEvents(HostedGame& game) {
                         break;
                     case DesktopInput::Result::ToggleFullscreen:
                         toggleFullscreen();
+                        break;
+                    case DesktopInput::Result::ControllerLost:
+                        game.controllerLost();
                         break;
                     case DesktopInput::Result::Handled:
                         if (ev.type == SDL_KEYDOWN || ev.type == SDL_CONTROLLERBUTTONDOWN ||

@@ -8,12 +8,14 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/input.h"
 #include "engine/host/desktop_input.h"
 #include "engine/host/host.h"
 #include "engine/host/pacer.h"
+#include "engine/host/raise_request.h"
 #include "engine/host/window_state.h"
 
 struct SDL_Window;
@@ -33,8 +35,14 @@ public:
     /// neither uses nor changes what was remembered.
     /// `recorder`, when given (and open), is told every input the window
     /// hands the game; it must outlive the host.
+    /// `appId`, when given, names the window's class on X11 and its app id
+    /// on Wayland, so that launchers match the window to its desktop entry
+    /// (a value already in SDL's environment variables is left alone).
+    /// `dataFolder`, when given, is where a second start leaves its request
+    /// to show this window (RaiseRequests).
     explicit WindowHost(std::string statePath = std::string(), bool frameGiven = true,
-                        InputRecorder* recorder = nullptr);
+                        InputRecorder* recorder = nullptr, const std::string& appId = std::string(),
+                        const std::string& dataFolder = std::string());
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;
     WindowHost& operator=(const WindowHost&) = delete;
@@ -82,6 +90,8 @@ protected:
 
 private:
     void trackPlacement();
+    /// Brings the window to the front, restored if minimised.
+    void raise();
     void remember();
     Size usableArea() const;
     double now() const;
@@ -100,6 +110,7 @@ private:
     int nextFinger_ = 1;
     InputRecorder* recorder_ = nullptr;
     DesktopInput keys_;
+    std::unique_ptr<RaiseRequests> raiseRequests_;  // null: no data folder
     std::string statePath_;
     bool frameGiven_;
     WindowState saved_;  // what the last run left, when haveSaved_

@@ -7,17 +7,30 @@
 // interface that is up). On such a machine the row's request is made
 // directly after the refused tap; TARVO_E2E_EXPECT_OFFLINE=1 (set for the
 // run in an empty network namespace) says that this branch must be taken.
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/SettingsKeys.h"
 #include "bridge/AdCallbacks.h"
 #include "bridge/AdRequests.h"
+#include "engine/core/menu.h"
+#include "engine/core/node_dump.h"
+#include "engine/media/message_box.h"
+#include "engine/platform/platform_desktop.h"
+#include "game/Hero.h"
 #include "game/Object_Pool.h"
 #include "game/Scene_MainGame.h"
 #include "game/Shuriken.h"
 #include "jvm_support.h"
 #include "menu/Scene_MainMenu.h"
+#include "support/temp_dir.h"
+#include "ui/CustomButton.h"
 #include "ui/TextUtils.h"
 
 using namespace bridge_test;
@@ -172,6 +185,139 @@ TEST_F(EndToEnd, AnOfferWallCreditRaisesTheMenusBalance) {
     launchGame();
     ASSERT_TRUE(stepUntil([&] { return (menu = live<Scene_MainMenu>()) != nullptr; }));
     EXPECT_EQ(menu->getCoinLabel()->getString(), "2,010");
+}
+
+// A plain build: no remote addresses, the networks started with the empty
+// ids the intro finds, so they run as their demos.
+class PlainBuild : public EndToEnd {
+protected:
+    void SetUp() override {
+        EndToEnd::SetUp();
+        options().adConfigureUrl.clear();
+        options().adUrl.clear();
+        options().frameSize = engine::Size(360.0f, 640.0f);  // small pictures, quick runs
+    }
+
+    /// Launches the game on a data folder of its own and brings it to
+    /// `screen`; false when it did not get there.
+    bool reach(const std::string& screen) {
+        folders_.push_back(std::make_unique<test_support::TempDir>("tarvo-plain"));
+        options().dataDir = folders_.back()->path();
+        launchGame();
+        if (!stepUntil([&] { return live<Scene_MainMenu>() != nullptr; })) return false;
+        Scene_MainMenu* menu = live<Scene_MainMenu>();
+        if (screen == "menu") return true;
+        if (screen == "shop" || screen == "offers") {
+            tap(centreOf(screen == "shop" ? menu->getStoreLabel() : menu->getMoreGoldLabel()));
+            return screen == "shop" ? menu->isHeroPanelShown() : menu->isGunPanelShown();
+        }
+        if (screen == "info") {
+            const engine::Rect title = menu->getTitleTouchArea();
+            for (int i = 0; i < 19; ++i) tap(engine::Vec2(title.midX(), title.midY()));
+            return engine().platform()->isMessageBoxShown();
+        }
+        tap(centreOf(menu->getPlayLabel()));
+        Scene_MainGame* game = nullptr;
+        if (!stepUntil([&] { return (game = live<Scene_MainGame>()) != nullptr; })) return false;
+        if (screen == "ready") return true;
+        tap(engine::Vec2(W() * 0.75f, H() / 2.0f));
+        step(20);
+        if (game->hero != nullptr) game->hero->dead();
+        game->gameOver();
+        return stepUntil([&] { return game->gameOverButtons[0]->isVisible(); }, 200);
+    }
+
+    /// The places on screen a player can press: the highlight's places, the
+    /// game's buttons that show, the message box's OK.
+    std::vector<engine::Vec2> buttons(std::vector<std::string>& names) {
+        std::vector<engine::Vec2> at;
+        names.clear();
+        if (engine().platform()->isMessageBoxShown()) {
+            auto* desktop = dynamic_cast<engine::DesktopPlatform*>(engine().platform());
+            const engine::Rect ok = desktop->messageBoxes().okButtonRect();
+            at.emplace_back(ok.midX(), ok.midY());
+            names.push_back("OK");
+            return at;
+        }
+        LayerAll* layer = runningLayerAll();
+        std::vector<engine::Node*> nodes = layer->getMenu()->availableFocusItems();
+        for (engine::Node* button : layer->getButtonManager()->getButtons()) {
+            if (button->isVisible() && std::find(nodes.begin(), nodes.end(), button) == nodes.end())
+                nodes.push_back(button);
+        }
+        for (engine::Node* node : nodes) {
+            const engine::Rect box =
+                node->nodeToWorldTransform().applyToRect(engine::Rect(engine::Vec2(), node->getContentSize()));
+            at.emplace_back(box.midX(), box.midY());
+            engine::NodeDescription description;
+            node->describe(description);
+            names.push_back(description.type + " at (" + std::to_string(int(box.midX())) + ", " +
+                            std::to_string(int(box.midY())) + ")");
+        }
+        return at;
+    }
+
+    /// What the next frames leave: their trace lines and the picture after them.
+    std::pair<std::vector<std::string>, std::string> outcome(size_t traceFrom) {
+        step(45);
+        const std::string path = dataDir() + "/after.png";
+        EXPECT_TRUE(screenshot(path));
+        std::ifstream in(path, std::ios::binary);
+        std::string picture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<std::string>& lines = traceLines();
+        return {std::vector<std::string>(lines.begin() + static_cast<long>(traceFrom), lines.end()), picture};
+    }
+
+private:
+    std::vector<std::unique_ptr<test_support::TempDir>> folders_;  // one a launch, kept to the end
+};
+
+// Every button of every screen does something a player sees or hears: with
+// it pressed, the frames after differ from the same frames without, in the
+// trace (a scene, a setting, a sound, a call, a message) or in the picture.
+TEST_F(PlainBuild, EveryButtonOfEveryScreenDoesSomething) {
+    // The demo networks live for the process: once started and ready they
+    // stay so, and every launch after this one starts from that same state.
+    ASSERT_TRUE(reach("over"));
+    ASSERT_TRUE(stepUntil([] { return g_is_awarded_video_SuperSonic_init_success; }));
+    for (const std::string screen : {"menu", "shop", "offers", "info", "ready", "over"}) {
+        SCOPED_TRACE(screen);
+        ASSERT_TRUE(reach(screen));
+        std::vector<std::string> names;
+        const size_t count = buttons(names).size();
+        EXPECT_GT(count, 0u);
+        const auto untouched = outcome(traceLines().size());
+        for (size_t i = 0; i < count; ++i) {
+            SCOPED_TRACE(names[i]);
+            ASSERT_TRUE(reach(screen));
+            std::vector<std::string> again;
+            const std::vector<engine::Vec2> at = buttons(again);
+            ASSERT_EQ(again, names) << "the same screen shows the same buttons";
+            const size_t mark = traceLines().size();
+            tapAt(at[i].x, at[i].y);
+            const auto pressed = outcome(mark);
+            EXPECT_TRUE(pressed.first != untouched.first || pressed.second != untouched.second)
+                << "pressing it changed nothing";
+        }
+    }
+}
+
+// "PLAY AGAIN watch a video" is live without any advertising file: the
+// demo SuperSonic's video serves the common video, and it pays.
+TEST_F(PlainBuild, TheMovieButtonPlaysTheDemoVideoAndPays) {
+    ASSERT_TRUE(reach("over"));
+    EXPECT_EQ(g_video_type, "supersonic");
+    Scene_MainGame* game = live<Scene_MainGame>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(stepUntil([] { return g_is_awarded_video_SuperSonic_init_success; }));
+    step();
+    auto* movie = dynamic_cast<CustomButton*>(game->gameOverButtons[3]);
+    ASSERT_NE(movie, nullptr);
+    EXPECT_TRUE(movie->getEnabled());
+    const int before = settings().getInt(SettingsKey::Gun);
+    tap(centreOf(movie));
+    ASSERT_TRUE(stepUntil([&] { return count("scene Scene_MainGame") == 2u; }));
+    EXPECT_EQ(settings().getInt(SettingsKey::Gun), before + 100);
 }
 
 }  // namespace

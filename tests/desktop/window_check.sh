@@ -92,6 +92,10 @@ waitFor() {  # waitFor yes|no: until the window is (or is not) fullscreen
 
 # A first run: a comfortable share of the screen's height, in the game's shape.
 start first
+# The window's class is the desktop entry's id, so a launcher or dock
+# matches the window to its entry (StartupWMClass).
+xprop -id "$wid" WM_CLASS | grep -q '"io.github.tarvoleap.TarvoLeap", "io.github.tarvoleap.TarvoLeap"' ||
+  fail "the window's class is $(xprop -id "$wid" WM_CLASS)"
 height="$(size HEIGHT)"
 width="$(size WIDTH)"
 [ "$height" -ge 700 ] && [ "$height" -le 1000 ] || fail "first window $width x $height on a 1280x1024 screen"
@@ -123,6 +127,19 @@ status=$?
 [ "$status" -eq 1 ] || fail "a second copy on the same data folder exited $status"
 grep -q "another copy" "$work/refused.err" || fail "the second copy did not say why"
 [ "$(md5sum <"$data/settings.xml")" = "$before" ] || fail "the refused copy changed the settings"
+# A second start as a launcher makes it (a window, not headless) brings the
+# running copy's window back instead, and leaves nothing behind.
+iconic() { xprop -id "$wid" WM_STATE | grep -q "window state: Iconic"; }
+timeout 5 xdotool windowminimize --sync "$wid"
+for _ in $(seq 30); do iconic && break; sleep 0.1; done
+iconic || fail "the window could not be minimised"
+# (A copy that got no answer would wait on its message box: the timeout ends it.)
+timeout 10 "$program" --no-java --data-dir "$data" --frames 2 >"$work/again.out" 2>"$work/again.err"
+status=$?
+[ "$status" -eq 1 ] || fail "a second start exited $status (124: it got no answer and showed its box)"
+for _ in $(seq 30); do iconic || break; sleep 0.1; done
+iconic && fail "the second start left the first window minimised"
+[ -e "$data/raise.request" ] && fail "the second start left its request behind"
 # Killed outright: the lock goes with the process.
 kill -9 "$game"
 wait "$game" 2>/dev/null

@@ -1,12 +1,16 @@
 // The whole game in a real window host (SDL's dummy video driver), played
 // with keys and a game controller fed through SDL's own event queue: the
 // menu's main button and sound switch, the round's jump, turn and pause,
-// the wait after the background, and retry on the game-over screen.
+// the wait after the background, and retry on the game-over screen; the
+// highlight that keys and a controller move over every control, and the
+// words the screens use for the device in hand.
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <functional>
 #include <optional>
 
+#include "engine/core/menu.h"
 #include "menu/Scene_MainMenu.h"
 #include "round_fixture.h"
 #include "sound/SoundSwitch.h"
@@ -86,6 +90,29 @@ protected:
         step();
         pad_->set(b, false);
         step();
+    }
+
+    /// The mouse moved over the window with no button held.
+    void mouseMove(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        push(e);
+        step();
+    }
+    engine::Menu* focus() { return runningLayerAll() != nullptr ? runningLayerAll()->getMenu() : nullptr; }
+    engine::Node* focused() { return focus() != nullptr ? focus()->focusedItem() : nullptr; }
+    bool highlighted() { return focus() != nullptr && focus()->isHighlightShown(); }
+    bool cardShows() {
+        for (engine::Node* child : layer()->getChildren())
+            if (dynamic_cast<PauseCard*>(child) != nullptr && child->isVisible()) return true;
+        return false;
+    }
+    std::string cardLine() {
+        for (engine::Node* child : layer()->getChildren())
+            if (auto* card = dynamic_cast<PauseCard*>(child)) return card->getLine()->getString();
+        return std::string();
     }
 
     std::optional<test_support::VirtualPad> pad_;
@@ -233,6 +260,184 @@ TEST_F(DesktopKeys, AControllersStartPlaysAndItsAJumps) {
     EXPECT_FALSE(hero->getCanJump());
     padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     EXPECT_TRUE(hero->isFlippedX());
+}
+
+// The goal of the controller player: from the intro to a bought hero, a
+// played round and back to the menu, with nothing but the pad.
+TEST_F(DesktopKeys, AControllerAloneBuysAHeroPlaysARoundAndComesBackToTheMenu) {
+    options().setInts.push_back({"Gun", "12000"});
+    Scene_MainMenu* menu = launchToMenu();
+    ASSERT_NE(menu, nullptr);
+    plugInPad();
+    EXPECT_FALSE(highlighted()) << "no highlight before the pad is used";
+
+    // The first press shows the highlight where it is, on Play; then the
+    // d-pad moves it to the nearest control its way.
+    padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    ASSERT_TRUE(highlighted());
+    EXPECT_EQ(focused(), menu->getMainTile(0));
+    padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    EXPECT_EQ(focused(), menu->getMainTile(1));
+    padButton(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(stepUntil([&] { return menu->isHeroPanelShown(); }, 30));
+
+    // In the shop the highlight starts on the first hero; left is the
+    // second one, 10,000 coins, which A buys.
+    EXPECT_EQ(focused(), menu->getHeroTile(0));
+    padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    EXPECT_EQ(focused(), menu->getHeroTile(1));
+    padButton(SDL_CONTROLLER_BUTTON_A);
+    step(5);
+    EXPECT_TRUE(settings().getBool("Hero_Unlock_01"));
+    EXPECT_EQ(settings().getInt("Hero_Select"), 1);
+    EXPECT_EQ(settings().getInt("Gun"), 2000);
+    EXPECT_TRUE(menu->isMainPanelShown());
+
+    // Back on the main panel the highlight falls back on Play.
+    EXPECT_EQ(focused(), menu->getMainTile(0));
+    padButton(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(stepUntil([&] { return layer() != nullptr && layer()->isRunning(); }));
+    padButton(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(layer()->isStarted);
+    step(30);
+    layer()->gameOver();
+    ASSERT_TRUE(stepUntil([&] { return layer()->gameOverButtons.at(0)->isVisible(); }));
+
+    // On the game-over screen the d-pad reaches the buttons: the first
+    // press lands on home, which A presses.
+    padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    ASSERT_TRUE(highlighted());
+    EXPECT_EQ(focused(), layer()->gameOverButtons.at(0));
+    padButton(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(stepUntil([&] { return scenesLive("Scene_MainMenu") == 2; }));
+}
+
+TEST_F(DesktopKeys, ArrowsReachEveryControlOfEveryPanelAndThePointerHidesTheHighlight) {
+    Scene_MainMenu* menu = launchToMenu();
+    ASSERT_NE(menu, nullptr);
+    press(SDLK_DOWN);
+    ASSERT_TRUE(highlighted());
+    // Walk the arrows from Play until nothing new is reached: every control
+    // of the main panel is among the places the highlight visits.
+    auto reachable = [&] {
+        std::vector<engine::Node*> seen{focused()};
+        for (size_t i = 0; i < seen.size(); ++i) {
+            for (SDL_Keycode arrow : {SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT}) {
+                menu->getMenu()->focusOn(seen[i]);
+                press(arrow);
+                if (std::find(seen.begin(), seen.end(), focused()) == seen.end()) seen.push_back(focused());
+            }
+        }
+        return seen;
+    };
+    auto has = [](const std::vector<engine::Node*>& nodes, const engine::Node* node) {
+        return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
+    };
+    std::vector<engine::Node*> seen = reachable();
+    for (const engine::Node* control : {static_cast<const engine::Node*>(menu->getMainTile(0)),
+                                        static_cast<const engine::Node*>(menu->getMainTile(1)),
+                                        static_cast<const engine::Node*>(menu->getMainTile(2)),
+                                        static_cast<const engine::Node*>(menu->getMoreGameLabel()),
+                                        static_cast<const engine::Node*>(menu->getSpeakerIcon())}) {
+        EXPECT_TRUE(has(seen, control)) << control->getName();
+    }
+    EXPECT_EQ(seen.size(), 5u) << "and nothing that is not a control";
+
+    // The offers: all nine rows, top to bottom.
+    menu->getMenu()->focusOn(menu->getMainTile(2));
+    press(SDLK_RETURN);
+    ASSERT_TRUE(menu->isGunPanelShown());
+    EXPECT_EQ(focused(), menu->getGunRows()[0]);
+    for (size_t row = 1; row < menu->getGunRows().size(); ++row) {
+        press(SDLK_DOWN);
+        EXPECT_EQ(focused(), menu->getGunRows()[row]) << row;
+    }
+
+    // The highlight is drawn over the dialog: the ring's gold shows just
+    // outside the last row's frame.
+    const std::string path = dataDir() + "/focus.png";
+    ASSERT_TRUE(screenshot(path));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(picture, nullptr);
+    const engine::Rect row = menu->getGunRows()[8]->getBoundingBox();
+    const engine::Vec2 ring(row.midX(), row.minY() - 9.0f);  // 6 out for the gap, 3 into the ring
+    const engine::Vec2 px = engine().view().designToPixel(ring);
+    const auto* p = static_cast<const uint8_t*>(picture->pixels) + static_cast<int>(px.y) * picture->pitch +
+                    static_cast<int>(px.x) * 4;
+    EXPECT_GT(p[0], 200);
+    EXPECT_GT(p[1], 170);
+    EXPECT_LT(p[2], 80);
+    SDL_FreeSurface(picture);
+
+    // The back key closes the dialog as ever; the mouse hides the highlight,
+    // and the next arrow brings it back where it was.
+    press(SDLK_ESCAPE);
+    EXPECT_TRUE(menu->isMainPanelShown());
+    EXPECT_TRUE(highlighted());
+    mouseMove(10, 10);
+    EXPECT_FALSE(highlighted());
+    EXPECT_EQ(engine().input().lastDevice(), engine::InputDevice::Touch);
+    press(SDLK_RETURN);
+    EXPECT_TRUE(menu->isMainPanelShown()) << "Enter with no highlight plays";
+}
+
+TEST_F(DesktopKeys, AnyKeyOrButtonPlaysOnAndTheCardAndHintsNameTheDeviceInHand) {
+    launchToMenu();
+    enterToRound();
+    const auto hints = [&] { return layer()->lblDirection->getString() + " | " + layer()->lblJump->getString(); };
+    EXPECT_EQ(hints(), "Direction: Left/Right | Jump: Space") << "Enter was the last thing pressed";
+    plugInPad();
+    padButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);  // means nothing here
+    EXPECT_FALSE(layer()->isStarted);
+    EXPECT_EQ(hints(), "Direction: D-pad | Jump: A");
+    mouseMove(5, 5);
+    EXPECT_EQ(hints(), "Direction | Jump");
+
+    padButton(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(layer()->isStarted);
+    keepHeroSafe();
+    struct Way {
+        const char* name;
+        std::function<void()> pause, playOn;
+        const char* line;
+    };
+    const std::vector<Way> ways = {
+        {"P then Escape", [&] { press(SDLK_p); }, [&] { press(SDLK_ESCAPE); }, "Press P or any key to play on"},
+        {"P then F5", [&] { press(SDLK_p); }, [&] { press(SDLK_F5); }, "Press P or any key to play on"},
+        {"Start then B", [&] { padButton(SDL_CONTROLLER_BUTTON_START); }, [&] { padButton(SDL_CONTROLLER_BUTTON_B); },
+         "Press A or any button to play on"},
+        {"Start then a shoulder", [&] { padButton(SDL_CONTROLLER_BUTTON_START); },
+         [&] { padButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER); }, "Press A or any button to play on"},
+        {"focus lost then a tap", [&] { window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_FOCUS_GAINED); },
+         [&] {
+             tapNow(W() * 0.75f, H() / 2.0f);
+             step();
+         },
+         "Tap to play on"},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        // The mouse over the window before the focus goes: the card speaks of taps.
+        if (std::string(way.name) == "focus lost then a tap") mouseMove(6, 6);
+        way.pause();
+        ASSERT_TRUE(layer()->isPaused());
+        EXPECT_TRUE(cardShows());
+        EXPECT_EQ(cardLine(), way.line);
+        way.playOn();
+        EXPECT_FALSE(layer()->isPaused());
+        EXPECT_EQ(scenesLive("Scene_MainGame"), 1u) << "the back key changes nothing in a round";
+        EXPECT_FALSE(layer()->isGameOver);
+    }
+
+    // A pad pulled out in play pauses the round, as a lost focus does.
+    ASSERT_TRUE(pad_->unplug());
+    step();
+    EXPECT_TRUE(layer()->isPaused());
+    press(SDLK_SPACE);
+    EXPECT_FALSE(layer()->isPaused());
 }
 
 }  // namespace

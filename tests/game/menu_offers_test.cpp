@@ -62,17 +62,17 @@ TEST_F(MenuOffers, StatusLinesFollowTheFlagsEveryFrame) {
         const char* name;
         std::string video;
         bool offerWalls, ssVideo, nxVideo, otherVideos;
-        const char* row3;  // null: row 3 keeps what it showed before
+        const char* row3;  // the video row names the network and its state
     };
     const std::vector<Case> cases = {
-        {"nothing ready, no common video", "vungle", false, false, false, false, nullptr},
-        {"NativeX video ready", "nativex", false, false, true, false, "Video is ready"},
-        {"SuperSonic video loading", "supersonic", false, false, true, false, "Video is loading..."},
-        {"everything ready", "supersonic", true, true, true, true, "Video is ready"},
-        {"video type unknown keeps row 3", "quillet", true, false, false, true, nullptr},
+        {"nothing ready", "vungle", false, false, false, false, "Video: Vungle is loading..."},
+        {"NativeX video ready", "nativex", false, false, true, false, "Video: NativeX is ready"},
+        {"SuperSonic video loading", "supersonic", false, false, true, false, "Video: Supersonic is loading..."},
+        {"everything ready", "supersonic", true, true, true, true, "Video: Supersonic is ready"},
+        {"Quillet's video", "quillet", true, false, false, true, "Video: Quillet is ready"},
+        {"no common video", "", true, true, true, true, "No video network"},
+        {"a name of no network", "admob", true, true, true, true, "No video network"},
     };
-    std::string row3 = m->getRowStatusLabel(3)->getString();
-    EXPECT_EQ(row3, "");  // no common video at the start
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_video_type = c.video;
@@ -92,8 +92,10 @@ TEST_F(MenuOffers, StatusLinesFollowTheFlagsEveryFrame) {
         for (int i : {4, 5}) {
             EXPECT_EQ(m->getRowStatusLabel(i)->getString(), c.otherVideos ? kReady[i] : kLoading[i]) << i;
         }
-        if (c.row3 != nullptr) row3 = c.row3;
-        EXPECT_EQ(m->getRowStatusLabel(3)->getString(), row3);
+        EXPECT_EQ(m->getRowStatusLabel(3)->getString(), c.row3);
+        // The longest line still fits its row.
+        EXPECT_LE(m->getRowStatusLabel(3)->getBoundingBox().size.width,
+                  m->getGunRows()[3]->getBoundingBox().size.width * 0.75f);
         // Without a JVM no interstitial is ever available.
         EXPECT_EQ(m->getRowStatusLabel(8)->getString(), kLoading[8]);
     }

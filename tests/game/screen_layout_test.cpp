@@ -16,6 +16,7 @@
 #include "engine/media/sprite_frame_cache.h"
 #include "game/Object_Game.h"
 #include "screen_walk.h"
+#include "ui/PauseCard.h"
 
 namespace {
 
@@ -205,6 +206,56 @@ TEST_F(ScreenLayout, EveryScreenFitsEveryShapeAndNoTouchAreaCoversAnother) {
             expectNoOverlap(touchAreas(screen, records));
         });
         EXPECT_EQ(seen, screenNames());
+    }
+}
+
+// A handheld's 1280x800 screen shows the game's upright frame letterboxed
+// into the 16:10 window: 450x800 pixels. Every text of every screen is drawn
+// at least 12 pixels high there (its font's size through every scale on the
+// way to the screen).
+TEST_F(ScreenLayout, EveryTextIsAtLeastTwelvePixelsHighOnA1280x800Screen) {
+    constexpr int kWidth = 450, kHeight = 800;
+    constexpr float kMinimumPixels = 12.0f;
+    std::vector<std::string> seen;
+    int texts = 0;
+    walk(kWidth, kHeight, [&](const std::string& screen) {
+        SCOPED_TRACE(screen);
+        seen.push_back(screen);
+        const float pixelsPerUnit = static_cast<float>(kHeight) / engine().getWinSize().height;
+        for (const engine::NodeRecord& r : dumpScreen()) {
+            const auto* label = dynamic_cast<const engine::Label*>(r.node);
+            if (label == nullptr || isBlank(label->getString())) continue;
+            const engine::Affine toWorld = label->nodeToWorldTransform();
+            const float scale = std::sqrt(toWorld.c * toWorld.c + toWorld.d * toWorld.d);
+            const float pixels = label->getDefinition().fontSize * scale * pixelsPerUnit;
+            EXPECT_GE(pixels, kMinimumPixels) << describe(r) << " is " << pixels << " pixels high";
+            ++texts;
+        }
+    });
+    EXPECT_EQ(seen, screenNames());
+    EXPECT_GT(texts, 40) << "the walk saw the screens' texts";
+}
+
+// The pause card's line, in each device's words, fits every shape's window.
+TEST_F(ScreenLayout, ThePauseCardsLineFitsEveryShapeForEveryDevice) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        TearDown();
+        SetUp();
+        options().frameSize = engine::Size(static_cast<float>(shape.width), static_cast<float>(shape.height));
+        launchWithScene([] { return engine::Scene::create(); });
+        const engine::Size win = engine().getWinSize();
+        PauseCard* card = PauseCard::create(win);
+        ASSERT_NE(card, nullptr);
+        engine().getRunningScene()->addChild(card, 1);
+        for (engine::InputDevice device :
+             {engine::InputDevice::Touch, engine::InputDevice::Keys, engine::InputDevice::Pad}) {
+            card->showFor(device);
+            EXPECT_EQ(card->getLine()->getString(), PauseCard::lineFor(device));
+            const engine::Rect box = card->getLine()->nodeToWorldTransform().applyToRect(
+                engine::Rect(engine::Vec2(), card->getLine()->getContentSize()));
+            EXPECT_TRUE(inside(box, win, kMargin)) << card->getLine()->getString() << " in a window " << win.width;
+        }
     }
 }
 

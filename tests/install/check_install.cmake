@@ -94,4 +94,15 @@ run_check("the desktop entry" desktop-file-validate "${DATADIR}/applications/${A
 run_check("the AppStream metadata" appstreamcli validate --no-net --no-color "${DATADIR}/metainfo/${APP_ID}.metainfo.xml")
 # The tree as a whole: the metadata's launchable names a desktop entry that is there.
 run_check("the installed tree" appstreamcli validate-tree --no-net --no-color "${root}${prefix}")
+# Pedantic too: nothing but the note on the capitals in the id, which stays
+# as it is (the icons and the entry carry it).
+execute_process(COMMAND appstreamcli validate --no-net --no-color --pedantic
+    "${DATADIR}/metainfo/${APP_ID}.metainfo.xml" OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REPLACE "\n" ";" lines "${out}${err}")
+foreach(line IN LISTS lines)
+  if(line STREQUAL "" OR line MATCHES "cid-contains-uppercase-letter" OR line MATCHES "Validation was successful")
+    continue()
+  endif()
+  fail("appstreamcli --pedantic says more than the note on the id's capitals:\n${out}${err}")
+endforeach()
 run_check("the man page" groff -man -Tutf8 -ww -z "${MANDIR}/man6/tarvoleap.6")

@@ -32,3 +32,32 @@ if(TARGET tarvoleap)
   set_tests_properties(installed_copy_runs PROPERTIES TIMEOUT 120 RESOURCE_LOCK install_manifest
     ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
 endif()
+
+# The manual page, --help and the README's Controls table agree with the
+# option and controls tables they are made from.
+# (tarvoleap_docs is defined with the install rules, after this file.)
+if(TARGET tarvoleap)
+  add_test(NAME docs_in_step
+    COMMAND ${CMAKE_COMMAND}
+      -DPROGRAM=$<TARGET_FILE:tarvoleap>
+      -DDOCS=$<TARGET_FILE:tarvoleap_docs>
+      -DMAN_PAGE=${CMAKE_BINARY_DIR}/dist/tarvoleap.6
+      -DREADME=${CMAKE_SOURCE_DIR}/README.md
+      -P ${CMAKE_SOURCE_DIR}/tests/install/check_docs.cmake)
+  set_tests_properties(docs_in_step PROPERTIES TIMEOUT 60 ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
+endif()
+
+# The Debian package, made, checked by lintian, unpacked and started.
+if(TARGET tarvoleap)
+  add_test(NAME debian_package
+    COMMAND ${CMAKE_COMMAND}
+      -DBUILD_DIR=${CMAKE_BINARY_DIR}
+      -DWORK=${CMAKE_BINARY_DIR}/debian_package
+      -DCPACK=${CMAKE_CPACK_COMMAND}
+      -DPROGRAM=$<TARGET_FILE:tarvoleap>
+      -DSOURCE_ASSETS=${CMAKE_SOURCE_DIR}/assets
+      -DAPP_ID=${TARVO_APP_ID}
+      -P ${CMAKE_SOURCE_DIR}/tests/install/check_deb.cmake)
+  set_tests_properties(debian_package PROPERTIES TIMEOUT 300 RESOURCE_LOCK install_manifest
+    ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
+endif()

@@ -174,7 +174,7 @@ TEST_F(Input, NoListenerIsReachedWhileTheRootHasNone) {
 // and nothing else reads as a key.
 TEST(KeyNames, EveryKeyReadsBackFromItsNameAndOnlyKeysHaveNames) {
     std::vector<std::string> seen;
-    for (int k = static_cast<int>(KeyCode::Back); k <= static_cast<int>(KeyCode::PadStart); ++k) {
+    for (int k = static_cast<int>(KeyCode::Back); k <= static_cast<int>(KeyCode::PadOther); ++k) {
         const KeyCode key = static_cast<KeyCode>(k);
         const std::string name = keyName(key);
         ASSERT_FALSE(name.empty()) << k;
@@ -188,6 +188,7 @@ TEST(KeyNames, EveryKeyReadsBackFromItsNameAndOnlyKeysHaveNames) {
     EXPECT_EQ(keyName(KeyCode::Space), std::string("space"));
     EXPECT_EQ(keyName(KeyCode::Q), std::string("q"));
     EXPECT_EQ(keyName(KeyCode::PadStart), std::string("pad-start"));
+    EXPECT_EQ(keyName(KeyCode::PadOther), std::string("pad-other"));
     EXPECT_EQ(keyName(KeyCode::Unknown), std::string());
     for (const char* name : {"", "unknown", "shift", "pad", "pad-b", "1", "aa", "space "})
         EXPECT_EQ(keyNamed(name), KeyCode::Unknown) << '"' << name << '"';

@@ -70,6 +70,7 @@ public:
     std::function<engine::Scene*()> makeScene;
     int background = 0;
     int foreground = 0;
+    int controllersLost = 0;
     int firstFrameShown = 0;
     int64_t frameWhenFirstShown = -1;
     bool applicationDidFinishLaunching() override {
@@ -80,6 +81,7 @@ public:
     }
     void applicationDidEnterBackground() override { ++background; }
     void applicationWillEnterForeground() override { ++foreground; }
+    void applicationLostController() override { ++controllersLost; }
     void applicationDidShowFirstFrame() override {
         ++firstFrameShown;
         frameWhenFirstShown = static_cast<int64_t>(engine::Engine::instance()->getFrameIndex());

@@ -123,15 +123,20 @@ TEST_F(WindowTest, KeysArriveAsTheEngineKeysAndTheWindowKeepsItsOwn) {
         key(SDL_KEYUP, row.first);
         expected.push_back(row.second);
     }
-    // The window's own keys and keys the game has no name for stay out.
+    // The window's own keys and modifiers alone stay out; a key the game has
+    // no name for still counts as "any key".
     key(SDL_KEYDOWN, SDLK_F11);
     key(SDL_KEYUP, SDLK_F11);
     key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
     key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
+    key(SDL_KEYDOWN, SDLK_LALT);
+    key(SDL_KEYUP, SDLK_LALT);
     key(SDL_KEYDOWN, SDLK_F5);
     runtime().step();
-    EXPECT_EQ(keys_, expected);
+    EXPECT_EQ(engine().input().lastDevice(), InputDevice::Keys);
     EXPECT_EQ(released_, expected);
+    expected.push_back(KeyCode::OtherKey);
+    EXPECT_EQ(keys_, expected);
 }
 
 // A virtual controller stands for a real one: SDL's game-controller layer
@@ -156,15 +161,25 @@ protected:
         pad_->setAxis(SDL_CONTROLLER_AXIS_LEFTX, x);
         runtime().step();
     }
+    void stickY(Sint16 y) {
+        pad_->setAxis(SDL_CONTROLLER_AXIS_LEFTY, y);
+        runtime().step();
+    }
     std::optional<test_support::VirtualPad> pad_;
 };
 
 TEST_F(ControllerTest, ButtonsDPadAndStickArriveAsKeys) {
     plugIn();
     const std::vector<std::pair<SDL_GameControllerButton, KeyCode>> table = {
-        {SDL_CONTROLLER_BUTTON_A, KeyCode::PadA},           {SDL_CONTROLLER_BUTTON_B, KeyCode::Back},
-        {SDL_CONTROLLER_BUTTON_START, KeyCode::PadStart},   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::Left},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::Right}, {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::Up},
+        {SDL_CONTROLLER_BUTTON_A, KeyCode::PadA},
+        {SDL_CONTROLLER_BUTTON_B, KeyCode::Back},
+        {SDL_CONTROLLER_BUTTON_START, KeyCode::PadStart},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::Left},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::Right},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::Up},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::Down},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyCode::PadOther},
+        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, KeyCode::PadOther},
     };
     std::vector<KeyCode> expected;
     for (const auto& row : table) {
@@ -190,6 +205,24 @@ TEST_F(ControllerTest, ButtonsDPadAndStickArriveAsKeys) {
     EXPECT_EQ(released_, std::vector<KeyCode>{KeyCode::Left});
     stick(0);
     EXPECT_EQ(released_, (std::vector<KeyCode>{KeyCode::Left, KeyCode::Right}));
+
+    // Up and down too (SDL's axis grows downwards), and all of it is the pad's.
+    keys_.clear();
+    stickY(-30000);
+    stickY(30000);
+    stickY(0);
+    EXPECT_EQ(keys_, (std::vector<KeyCode>{KeyCode::Up, KeyCode::Down}));
+    EXPECT_EQ(engine().input().lastDevice(), InputDevice::Pad);
+}
+
+TEST_F(ControllerTest, UnpluggingAPadInUseTellsTheApplicationOnce) {
+    plugIn();
+    ASSERT_EQ(app_.controllersLost, 0);
+    ASSERT_TRUE(pad_->unplug());
+    runtime().step();
+    runtime().step();
+    EXPECT_EQ(app_.controllersLost, 1);
+    EXPECT_EQ(app_.background, 0) << "the game runs on: only a round in play stops";
 }
 
 TEST_F(ControllerTest, APadPulledOutWhileItsStickIsHeldLetsTheKeyGoAndAnotherCanComeIn) {
