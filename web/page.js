@@ -2,25 +2,48 @@
 // command line: seed, frames, input, nojava, trace, bench; and on a page
 // served from this machine only, fresh, set-int, set-bool, set-string,
 // ad-configure-url and ad-url), keeps the settings in the browser's
-// IndexedDB, loads the intro's files before the game starts and the rest
-// behind its first picture, and publishes the run's state in the global
-// `tarvo` object.
+// IndexedDB, shows the intro's picture with the download's progress until
+// the game draws, fetches what the next screen needs first and the rest
+// behind it, and publishes the run's state in the global `tarvo` object.
 "use strict";
 
 (function () {
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("canvas");
   const note = document.getElementById("note");
+  const cover = document.getElementById("cover");
+  const bar = document.getElementById("bar");
+  const line = document.getElementById("line");
+  // What make_site.py wrote into the page: every file's size and hash, and
+  // the asset groups in the order the game needs them.
+  const SITE = JSON.parse(document.getElementById("site").textContent);
   const DATA = "/data";
   const ASSETS = "/assets";
   const INPUT = "/run/input.txt";
+  const FILES = "tarvoleap-files";
+  // The intro reads the sprite sheet and the sounds at its loading step,
+  // half a second in (frame 30): game time waits a little before that for
+  // the menu's files, however slow the network.
+  const MENU_FILES_BY_FRAME = 20;
 
   const tarvo = {
     frame: 0,
     done: false,
     trace: [],
+    /// When the page's own picture with its progress showed, and when the
+    /// game drew its first (page clock, ms since navigation).
+    coverMs: null,
     firstPictureMs: null,
+    /// When the files of the menu, and then of everything, were in.
+    menuFilesMs: null,
+    allFilesMs: null,
     stepsPerSecond: null,
+    /// The one-line message a bad address value stopped the run with.
+    stopped: null,
+    /// The bytes fetched so far of those the menu waits for, and their sum.
+    loaded: 0,
+    total: 0,
+    persisted: null,
     /// Every stored setting in its stored type (the desktop's --dump-settings).
     settings() {
       if (!Module.calledRun) return {};
@@ -44,14 +67,30 @@
   };
   window.tarvo = tarvo;
 
-  const number = (name) => {
-    const v = params.get(name);
-    return v !== null && /^\d+$/.test(v) ? v : null;
-  };
-  const seed = number("seed");
-  const frames = number("frames");
-  const bench = number("bench");
-  const input = params.get("input");
+  function say(text) {
+    line.textContent = text;
+    line.hidden = false;
+  }
+
+  // A bad value ends the run before it starts, as on the desktop: one line,
+  // here on the page, and no game.
+  function stop(message) {
+    if (tarvo.stopped !== null) return;
+    tarvo.stopped = message;
+    tarvo.done = true;
+    console.warn(message);
+    cover.hidden = true;
+    canvas.hidden = true;
+    note.hidden = false;
+    note.textContent = message;
+  }
+
+  // Numbers go to the command line as they are: it names what is wrong.
+  const given = (name) => (params.has(name) ? params.get(name) : null);
+  const seed = given("seed");
+  const frames = given("frames");
+  const bench = given("bench");
+  const input = given("input");
   // What could cost a player their progress or point the game at other
   // files (a link someone is sent) is for tests and development only: it
   // is honoured on a page served from this machine and ignored elsewhere.
@@ -63,6 +102,26 @@
   }
   const fresh = params.has("fresh") && params.get("fresh") !== "0";
   const noJava = params.has("nojava") && params.get("nojava") !== "0";
+
+  // The input script must be a file of this site, and not the page itself.
+  function inputAddress(value) {
+    if (/[\u0000-\u001f\u007f]/.test(value) || value.trim() === "") return null;
+    let address;
+    try {
+      address = new URL(value, location.href);
+    } catch (error) {
+      return null;
+    }
+    if (address.origin !== location.origin || address.protocol !== location.protocol) return null;
+    const page = new URL(".", location.href).pathname;
+    if (address.pathname === location.pathname || address.pathname === page || address.pathname.endsWith("/"))
+      return null;
+    address.hash = "";
+    return address;
+  }
+  const inputUrl = input !== null ? inputAddress(input) : null;
+  if (input !== null && inputUrl === null)
+    stop('tarvoleap: --input: "' + input + '" is not a file of this site');
 
   // A still picture stays readable after the last step (tests read it).
   if (frames !== null) {
@@ -90,19 +149,54 @@
     for (const value of params.getAll(kind)) args.push("--" + kind, value);
   }
 
+  // --- sound -------------------------------------------------------------------
+  // Browsers start sound only from a gesture, and a touch counts when it
+  // ends (touchstart does not). Every such event tries, until it runs; the
+  // listeners only watch, so the game's own handling is untouched.
+  const GESTURES = ["touchend", "pointerup", "click", "keydown"];
+  function resumeSound() {
+    const context = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (!context) return;
+    if (context.state === "running") {
+      for (const type of GESTURES) window.removeEventListener(type, resumeSound, true);
+      return;
+    }
+    context.resume().catch(() => {});
+  }
+  for (const type of GESTURES) window.addEventListener(type, resumeSound, { capture: true, passive: true });
+
   // --- the settings store ------------------------------------------------------
   // The store's files live in IndexedDB; after each frame that wrote, one
   // sync carries them there. A browser that refuses (private mode, quota)
-  // leaves the run on memory, said once.
+  // leaves the run on memory, said once, and the page tells the player.
+  const NOT_KEPT = "Progress will not be kept in this browser";
   const store = {
     kept: false,
     busy: false,
     again: false,
+    asked: false,
+    notKept(error) {
+      console.warn("settings: the browser does not keep them (" + error + "); this run's live in memory");
+      say(NOT_KEPT);
+    },
     refused(error) {
       if (!this.kept) return;
       this.kept = false;
       tarvo.storeKept = false;
-      console.warn("settings: the browser does not keep them (" + error + "); this run's live in memory");
+      this.notKept(error);
+    },
+    // Once there is progress to lose, the browser is asked not to evict it.
+    askToKeep() {
+      if (this.asked || bench !== null) return;
+      this.asked = true;
+      if (!navigator.storage || !navigator.storage.persist) return;
+      navigator.storage
+        .persist()
+        .then((granted) => {
+          tarvo.persisted = granted;
+          if (!granted) console.info("settings: the browser may evict them when space runs short");
+        })
+        .catch(() => {});
     },
     sync() {
       if (!this.kept) return;
@@ -118,6 +212,7 @@
           return;
         }
         tarvo.syncs++;
+        this.askToKeep();
         if (this.again) {
           this.again = false;
           this.sync();
@@ -132,13 +227,13 @@
       if (!window.indexedDB) throw new Error("no IndexedDB");
       Module.FS.mount(Module.IDBFS, {}, DATA);
     } catch (error) {
-      console.warn("settings: the browser does not keep them (" + error + "); this run's live in memory");
+      store.notKept(error);
       return;
     }
     Module.addRunDependency("settings");
     Module.FS.syncfs(true, (error) => {
       if (error) {
-        console.warn("settings: the browser does not keep them (" + error + "); this run's live in memory");
+        store.notKept(error);
       } else {
         store.kept = tarvo.storeKept = true;
         if (fresh) {
@@ -152,14 +247,46 @@
     });
   }
 
-  // --- assets ------------------------------------------------------------------
-  // assets.json lists the intro's files (needed for the first picture) and
-  // the rest (needed once game time runs).
-  let assetList = null;
-  const listed = fetch("assets.json").then((r) => {
-    if (!r.ok) throw new Error("assets.json: HTTP " + r.status);
-    return r.json();
-  });
+  // --- the site's files ---------------------------------------------------------
+  // Each file is fetched once. What the page fetched is kept for the offline
+  // copy under its content hash, so the service worker need not fetch it
+  // again; counted bytes move the progress bar.
+  const keeping = bench === null && "caches" in window && "serviceWorker" in navigator;
+  const cacheOpened = keeping ? caches.open(FILES).catch(() => null) : Promise.resolve(null);
+  function cacheKey(name) {
+    const key = new URL(name, location.href);
+    key.search = "?h=" + SITE.files[name].hash;
+    return key.href;
+  }
+
+  function counted(body) {
+    return body.pipeThrough(
+      new TransformStream({
+        transform(chunk, controller) {
+          tarvo.loaded += chunk.byteLength;
+          showProgress();
+          controller.enqueue(chunk);
+        },
+      })
+    );
+  }
+
+  /// A response whose body counts into the progress bar; a copy of it goes
+  /// to the offline files.
+  function fetchCounted(name) {
+    return fetch(name).then((response) => {
+      if (!response.ok) throw new Error("HTTP " + response.status);
+      if (!response.body) return response;
+      let body = response.body;
+      if (keeping && SITE.files[name]) {
+        const [mine, kept] = body.tee();
+        body = mine;
+        const copy = new Response(kept, { headers: response.headers });
+        cacheOpened.then((cache) => (cache ? cache.put(cacheKey(name), copy) : copy.body.cancel())).catch(() => {});
+      }
+      return new Response(counted(body), { headers: response.headers });
+    });
+  }
 
   function writeFile(path, bytes) {
     const parts = path.split("/");
@@ -171,67 +298,144 @@
     Module.FS.writeFile(path, bytes);
   }
 
-  function loadFiles(names) {
+  // The files arrive while the game script may still be on its way; they
+  // are written into its file system once it is there.
+  let fsReady = false;
+  const arrived = [];
+  function landed(name, bytes) {
+    if (!fsReady) {
+      arrived.push([name, bytes]);
+      return;
+    }
+    writeFile(ASSETS + "/" + name, bytes);
+    if (Module.calledRun) Module.ccall("tarvo_content_arrived", null, ["string"], [name]);
+  }
+
+  function loadGroup(names) {
     return Promise.all(
       names.map((name) =>
-        fetch("assets/" + name)
-          .then((r) => {
-            if (!r.ok) throw new Error("HTTP " + r.status);
-            return r.arrayBuffer();
-          })
-          .then((b) => writeFile(ASSETS + "/" + name, new Uint8Array(b)))
+        fetchCounted("assets/" + name)
+          .then((r) => r.arrayBuffer())
+          .then((b) => landed(name, new Uint8Array(b)))
           .catch((error) => console.error("assets: " + name + ": " + error))
       )
     );
   }
 
-  function loadIntro() {
-    Module.addRunDependency("intro");
-    listed
-      .then((list) => {
-        assetList = list;
-        return loadFiles(list.intro);
-      })
-      .catch((error) => console.error("assets: " + error))
-      .then(() => Module.removeRunDependency("intro"));
+  const groups = SITE.groups;
+  const sizeOf = (name) => (SITE.files[name] ? SITE.files[name].size : 0);
+  tarvo.total = [SITE.game.js, SITE.game.wasm].concat(groups.intro.map((n) => "assets/" + n), groups.menu.map((n) => "assets/" + n))
+    .map(sizeOf)
+    .reduce((a, b) => a + b, 0);
+
+  function showProgress() {
+    bar.style.width = Math.min(100, (100 * tarvo.loaded) / Math.max(1, tarvo.total)).toFixed(1) + "%";
   }
 
-  function loadInput() {
-    if (input === null) return;
-    Module.addRunDependency("input");
-    // Only from this site: the page fetches nothing from elsewhere.
-    const address = new URL(input, location.href);
-    const load =
-      address.origin === location.origin
-        ? fetch(address.href).then((r) => {
-            if (!r.ok) throw new Error("HTTP " + r.status);
-            return r.text();
-          })
-        : Promise.reject(new Error("not on this site"));
-    load
-      .then((text) => {
-        writeFile(INPUT, text);
-        args.push("--input", INPUT);
-      })
-      .catch((error) => console.error("input " + input + ": " + error + "; no input"))
-      .then(() => Module.removeRunDependency("input"));
+  // The page's own picture until the game draws: the intro as the game lays
+  // it out (the full frame in its light colour, the picture in the middle,
+  // shrunk to fit a narrow frame), the progress bar over it.
+  function showCover() {
+    const picture = document.getElementById("cover-picture");
+    const place = () => {
+      const unit = canvas.clientHeight / 1136;
+      const margin = 8;
+      const k = Math.min(1, (canvas.clientWidth / unit - 2 * margin) / picture.naturalWidth);
+      picture.style.width = picture.naturalWidth * k * unit + "px";
+    };
+    picture.addEventListener("load", () => {
+      place();
+      picture.hidden = false;
+      if (tarvo.coverMs === null) tarvo.coverMs = performance.now();
+    });
+    window.addEventListener("resize", () => picture.naturalWidth && place());
+    picture.src = "assets/" + groups.intro[0];
   }
 
-  let restAsked = false;
-  function loadRest() {
-    if (restAsked) return;
-    restAsked = true;
-    const rest = assetList ? assetList.rest : [];
-    loadFiles(rest).then(() => {
+  let introIn = null;
+  let menuIn = false;
+  let allIn = false;
+  function loadFiles() {
+    // The intro's files and the game's code first, together; then the
+    // menu's; the rest (the music) behind the menu.
+    introIn = loadGroup(groups.intro);
+    const menu = codeIn.then(() => loadGroup(groups.menu));
+    menu.then(() => {
+      menuIn = true;
+      tarvo.menuFilesMs = performance.now();
+      if (tarvo.firstPictureMs !== null) bar.parentElement.hidden = true;
+      return loadGroup(groups.later);
+    }).then(() => {
+      allIn = true;
+      tarvo.allFilesMs = performance.now();
       Module.tarvoAssetsReady = true;
       keepForOffline();
     });
   }
 
-  // The offline copy of the site is made once the game has everything it
-  // needs, so that its download never competes with the first picture's.
+  // --- the game's code -----------------------------------------------------------
+  // The WebAssembly compiles while it downloads, where the browser can.
+  let codeArrived;
+  const codeIn = new Promise((resolve) => (codeArrived = resolve));
+  function instantiateWasm(imports, receive) {
+    const name = SITE.game.wasm;
+    const compile = (response) =>
+      WebAssembly.instantiateStreaming
+        ? WebAssembly.instantiateStreaming(response, imports)
+        : response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
+    fetchCounted(name)
+      .then((response) => {
+        const typed = new Response(response.body, { headers: { "Content-Type": "application/wasm" } });
+        return compile(typed);
+      })
+      .then((result) => {
+        codeArrived();
+        receive(result.instance, result.module);
+      })
+      .catch((error) => {
+        console.error("game: " + error);
+        Module.onAbort(error);
+      });
+    return {};
+  }
+
+  function loadInput() {
+    if (inputUrl === null) return;
+    Module.addRunDependency("input");
+    fetch(inputUrl.href)
+      .then((r) => {
+        if (!r.ok) throw new Error("HTTP " + r.status);
+        return r.text();
+      })
+      .then((text) => {
+        writeFile(INPUT, text);
+        args.push("--input", INPUT);
+        Module.removeRunDependency("input");
+      })
+      .catch(() => stop('tarvoleap: --input: cannot read "' + input + '"'));
+  }
+
+  function intoFiles() {
+    fsReady = true;
+    for (const [name, bytes] of arrived.splice(0)) writeFile(ASSETS + "/" + name, bytes);
+    Module.addRunDependency("intro");
+    introIn.then(() => {
+      for (const [name, bytes] of arrived.splice(0)) writeFile(ASSETS + "/" + name, bytes);
+      Module.removeRunDependency("intro");
+    });
+  }
+
+  // --- the offline copy ----------------------------------------------------------
+  // Made once the game has its files, so that it never competes with them.
+  // A new version takes over at once; a page that an older one served says
+  // so, and the next start runs the new one.
   function keepForOffline() {
-    if (!("serviceWorker" in navigator) || bench !== null) return;
+    if (!keeping) return;
+    const before = navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener("controllerchange", () => {
+      if (before) say("A new version is ready: tap here to reload");
+      line.onclick = () => location.reload();
+    });
     navigator.serviceWorker.register("sw.js").catch((error) => console.warn("offline: " + error));
   }
 
@@ -242,21 +446,21 @@
     tarvoPlatform: window.tarvoPlatform,
     tarvoStore: store,
     tarvoAssetsReady: false,
-    preRun: [loadStore, loadIntro, loadInput],
-    // The rest loads behind the first picture, which waits for nothing
-    // else; a bench run draws no picture and loads it at once.
-    postRun: [() => bench !== null && loadRest()],
+    instantiateWasm,
+    preRun: [intoFiles, loadStore, loadInput],
     onAbort: () => {
+      if (tarvo.stopped !== null) return;
+      cover.hidden = true;
       note.hidden = false;
       note.textContent = "Tarvo Leap cannot run in this browser.";
     },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    // Before each game step: game time waits after the first picture until
-    // the rest of the assets is in; the platform part's timers run.
+    // Before each game step: game time waits for the files the next screen
+    // needs; the platform part's due reports run.
     tarvoBeforeStep(frame) {
-      if (frame >= 1 && !Module.tarvoAssetsReady) return false;
-      if (!noJava) window.tarvoPlatform.runDue(frame);
+      if (frame >= MENU_FILES_BY_FRAME && !menuIn) return false;
+      if (!noJava) Module._tarvo_platform_step(frame);
       return true;
     },
     tarvoAfterFrame(steps) {
@@ -264,8 +468,10 @@
       tarvo.frame = steps;
       if (steps >= 1 && tarvo.firstPictureMs === null && bench === null) {
         tarvo.firstPictureMs = performance.now();
+        cover.hidden = true;
         note.hidden = true;
-        loadRest();
+        if (!menuIn) document.getElementById("progress").classList.add("over");
+        else bar.parentElement.hidden = true;
       }
     },
     tarvoTraceLine(line) {
@@ -274,10 +480,21 @@
     tarvoDone() {
       tarvo.done = true;
     },
+    tarvoStopped(message) {
+      stop(message);
+    },
     tarvoBenchDone(rate) {
       tarvo.stepsPerSecond = rate;
       tarvo.done = true;
     },
   };
 
+  if (tarvo.stopped === null) {
+    showCover();
+    loadFiles();
+    const script = document.createElement("script");
+    script.src = SITE.game.js;
+    script.async = true;
+    document.body.appendChild(script);
+  }
 })();
