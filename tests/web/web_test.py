@@ -196,7 +196,8 @@ class WebGame(unittest.TestCase):
                              ("remote-large.xml", "error")]:
             with self.subTest(name):
                 url = base + name
-                self.play("frames=30&nojava=1&fresh=1&ad-configure-url=" + urllib.parse.quote(url, safe=""))
+                self.play("nojava=1&fresh=1&ad-configure-url=" + urllib.parse.quote(url, safe=""),
+                          until="tarvo.trace.some(l => l.includes(' download '))")
                 self.assertIn('download "%s" %s' % (url, result),
                               [l.split(" ", 1)[1] for l in self.browser.js("return tarvo.trace")])
                 stored = self.browser.js("return Module.FS.readdir('/data')")
