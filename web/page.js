@@ -303,6 +303,7 @@
   let fsReady = false;
   const arrived = [];
   function landed(name, bytes) {
+    if (name === groups.intro[0]) showCoverPicture(bytes);
     if (!fsReady) {
       arrived.push([name, bytes]);
       return;
@@ -349,7 +350,11 @@
       if (tarvo.coverMs === null) tarvo.coverMs = performance.now();
     });
     window.addEventListener("resize", () => picture.naturalWidth && place());
-    picture.src = "assets/" + groups.intro[0];
+  }
+  // The picture is the game's own file, fetched once for both.
+  function showCoverPicture(bytes) {
+    const picture = document.getElementById("cover-picture");
+    picture.src = URL.createObjectURL(new Blob([bytes], { type: "image/png" }));
   }
 
   let introIn = null;
@@ -492,9 +497,17 @@
   if (tarvo.stopped === null) {
     showCover();
     loadFiles();
-    const script = document.createElement("script");
-    script.src = SITE.game.js;
-    script.async = true;
-    document.body.appendChild(script);
+    // The game's script counts into the progress too.
+    fetchCounted(SITE.game.js)
+      .then((r) => r.blob())
+      .then((code) => {
+        const script = document.createElement("script");
+        script.src = URL.createObjectURL(code);
+        document.body.appendChild(script);
+      })
+      .catch((error) => {
+        console.error("game: " + error);
+        Module.onAbort(error);
+      });
   }
 })();

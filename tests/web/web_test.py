@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The game's site in Debian's headless Chromium, against the desktop build.
 
-usage: web_test.py SITE_DIR NATIVE_EXECUTABLE
+usage: web_test.py SITE_DIR NATIVE_EXECUTABLE [TEST...]
 
 Serves SITE_DIR on 127.0.0.1 and checks that the same input script plays the
 same run as a native headless run (scene, settings and sound trace lines on
@@ -9,7 +9,9 @@ the same frames, the same settings, the same picture within a small
 tolerance), that a real touch on Play starts a round, that a reload keeps
 the best score and the balance, that a reload with the server gone still
 starts the game, that a store the browser refuses leaves the run on memory,
-and that the page asked nothing of any other address.
+that the page asked nothing of any other address, that a bad address value
+stops the run with one line, that the first load fetches the music behind
+the menu and every file once, and that an update fetches only what changed.
 """
 import base64
 import functools
@@ -44,8 +46,16 @@ SHOT = 420  # mid-round: the hero, shurikens and coins on screen
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the files quietly, noting each path asked for."""
+
+    asked = []
+
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        QuietHandler.asked.append(urllib.parse.urlsplit(self.path).path)
+        super().do_GET()
 
 
 class Server:
@@ -282,9 +292,88 @@ class WebGame(unittest.TestCase):
         finally:
             self.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": refuse["identifier"]})
 
+    def test_7_a_bad_address_value_stops_the_run_with_one_line(self):
+        for query, words in [
+            ("seed=", "--seed"),
+            ("seed=abc", 'bad value for --seed: "abc"'),
+            ("frames=-1", 'bad value for --frames: "-1"'),
+            ("frames=99999999999999999999", "--frames"),
+            ("bench=99999999999999999999", "--bench"),
+            ("input=%00", "--input"),
+            ("input=index.html", "--input"),
+            ("input=./", "--input"),
+            ("input=http%3A%2F%2Fexample.test%2Fround.txt", "--input"),
+            ("input=missing.txt", 'cannot read "missing.txt"'),
+        ]:
+            with self.subTest(query):
+                self.browser.open(self.server.url("nojava=1&" + query))
+                self.browser.wait_for("tarvo.stopped", 30, query)
+                message = self.browser.js("return tarvo.stopped")
+                self.assertIn(words, message)
+                self.assertNotIn("\n", message)
+                self.assertEqual(message, self.browser.js("return document.getElementById('note').textContent"))
+                self.assertTrue(self.browser.js("return !document.getElementById('note').hidden"))
+                time.sleep(0.3)
+                self.assertEqual(0, self.browser.js("return tarvo.frame"), "no game runs")
+
+    def test_8_the_first_load_shows_progress_and_fetches_the_music_behind_the_menu(self):
+        QuietHandler.asked.clear()
+        self.play("nojava=1&fresh=1", until="tarvo.allFilesMs !== null")
+        cover, first, menu = self.browser.js("return [tarvo.coverMs, tarvo.firstPictureMs, tarvo.menuFilesMs]")
+        self.assertIsNotNone(cover)
+        self.assertLess(cover, first, "the page's picture shows before the game's")
+        # The bar counted the bytes of the game and the first screens' files.
+        site = json.loads(self.browser.js("return document.getElementById('site').textContent"))
+        later = sum(site["files"]["assets/" + n]["size"] for n in site["groups"]["later"])
+        self.assertEqual(self.browser.js("return tarvo.total"), self.browser.js("return tarvo.loaded") - later)
+        asked = [p for p in QuietHandler.asked if p.startswith("/assets/")]
+        tracks = [i for i, p in enumerate(asked) if "/Sound/bg_" in p]
+        sheet = asked.index("/assets/SpriteBatch/SpriteBatch.png")
+        self.assertTrue(tracks and min(tracks) > sheet, asked)
+        # The music's request came after the menu's files were all in.
+        self.assertLess(menu, self.browser.js(
+            "return Math.min(...performance.getEntriesByType('resource')"
+            ".filter(e => e.name.includes('/Sound/bg_')).map(e => e.startTime))"))
+        # Each file was fetched once, the offline copy included.
+        self.browser.wait_for("navigator.serviceWorker.controller", 30, "the offline copy")
+        time.sleep(0.5)
+        twice = [p for p in set(QuietHandler.asked) if QuietHandler.asked.count(p) > 1 and p.startswith("/assets/")]
+        self.assertEqual([], twice)
+
+    def test_9_an_update_fetches_only_what_changed(self):
+        self.play("frames=5&nojava=1")
+        self.browser.wait_for("navigator.serviceWorker.controller", 30, "the offline copy")
+        worker = os.path.join(self.site, "sw.js")
+        with open(worker) as f:
+            old_worker = f.read()
+        track = os.path.join(self.site, "assets", "Sound", "bg_snow.mp3")
+        with open(track, "rb") as f:
+            old_track = f.read()
+        try:
+            # A new version in which one track changed.
+            with open(track, "ab") as f:
+                f.write(b"\0" * 16)
+            name = '"assets/Sound/bg_snow.mp3": "'
+            start = old_worker.index(name) + len(name)
+            new_worker = old_worker[:start] + "0000000000000000" + old_worker[start + 16:]
+            new_worker = new_worker.replace('const VERSION = "', 'const VERSION = "new', 1)
+            with open(worker, "w") as f:
+                f.write(new_worker)
+            QuietHandler.asked.clear()
+            self.play("frames=5&nojava=1")
+            self.browser.wait_for("!document.getElementById('line').hidden", 30, "the new version's line")
+            self.assertIn("new version", self.browser.js("return document.getElementById('line').textContent"))
+            fetched = sorted(set(p for p in QuietHandler.asked if p not in ("/sw.js",)))
+            self.assertEqual(["/assets/Sound/bg_snow.mp3"], fetched)
+        finally:
+            with open(worker, "w") as f:
+                f.write(old_worker)
+            with open(track, "wb") as f:
+                f.write(old_track)
+
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
     SITE, NATIVE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    unittest.main(argv=[sys.argv[0], "-v"])
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[3:])  # then the tests to run, if only some
