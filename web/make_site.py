@@ -8,6 +8,7 @@ files that changed.
 
 usage: make_site.py BUILD_SITE_DIR ASSETS_DIR OUT_DIR
 """
+import gzip
 import hashlib
 import json
 import os
@@ -24,11 +25,15 @@ GAME_FILES = ["tarvoleap.js", "tarvoleap.wasm"]
 # shows it while the rest downloads), the plain dot that shapes are drawn
 # with, and the font, which message boxes write with from the start.
 INTRO = ["Background/intro.png", "Texture/Dot.png", "Fonts/ERASDEMI.ttf"]
-# What the menu draws and plays, and what a round's first screen draws:
-# fetched before the menu; game time waits for them before the intro loads.
-MENU = ["SpriteBatch/SpriteBatch.png", "SpriteBatch/SpriteBatch.plist", "Background/mainmenu.png",
-        "Sound/button.mp3", "Sound/dead.mp3", "Sound/jump.mp3", "Sound/score.mp3",
-        "btn_home.png", "btn_movie.png", "btn_retry.png", "btn_share.png"]
+# What the intro's loading step reads: the sprite sheet and the effects.
+SHEET = ["SpriteBatch/SpriteBatch.png", "SpriteBatch/SpriteBatch.plist",
+         "Sound/button.mp3", "Sound/dead.mp3", "Sound/jump.mp3", "Sound/score.mp3"]
+# What the menu and a round's screens draw besides the sheet. All these are
+# fetched before the menu; game time waits for each group before its use.
+MENU = ["Background/mainmenu.png", "btn_home.png", "btn_movie.png", "btn_retry.png", "btn_share.png"]
+# Served gzipped (a plain static server compresses nothing); the page
+# unpacks them as they arrive.
+PACKED = ("tarvoleap.wasm", "tarvoleap.js", ".ttf", ".plist")
 # Everything else (the music) comes behind the menu; a track asked for
 # before it lands starts when it does.
 # Files of the art folder that the game never reads.
@@ -44,6 +49,15 @@ def copy_asset(src, dest, rel):
         subprocess.run(MUSIC + [src, dest], check=True)
     else:
         shutil.copyfile(src, dest)
+
+
+def pack(path):
+    """Replaces the file with its gzipped copy (reproducibly: no time stamp)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    with open(path + ".gz", "wb") as f:
+        f.write(gzip.compress(data, 9, mtime=0))
+    os.remove(path)
 
 
 def hashed(path):
@@ -84,6 +98,10 @@ def main():
         sys.exit(__doc__)
     build, assets, out = sys.argv[1:]
     os.makedirs(out, exist_ok=True)
+    for name in GAME_FILES + ["assets.json"]:
+        for stale in (name, name + ".gz"):
+            if os.path.exists(os.path.join(out, stale)):
+                os.remove(os.path.join(out, stale))
     for name in GAME_FILES:
         shutil.copyfile(os.path.join(build, name), os.path.join(out, name))
     for name in PAGE_FILES:
@@ -96,7 +114,7 @@ def main():
             if rel not in SKIP:
                 listed.append(rel)
     listed.sort()
-    missing = [f for f in INTRO + MENU if f not in listed]
+    missing = [f for f in INTRO + SHEET + MENU if f not in listed]
     if missing:
         sys.exit("make_site: the first screens' files are missing: " + ", ".join(missing))
     shutil.rmtree(os.path.join(out, "assets"), ignore_errors=True)
@@ -104,7 +122,8 @@ def main():
         dest = os.path.join(out, "assets", rel)
         os.makedirs(os.path.dirname(dest), exist_ok=True)
         copy_asset(os.path.join(assets, rel), dest, rel)
-    groups = {"intro": INTRO, "menu": MENU, "later": [r for r in listed if r not in INTRO + MENU]}
+    groups = {"intro": INTRO, "sheet": SHEET, "menu": MENU,
+              "later": [r for r in listed if r not in INTRO + SHEET + MENU]}
 
     os.makedirs(os.path.join(out, "icons"), exist_ok=True)
     art = os.path.join(assets, "Background", "intro.png")
@@ -118,8 +137,13 @@ def main():
     names = [n for n in PAGE_FILES if n != "index.html"] + GAME_FILES
     names += ["icons/icon-192.png", "icons/icon-512.png", "icons/icon-maskable-512.png"]
     names += ["assets/" + r for r in listed]
+    packed = [n for n in names if n.endswith(PACKED)]
+    for name in packed:
+        pack(os.path.join(out, name))
+    names = [n + ".gz" if n in packed else n for n in names]
     files = {name: hashed(os.path.join(out, name)) for name in names}
-    site = {"game": {"js": "tarvoleap.js", "wasm": "tarvoleap.wasm"}, "groups": groups, "files": files}
+    site = {"game": {"js": "tarvoleap.js", "wasm": "tarvoleap.wasm"}, "groups": groups, "files": files,
+            "packed": packed}
     page = os.path.join(out, "index.html")
     with open(page) as f:
         text = f.read()

@@ -21,10 +21,13 @@
   const ASSETS = "/assets";
   const INPUT = "/run/input.txt";
   const FILES = "tarvoleap-files";
-  // The intro reads the sprite sheet and the sounds at its loading step,
-  // half a second in (frame 30): game time waits a little before that for
-  // the menu's files, however slow the network.
-  const MENU_FILES_BY_FRAME = 20;
+  // Game time waits, however slow the network, a little before a file is
+  // first read: the intro reads the sprite sheet and the sounds at its
+  // loading step, half a second in (frame 30), and makes the menu at 2.5 s
+  // (frame 150). The music comes once the menu is up (frame 179).
+  const SHEET_BY_FRAME = 20;
+  const MENU_BY_FRAME = 140;
+  const MUSIC_FROM_FRAME = 180;
 
   const tarvo = {
     frame: 0,
@@ -273,18 +276,24 @@
 
   /// A response whose body counts into the progress bar; a copy of it goes
   /// to the offline files.
+  /// Files that compress well are served gzipped (a plain static server
+  /// compresses nothing) and unpacked here as they arrive.
   function fetchCounted(name) {
-    return fetch(name).then((response) => {
+    const packed = SITE.packed.includes(name);
+    const served = packed ? name + ".gz" : name;
+    return fetch(served).then((response) => {
       if (!response.ok) throw new Error("HTTP " + response.status);
       if (!response.body) return response;
       let body = response.body;
-      if (keeping && SITE.files[name]) {
+      if (keeping && SITE.files[served]) {
         const [mine, kept] = body.tee();
         body = mine;
         const copy = new Response(kept, { headers: response.headers });
-        cacheOpened.then((cache) => (cache ? cache.put(cacheKey(name), copy) : copy.body.cancel())).catch(() => {});
+        cacheOpened.then((cache) => (cache ? cache.put(cacheKey(served), copy) : copy.body.cancel())).catch(() => {});
       }
-      return new Response(counted(body), { headers: response.headers });
+      body = counted(body);
+      if (packed) body = body.pipeThrough(new DecompressionStream("gzip"));
+      return new Response(body, { headers: packed ? {} : response.headers });
     });
   }
 
@@ -324,8 +333,12 @@
   }
 
   const groups = SITE.groups;
-  const sizeOf = (name) => (SITE.files[name] ? SITE.files[name].size : 0);
-  tarvo.total = [SITE.game.js, SITE.game.wasm].concat(groups.intro.map((n) => "assets/" + n), groups.menu.map((n) => "assets/" + n))
+  const sizeOf = (name) => {
+    const served = SITE.packed.includes(name) ? name + ".gz" : name;
+    return SITE.files[served] ? SITE.files[served].size : 0;
+  };
+  tarvo.total = [SITE.game.js, SITE.game.wasm]
+    .concat([].concat(groups.intro, groups.sheet, groups.menu).map((n) => "assets/" + n))
     .map(sizeOf)
     .reduce((a, b) => a + b, 0);
 
@@ -357,32 +370,53 @@
     picture.src = URL.createObjectURL(new Blob([bytes], { type: "image/png" }));
   }
 
+  // One thing at a time, in the order the game needs them, so that each
+  // arrives as early as it can: the intro's picture (with the game's
+  // script), the WebAssembly, the sprite sheet, the menu's pictures; the
+  // music once the menu is up.
   let introIn = null;
+  let sheetIn = false;
   let menuIn = false;
-  let allIn = false;
+  let musicAsked = null;
+  const musicWanted = new Promise((resolve) => (musicAsked = resolve));
   function loadFiles() {
-    // The intro's files and the game's code first, together; then the
-    // menu's; the rest (the music) behind the menu.
     introIn = loadGroup(groups.intro);
-    const menu = codeIn.then(() => loadGroup(groups.menu));
-    menu.then(() => {
-      menuIn = true;
-      tarvo.menuFilesMs = performance.now();
-      if (tarvo.firstPictureMs !== null) bar.parentElement.hidden = true;
-      return loadGroup(groups.later);
-    }).then(() => {
-      allIn = true;
-      tarvo.allFilesMs = performance.now();
-      Module.tarvoAssetsReady = true;
-      keepForOffline();
+    const code = introIn.then(() => {
+      fetchCode();
+      return codeIn;
     });
+    const sheet = code.then(() => loadGroup(groups.sheet));
+    sheet
+      .then(() => {
+        sheetIn = true;
+        return loadGroup(groups.menu);
+      })
+      .then(() => {
+        menuIn = true;
+        tarvo.menuFilesMs = performance.now();
+        if (tarvo.firstPictureMs !== null) bar.parentElement.hidden = true;
+        return musicWanted;
+      })
+      .then(() => loadGroup(groups.later))
+      .then(() => {
+        tarvo.allFilesMs = performance.now();
+        Module.tarvoAssetsReady = true;
+        keepForOffline();
+      });
   }
 
   // --- the game's code -----------------------------------------------------------
   // The WebAssembly compiles while it downloads, where the browser can.
   let codeArrived;
   const codeIn = new Promise((resolve) => (codeArrived = resolve));
+  let wasmAsked;
+  const wasmWanted = new Promise((resolve) => (wasmAsked = resolve));
+  const fetchCode = () => wasmAsked();
   function instantiateWasm(imports, receive) {
+    wasmWanted.then(() => compileWasm(imports, receive));
+    return {};
+  }
+  function compileWasm(imports, receive) {
     const name = SITE.game.wasm;
     const compile = (response) =>
       WebAssembly.instantiateStreaming
@@ -401,7 +435,6 @@
         console.error("game: " + error);
         Module.onAbort(error);
       });
-    return {};
   }
 
   function loadInput() {
@@ -464,13 +497,14 @@
     // Before each game step: game time waits for the files the next screen
     // needs; the platform part's due reports run.
     tarvoBeforeStep(frame) {
-      if (frame >= MENU_FILES_BY_FRAME && !menuIn) return false;
+      if ((frame >= SHEET_BY_FRAME && !sheetIn) || (frame >= MENU_BY_FRAME && !menuIn)) return false;
       if (!noJava) Module._tarvo_platform_step(frame);
       return true;
     },
     tarvoAfterFrame(steps) {
       Module._tarvo_after_frame();
       tarvo.frame = steps;
+      if (steps >= MUSIC_FROM_FRAME || bench !== null) musicAsked();
       if (steps >= 1 && tarvo.firstPictureMs === null && bench === null) {
         tarvo.firstPictureMs = performance.now();
         cover.hidden = true;
@@ -484,6 +518,7 @@
     },
     tarvoDone() {
       tarvo.done = true;
+      musicAsked(); // a short run ends before the menu: the rest still comes
     },
     tarvoStopped(message) {
       stop(message);
@@ -494,6 +529,7 @@
     },
   };
 
+  if (bench !== null) musicAsked(); // a bench steps once everything is in
   if (tarvo.stopped === null) {
     showCover();
     loadFiles();

@@ -317,6 +317,16 @@ class WebGame(unittest.TestCase):
                 self.assertEqual(0, self.browser.js("return tarvo.frame"), "no game runs")
 
     def test_8_the_first_load_shows_progress_and_fetches_the_music_behind_the_menu(self):
+        # A first visit: a browser of its own, with nothing kept.
+        shared = self.browser
+        self.browser = Browser(640, 1136)
+        try:
+            self.first_load()
+        finally:
+            self.browser.close()
+            self.browser = shared
+
+    def first_load(self):
         QuietHandler.asked.clear()
         self.play("nojava=1&fresh=1", until="tarvo.allFilesMs !== null")
         cover, first, menu = self.browser.js("return [tarvo.coverMs, tarvo.firstPictureMs, tarvo.menuFilesMs]")
