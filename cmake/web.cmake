@@ -25,6 +25,10 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
   add_compile_options(-flto)
   add_link_options(-flto)
 endif()
+# Every browser with WebAssembly exceptions has these too: float-to-int
+# conversions without a trap check on each, and block copies and fills.
+add_compile_options(-mnontrapping-fptoint -mbulk-memory)
+add_link_options(-mnontrapping-fptoint -mbulk-memory)
 # The JavaScript bodies of EM_ASM name their arguments $0, $1...
 add_compile_options(-Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)
 

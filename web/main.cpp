@@ -18,12 +18,16 @@
 
 #include "app/GameApplication.h"
 #include "engine/core/engine.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/settings_store.h"
 #include "engine/core/trace.h"
 #include "engine/host/command_line.h"
 #include "engine/host/runtime.h"
 #include "engine/media/audio_sdl.h"
+#include "game/Scene_MainGame.h"
+#include "menu/Scene_MainMenu.h"
 
 namespace {
 
@@ -81,8 +85,27 @@ public:
         return 0;
     }
 
-    /// After each animation frame: the new trace lines to the page, and one
-    /// sync when the frame wrote settings.
+    /// What the back key closes on the screen now: nothing on the menu
+    /// itself (there back leaves the page), a panel, or the round.
+    enum class Screen { Menu = 0, Panel = 1, Round = 2 };
+    Screen screen() {
+        engine::Scene* scene = runtime_.engine().getRunningScene();
+        engine::Node* layer = scene != nullptr ? scene->getChildByTag(9999) : nullptr;
+        if (dynamic_cast<Scene_MainGame*>(layer) != nullptr) return Screen::Round;
+        if (auto* menu = dynamic_cast<Scene_MainMenu*>(layer))
+            return menu->isGunPanelShown() || menu->isHeroPanelShown() ? Screen::Panel : Screen::Menu;
+        return Screen::Menu;
+    }
+
+    /// The page's back gesture: the game's back key.
+    void back() {
+        engine::InputDispatcher& input = runtime_.engine().input();
+        input.queue(engine::InputDispatcher::EventKind::KeyPressed, 0, engine::Vec2(), engine::KeyCode::Back);
+        input.queue(engine::InputDispatcher::EventKind::KeyReleased, 0, engine::Vec2(), engine::KeyCode::Back);
+    }
+
+    /// After each animation frame: the new trace lines to the page, one
+    /// sync when the frame wrote settings, and the screen when it changed.
     void afterFrame() {
         engine::Trace& trace = runtime_.engine().trace();
         for (const std::string& line : trace.lines())
@@ -91,6 +114,12 @@ public:
         if (settingsWritten_) {
             settingsWritten_ = false;
             EM_ASM({ Module["tarvoStore"].sync(); });
+        }
+        if (bench_ > 0) return;
+        const Screen now = screen();
+        if (now != screen_) {
+            screen_ = now;
+            EM_ASM({ Module["tarvoScreen"]($0); }, static_cast<int>(now));
         }
     }
 
@@ -151,6 +180,7 @@ private:
     int64_t steps_ = 0;
     double benchMs_ = 0;
     bool settingsWritten_ = false;
+    Screen screen_ = Screen::Menu;
     double nextDue_ = 0;  // the platform part's next report, in game steps
     double step_ = 0;     // the step being run (the last one asked about)
 };
@@ -161,6 +191,11 @@ WebGame* g_game = nullptr;  // the page's game, alive until the page goes
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tarvo_after_frame() {
     if (g_game != nullptr) g_game->afterFrame();
+}
+
+/// The page's back gesture.
+extern "C" EMSCRIPTEN_KEEPALIVE void tarvo_back() {
+    if (g_game != nullptr) g_game->back();
 }
 
 /// The page's platform part queued a report for game step `step`.

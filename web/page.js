@@ -477,6 +477,54 @@
     navigator.serviceWorker.register("sw.js").catch((error) => console.warn("offline: " + error));
   }
 
+  // --- the back gesture and the screen ------------------------------------------
+  // A panel or a round has a history entry of its own, so the phone's back
+  // gesture is the game's back key there; on the menu itself it leaves the
+  // page, as an app's back leaves the app. The back key changes nothing in a
+  // round, so the round's entry comes back after it. During a round the
+  // screen stays awake where the browser can.
+  const SCREEN_MENU = 0;
+  const SCREEN_ROUND = 2;
+  let screen = SCREEN_MENU;
+  let entry = false; // the page's entry is on top of the history
+  let leaving = false; // the page took its own entry away
+  let recheckAt = null;
+  let wakeLock = null;
+  function syncHistory() {
+    if (screen !== SCREEN_MENU && !entry) {
+      history.pushState({ tarvo: screen }, "");
+      entry = true;
+    } else if (screen === SCREEN_MENU && entry) {
+      entry = false;
+      leaving = true;
+      history.back();
+    }
+  }
+  window.addEventListener("popstate", () => {
+    if (leaving) {
+      leaving = false;
+      return;
+    }
+    if (!entry) return;
+    entry = false;
+    Module._tarvo_back();
+    recheckAt = tarvo.frame + 2; // once the game has had the key
+  });
+  function keepAwake() {
+    const wanted = screen === SCREEN_ROUND && document.visibilityState === "visible";
+    if (wanted && wakeLock === null && navigator.wakeLock) {
+      wakeLock = navigator.wakeLock.request("screen").catch(() => null);
+    } else if (!wanted && wakeLock !== null) {
+      wakeLock.then((lock) => lock && lock.release()).catch(() => {});
+      wakeLock = null;
+    }
+  }
+  // The browser lets go of the lock when the page is hidden.
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState !== "visible") wakeLock = null;
+    keepAwake();
+  });
+
   // --- the module --------------------------------------------------------------
   window.Module = {
     canvas,
@@ -505,6 +553,10 @@
       Module._tarvo_after_frame();
       tarvo.frame = steps;
       if (steps >= MUSIC_FROM_FRAME || bench !== null) musicAsked();
+      if (recheckAt !== null && steps >= recheckAt) {
+        recheckAt = null;
+        syncHistory();
+      }
       if (steps >= 1 && tarvo.firstPictureMs === null && bench === null) {
         tarvo.firstPictureMs = performance.now();
         cover.hidden = true;
@@ -515,6 +567,12 @@
     },
     tarvoTraceLine(line) {
       tarvo.trace.push(line);
+    },
+    tarvoScreen(now) {
+      screen = now;
+      tarvo.screen = now;
+      syncHistory();
+      keepAwake();
     },
     tarvoDone() {
       tarvo.done = true;

@@ -37,8 +37,14 @@
     Module.ccall("tarvo_ad_report", null, ["string", "number", "number"], [name, amount | 0, flag ? 1 : 0]);
   }
 
+  // Each line is said once: a console line costs more than a game step, and
+  // a long session shows the same banners and interstitials again and again.
+  const said = new Set();
   function log(network, what) {
-    console.log("[demo network] " + network + ": " + what);
+    const line = "[demo network] " + network + ": " + what;
+    if (said.has(line)) return;
+    said.add(line);
+    console.log(line);
   }
 
   class DemoNetwork {

@@ -8,7 +8,7 @@ the DevTools protocol (9 Mbit/s with 150 ms round trips, and 1.6 Mbit/s
 with 300 ms), counted from the page's navigation: when the page's picture
 with its progress showed, when the game's intro ran (its first step drawn),
 when the menu was playable, and the bytes fetched before it; the .wasm size
-raw and compressed; and the steps per second of bench=STEPS (default
+raw and as served; and the steps per second of bench=STEPS (default
 600000) with and without the platform part beside a native headless run
 over the same number of steps, start-up left out of all. Not a test: the
 figures depend on the machine.
@@ -70,8 +70,8 @@ def bench(server, steps, platform):
 def main():
     site, native = sys.argv[1], sys.argv[2]
     steps = int(sys.argv[3]) if len(sys.argv) > 3 else 600000
-    wasm = open(os.path.join(site, "tarvoleap.wasm"), "rb").read()
-    print("wasm: %d bytes, %d gzip -9" % (len(wasm), len(gzip.compress(wasm, 9))))
+    packed = open(os.path.join(site, "tarvoleap.wasm.gz"), "rb").read()
+    print("wasm: %d bytes, served gzipped: %d" % (len(gzip.decompress(packed)), len(packed)))
     server = Server(site)
     try:
         for name, network in NETWORKS:

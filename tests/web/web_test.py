@@ -171,15 +171,38 @@ class WebGame(unittest.TestCase):
 
     def test_2_a_touch_on_play_starts_a_round_and_the_sound(self):
         self.play("nojava=1&fresh=1", until="tarvo.trace.some(l => l.endsWith(' scene Scene_MainMenu'))")
-        # (Chromium under automation lets sound start without a gesture, so
-        # only the sound running after the touch can be seen here.)
+        # The browser enforces the gesture rule (see browser.py): no sound
+        # before the tap, and the tap is made of touch events alone.
         audio = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
+        self.assertNotEqual("running", self.browser.js("return " + audio))
         time.sleep(0.5)  # the menu's buttons come in with a short animation
-        at = {"x": 320, "y": 1136 - 690, "id": 1}
-        self.browser.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [at]})
-        self.browser.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        self.touch(320, 690)
         self.browser.wait_for("tarvo.trace.some(l => l.endsWith(' scene Scene_MainGame'))", 20, "the round")
         self.browser.wait_for("(%s) === 'running'" % audio, 10, "the sound")
+
+    def touch(self, x, y):
+        """A tap of touch events alone at design units (origin bottom left)."""
+        at = {"x": x, "y": 1136 - y, "id": 1}
+        self.browser.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [at]})
+        self.browser.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def test_2f_the_back_gesture_closes_the_shop_and_stays_in_a_round(self):
+        self.play("nojava=1&fresh=1", until="tarvo.trace.some(l => l.endsWith(' scene Scene_MainMenu'))")
+        time.sleep(0.5)  # the menu's buttons come in with a short animation
+        page = self.browser.js("return location.href")
+        self.touch(180, 550)  # the Store tile
+        self.browser.wait_for("tarvo.screen === 1 && history.state && history.state.tarvo", 10, "the shop's entry")
+        self.browser.driver.back()
+        self.browser.wait_for("tarvo.screen === 0", 10, "the shop closed by back")
+        self.assertEqual(page, self.browser.js("return location.href"))
+        time.sleep(0.8)
+        self.touch(320, 690)  # Play
+        self.browser.wait_for("tarvo.screen === 2 && history.state && history.state.tarvo", 20, "the round's entry")
+        self.browser.driver.back()
+        # Back changes nothing in a round: the round goes on with its entry back.
+        self.browser.wait_for("history.state && history.state.tarvo === 2", 10, "the round's entry again")
+        self.assertEqual(2, self.browser.js("return tarvo.screen"))
+        self.assertEqual(page, self.browser.js("return location.href"))
 
     def test_2b_a_hidden_page_pauses_the_game(self):
         self.play("nojava=1&fresh=1", until="tarvo.trace.some(l => l.endsWith(' scene Scene_Intro'))")
