@@ -204,6 +204,20 @@ class WebGame(unittest.TestCase):
         self.assertEqual(2, self.browser.js("return tarvo.screen"))
         self.assertEqual(page, self.browser.js("return location.href"))
 
+    def test_2g_a_notch_keeps_the_game_clear_of_it(self):
+        phone = Browser(390, 844, scale=3.0, mobile=True)
+        try:
+            phone.cdp("Emulation.setSafeAreaInsetsOverride", {"insets": {"top": 47, "bottom": 34, "left": 0, "right": 0}})
+            phone.open(self.server.url("nojava=1&frames=5"))
+            phone.wait_for("tarvo.done", 60, "the run")
+            box = phone.js("const r = document.getElementById('canvas').getBoundingClientRect();"
+                           "return [r.left, r.top, r.width, r.height]")
+            self.assertEqual([0, 47, 390, 844 - 47 - 34], box)
+            # The game's frame is the canvas's box, in device pixels.
+            self.assertEqual([1170, 3 * (844 - 47 - 34)], phone.js("return [canvas.width, canvas.height]"))
+        finally:
+            phone.close()
+
     def test_2b_a_hidden_page_pauses_the_game(self):
         self.play("nojava=1&fresh=1", until="tarvo.trace.some(l => l.endsWith(' scene Scene_Intro'))")
         hide = """
@@ -312,6 +326,9 @@ class WebGame(unittest.TestCase):
             self.browser.collect()
             said = [l for l in self.browser.console if "the browser does not keep them" in l]
             self.assertEqual(1, len(said), self.browser.console)
+            # The player is told on the page, not only in the console.
+            self.assertEqual("Progress will not be kept in this browser",
+                             self.browser.js("const l = document.getElementById('line'); return l.hidden ? '' : l.textContent"))
         finally:
             self.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": refuse["identifier"]})
 
