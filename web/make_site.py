@@ -43,10 +43,82 @@ SKIP = {"README.md", "preview.png", "Fonts/OFL.txt"}
 MUSIC = ["lame", "--quiet", "--mp3input", "-m", "m", "--resample", "22.05", "-b", "48"]
 
 
+def pair_kerning(font, codepoints):
+    """The font's pair kerning (its GPOS 'kern' lookups) between the glyphs of
+    `codepoints`, as {(left, right): x advance} in font units, the way a
+    shaper applies it: in each lookup the first subtable that takes the pair
+    decides, and the lookups add up."""
+    cmap = font.getBestCmap()
+    glyphs = sorted({cmap[c] for c in codepoints if c in cmap})
+    gpos = font["GPOS"].table if "GPOS" in font else None
+    if gpos is None:
+        return {}
+    kern_lookups = set()
+    for record in gpos.FeatureList.FeatureRecord:
+        if record.FeatureTag == "kern":
+            kern_lookups.update(record.Feature.LookupListIndex)
+    pairs = {}
+    for index in sorted(kern_lookups):
+        lookup = gpos.LookupList.Lookup[index]
+        if lookup.LookupType != 2:
+            continue
+        for left in glyphs:
+            for right in glyphs:
+                for sub in lookup.SubTable:
+                    if left not in sub.Coverage.glyphs:
+                        continue
+                    value = None
+                    if sub.Format == 1:
+                        pair_set = sub.PairSet[sub.Coverage.glyphs.index(left)]
+                        record = next((r for r in pair_set.PairValueRecord if r.SecondGlyph == right), None)
+                        if record is None:
+                            continue  # not this subtable's pair: the next one may have it
+                        value = record.Value1
+                    else:
+                        first = sub.ClassDef1.classDefs.get(left, 0)
+                        second = sub.ClassDef2.classDefs.get(right, 0)
+                        value = sub.Class1Record[first].Class2Record[second].Value1
+                    advance = getattr(value, "XAdvance", 0) if value is not None else 0
+                    if advance:
+                        pairs[(left, right)] = pairs.get((left, right), 0) + advance
+                    break
+    return pairs
+
+
+def with_kern_table(src, dest):
+    """The font with its GPOS pair kerning also in a 'kern' table: the
+    browser's text library is built without a shaper and reads only that
+    table, so without it every line comes out wider than on the desktop.
+    Latin-1 covers every text the game writes."""
+    try:
+        from fontTools.ttLib import TTFont, newTable
+        from fontTools.ttLib.tables._k_e_r_n import KernTable_format_0
+    except ImportError:
+        print("make_site: python3-fonttools is missing; the font keeps no kern table", file=sys.stderr)
+        shutil.copyfile(src, dest)
+        return
+    font = TTFont(src)
+    pairs = pair_kerning(font, range(0x20, 0x100))
+    if not pairs or "kern" in font:
+        shutil.copyfile(src, dest)
+        return
+    table = KernTable_format_0()
+    table.version, table.format, table.coverage, table.tupleIndex = 0, 0, 1, None
+    table.kernTable = pairs
+    kern = newTable("kern")
+    kern.version = 0
+    kern.kernTables = [table]
+    font["kern"] = kern
+    font.save(dest)
+
+
 def copy_asset(src, dest, rel):
-    """Copies one asset; the long music tracks are re-encoded smaller."""
+    """Copies one asset; the long music tracks are re-encoded smaller, the
+    font gets the kern table the browser's text library reads."""
     if rel.startswith("Sound/bg_") and rel.endswith(".mp3") and shutil.which(MUSIC[0]):
         subprocess.run(MUSIC + [src, dest], check=True)
+    elif rel.endswith(".ttf"):
+        with_kern_table(src, dest)
     else:
         shutil.copyfile(src, dest)
 

@@ -169,6 +169,36 @@ class WebGame(unittest.TestCase):
         self.assertLess(diff.mean(), 1.5)
         self.assertLess((diff > 48).mean(), 0.005)
 
+    def test_1b_the_menu_shop_and_offers_look_as_on_the_desktop(self):
+        # The menu, then the shop (Store tile), back, then the offers (More Gold+).
+        screens = [("menu", 300), ("shop", 400), ("offers", 520)]
+        script = os.path.join(self.site, "screens.txt")
+        with open(script, "w") as f:
+            f.write("320 tap 180 550\n420 back\n450 tap 460 550\n")
+        work = tempfile.mkdtemp(prefix="tarvo-native-", dir=self.root)
+        shots = {name: os.path.join(work, name + ".png") for name, _ in screens}
+        subprocess.run(
+            [NATIVE, "--headless", "--no-java", "--seed", str(SEED), "--frames", "530", "--input", script,
+             "--data-dir", os.path.join(work, "data")] +
+            [a for name, frame in screens for a in ("--screenshot", "%d:%s" % (frame, shots[name]))],
+            capture_output=True, timeout=120, check=True)
+        for name, frame in screens:
+            with self.subTest(name):
+                self.play("seed=%d&frames=%d&input=screens.txt&nojava=1&fresh=1" % (SEED, frame + 1))
+                web = pixels(base64.b64decode(self.browser.js("return tarvo.canvasPng()").split(",", 1)[1]))
+                with open(shots[name], "rb") as f:
+                    native = pixels(f.read())
+                self.assertEqual(native.shape, web.shape)
+                diff = numpy.abs(native.astype(int) - web.astype(int)).max(axis=2)
+                # Beyond the renderers' edges (test_1), the two builds of the
+                # text library rasterise glyphs a shade apart in weight, which
+                # dense text shows: 0.6 % of the menu's pixels, 1.4 % of the
+                # offers' list. Text without its kerning (the title 3 % wider)
+                # differs in 5 % of the menu and 2.8 % of the offers.
+                self.assertLess(diff.mean(), 3.0, name)
+                self.assertLess((diff > 48).mean(), 0.02, "%s: %.2f %% of the pixels differ"
+                                % (name, 100 * (diff > 48).mean()))
+
     def test_2_a_touch_on_play_starts_a_round_and_the_sound(self):
         self.play("nojava=1&fresh=1", until="tarvo.trace.some(l => l.endsWith(' scene Scene_MainMenu'))")
         # The browser enforces the gesture rule (see browser.py): no sound
