@@ -199,6 +199,22 @@ class WebGame(unittest.TestCase):
                 self.assertLess((diff > 48).mean(), 0.02, "%s: %.2f %% of the pixels differ"
                                 % (name, 100 * (diff > 48).mean()))
 
+    def test_1c_a_message_box_has_its_words(self):
+        # Without the platform part there is no network: the link below the
+        # menu's tiles says so in a box.
+        with open(os.path.join(self.site, "link.txt"), "w") as f:
+            f.write("300 tap 320 153\n")
+        self.play("seed=%d&frames=330&input=link.txt&nojava=1&fresh=1" % SEED)
+        self.assertTrue([l for l in self.browser.js("return tarvo.trace") if ' message "Error"' in l])
+        shot = pixels(base64.b64decode(self.browser.js("return tarvo.canvasPng()").split(",", 1)[1])).astype(int)
+        white = (shot.min(axis=2) > 250)
+        rows, cols = numpy.nonzero(white)
+        top, bottom, left, right = rows.min(), rows.max(), cols.min(), cols.max()
+        panel = shot[top:bottom, left:right]
+        # The title, the text and the button's word: dark pixels on the white panel.
+        dark = (panel.max(axis=2) < 120).mean()
+        self.assertGreater(dark, 0.02, "an empty panel")
+
     def test_2_a_touch_on_play_starts_a_round_and_the_sound(self):
         self.play("nojava=1&fresh=1", until="tarvo.trace.some(l => l.endsWith(' scene Scene_MainMenu'))")
         # The browser enforces the gesture rule (see browser.py): no sound
