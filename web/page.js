@@ -41,6 +41,8 @@
     menuFilesMs: null,
     allFilesMs: null,
     stepsPerSecond: null,
+    /// When each scene first became live (with the trace on).
+    sceneMs: {},
     /// The one-line message a bad address value stopped the run with.
     stopped: null,
     /// The bytes fetched so far of those the menu waits for, and their sum.
@@ -311,8 +313,13 @@
   // are written into its file system once it is there.
   let fsReady = false;
   const arrived = [];
+  let pictureLanded;
+  const pictureIn = new Promise((resolve) => (pictureLanded = resolve));
   function landed(name, bytes) {
-    if (name === groups.intro[0]) showCoverPicture(bytes);
+    if (name === groups.intro[0]) {
+      showCoverPicture(bytes);
+      pictureLanded();
+    }
     if (!fsReady) {
       arrived.push([name, bytes]);
       return;
@@ -381,7 +388,8 @@
   const musicWanted = new Promise((resolve) => (musicAsked = resolve));
   function loadFiles() {
     introIn = loadGroup(groups.intro);
-    const code = introIn.then(() => {
+    // The WebAssembly starts once the picture is in (or failed to come).
+    const code = Promise.race([pictureIn, introIn]).then(() => {
       fetchCode();
       return codeIn;
     });
@@ -567,6 +575,8 @@
     },
     tarvoTraceLine(line) {
       tarvo.trace.push(line);
+      const scene = / scene (\w+)$/.exec(line);
+      if (scene && !(scene[1] in tarvo.sceneMs)) tarvo.sceneMs[scene[1]] = performance.now();
     },
     tarvoScreen(now) {
       screen = now;

@@ -47,7 +47,7 @@ def first_visit(server, network):
         browser.open(server.url("nojava=1&fresh=1&trace=1"))
         browser.wait_for("tarvo.trace.some(l => l.endsWith(' scene Scene_MainMenu'))", 120, "the menu")
         return browser.js("""
-            const menu = performance.now();
+            const menu = tarvo.sceneMs.Scene_MainMenu;
             const nav = performance.getEntriesByType('navigation')[0];
             let bytes = nav.transferSize || nav.encodedBodySize;
             for (const e of performance.getEntriesByType('resource'))
