@@ -14,6 +14,21 @@ add_compile_options(-Wno-overloaded-virtual)
 # Clang also asks for a virtual destructor where a class is deleted through
 # itself only (the runtime's HostedGame).
 add_compile_options(-Wno-delete-non-abstract-non-virtual-dtor)
+# The command line reports a bad argument by an exception it catches, so the
+# build keeps C++ exceptions, in WebAssembly's own form: the browser unwinds,
+# and code that throws nothing costs nothing.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+# The page is fetched over a phone's network: the game's code is optimised
+# across its libraries as a whole, which drops what nothing calls.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  add_compile_options(-flto)
+  add_link_options(-flto)
+endif()
+# Every browser with WebAssembly exceptions has these too: float-to-int
+# conversions without a trap check on each, and block copies and fills.
+add_compile_options(-mnontrapping-fptoint -mbulk-memory)
+add_link_options(-mnontrapping-fptoint -mbulk-memory)
 # The JavaScript bodies of EM_ASM name their arguments $0, $1...
 add_compile_options(-Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)
 

@@ -2,25 +2,53 @@
 // command line: seed, frames, input, nojava, trace, bench; and on a page
 // served from this machine only, fresh, set-int, set-bool, set-string,
 // ad-configure-url and ad-url), keeps the settings in the browser's
-// IndexedDB, loads the intro's files before the game starts and the rest
-// behind its first picture, and publishes the run's state in the global
-// `tarvo` object.
+// IndexedDB, shows the intro's picture with the download's progress until
+// the game draws, fetches what the next screen needs first and the rest
+// behind it, and publishes the run's state in the global `tarvo` object.
 "use strict";
 
 (function () {
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("canvas");
   const note = document.getElementById("note");
+  const cover = document.getElementById("cover");
+  const bar = document.getElementById("bar");
+  const line = document.getElementById("line");
+  // What make_site.py wrote into the page: every file's size and hash, and
+  // the asset groups in the order the game needs them.
+  const SITE = JSON.parse(document.getElementById("site").textContent);
   const DATA = "/data";
   const ASSETS = "/assets";
   const INPUT = "/run/input.txt";
+  const FILES = "tarvoleap-files";
+  // Game time waits, however slow the network, a little before a file is
+  // first read: the intro reads the sprite sheet and the sounds at its
+  // loading step, half a second in (frame 30), and makes the menu at 2.5 s
+  // (frame 150). The music comes once the menu is up (frame 179).
+  const SHEET_BY_FRAME = 20;
+  const MENU_BY_FRAME = 140;
+  const MUSIC_FROM_FRAME = 180;
 
   const tarvo = {
     frame: 0,
     done: false,
     trace: [],
+    /// When the page's own picture with its progress showed, and when the
+    /// game drew its first (page clock, ms since navigation).
+    coverMs: null,
     firstPictureMs: null,
+    /// When the files of the menu, and then of everything, were in.
+    menuFilesMs: null,
+    allFilesMs: null,
     stepsPerSecond: null,
+    /// When each scene first became live (with the trace on).
+    sceneMs: {},
+    /// The one-line message a bad address value stopped the run with.
+    stopped: null,
+    /// The bytes fetched so far of those the menu waits for, and their sum.
+    loaded: 0,
+    total: 0,
+    persisted: null,
     /// Every stored setting in its stored type (the desktop's --dump-settings).
     settings() {
       if (!Module.calledRun) return {};
@@ -44,14 +72,30 @@
   };
   window.tarvo = tarvo;
 
-  const number = (name) => {
-    const v = params.get(name);
-    return v !== null && /^\d+$/.test(v) ? v : null;
-  };
-  const seed = number("seed");
-  const frames = number("frames");
-  const bench = number("bench");
-  const input = params.get("input");
+  function say(text) {
+    line.textContent = text;
+    line.hidden = false;
+  }
+
+  // A bad value ends the run before it starts, as on the desktop: one line,
+  // here on the page, and no game.
+  function stop(message) {
+    if (tarvo.stopped !== null) return;
+    tarvo.stopped = message;
+    tarvo.done = true;
+    console.warn(message);
+    cover.hidden = true;
+    canvas.hidden = true;
+    note.hidden = false;
+    note.textContent = message;
+  }
+
+  // Numbers go to the command line as they are: it names what is wrong.
+  const given = (name) => (params.has(name) ? params.get(name) : null);
+  const seed = given("seed");
+  const frames = given("frames");
+  const bench = given("bench");
+  const input = given("input");
   // What could cost a player their progress or point the game at other
   // files (a link someone is sent) is for tests and development only: it
   // is honoured on a page served from this machine and ignored elsewhere.
@@ -63,6 +107,26 @@
   }
   const fresh = params.has("fresh") && params.get("fresh") !== "0";
   const noJava = params.has("nojava") && params.get("nojava") !== "0";
+
+  // The input script must be a file of this site, and not the page itself.
+  function inputAddress(value) {
+    if (/[\u0000-\u001f\u007f]/.test(value) || value.trim() === "") return null;
+    let address;
+    try {
+      address = new URL(value, location.href);
+    } catch (error) {
+      return null;
+    }
+    if (address.origin !== location.origin || address.protocol !== location.protocol) return null;
+    const page = new URL(".", location.href).pathname;
+    if (address.pathname === location.pathname || address.pathname === page || address.pathname.endsWith("/"))
+      return null;
+    address.hash = "";
+    return address;
+  }
+  const inputUrl = input !== null ? inputAddress(input) : null;
+  if (input !== null && inputUrl === null)
+    stop('tarvoleap: --input: "' + input + '" is not a file of this site');
 
   // A still picture stays readable after the last step (tests read it).
   if (frames !== null) {
@@ -90,19 +154,54 @@
     for (const value of params.getAll(kind)) args.push("--" + kind, value);
   }
 
+  // --- sound -------------------------------------------------------------------
+  // Browsers start sound only from a gesture, and a touch counts when it
+  // ends (touchstart does not). Every such event tries, until it runs; the
+  // listeners only watch, so the game's own handling is untouched.
+  const GESTURES = ["touchend", "pointerup", "click", "keydown"];
+  function resumeSound() {
+    const context = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (!context) return;
+    if (context.state === "running") {
+      for (const type of GESTURES) window.removeEventListener(type, resumeSound, true);
+      return;
+    }
+    context.resume().catch(() => {});
+  }
+  for (const type of GESTURES) window.addEventListener(type, resumeSound, { capture: true, passive: true });
+
   // --- the settings store ------------------------------------------------------
   // The store's files live in IndexedDB; after each frame that wrote, one
   // sync carries them there. A browser that refuses (private mode, quota)
-  // leaves the run on memory, said once.
+  // leaves the run on memory, said once, and the page tells the player.
+  const NOT_KEPT = "Progress will not be kept in this browser";
   const store = {
     kept: false,
     busy: false,
     again: false,
+    asked: false,
+    notKept(error) {
+      console.warn("settings: the browser does not keep them (" + error + "); this run's live in memory");
+      say(NOT_KEPT);
+    },
     refused(error) {
       if (!this.kept) return;
       this.kept = false;
       tarvo.storeKept = false;
-      console.warn("settings: the browser does not keep them (" + error + "); this run's live in memory");
+      this.notKept(error);
+    },
+    // Once there is progress to lose, the browser is asked not to evict it.
+    askToKeep() {
+      if (this.asked || bench !== null) return;
+      this.asked = true;
+      if (!navigator.storage || !navigator.storage.persist) return;
+      navigator.storage
+        .persist()
+        .then((granted) => {
+          tarvo.persisted = granted;
+          if (!granted) console.info("settings: the browser may evict them when space runs short");
+        })
+        .catch(() => {});
     },
     sync() {
       if (!this.kept) return;
@@ -118,6 +217,7 @@
           return;
         }
         tarvo.syncs++;
+        this.askToKeep();
         if (this.again) {
           this.again = false;
           this.sync();
@@ -132,13 +232,13 @@
       if (!window.indexedDB) throw new Error("no IndexedDB");
       Module.FS.mount(Module.IDBFS, {}, DATA);
     } catch (error) {
-      console.warn("settings: the browser does not keep them (" + error + "); this run's live in memory");
+      store.notKept(error);
       return;
     }
     Module.addRunDependency("settings");
     Module.FS.syncfs(true, (error) => {
       if (error) {
-        console.warn("settings: the browser does not keep them (" + error + "); this run's live in memory");
+        store.notKept(error);
       } else {
         store.kept = tarvo.storeKept = true;
         if (fresh) {
@@ -152,14 +252,52 @@
     });
   }
 
-  // --- assets ------------------------------------------------------------------
-  // assets.json lists the intro's files (needed for the first picture) and
-  // the rest (needed once game time runs).
-  let assetList = null;
-  const listed = fetch("assets.json").then((r) => {
-    if (!r.ok) throw new Error("assets.json: HTTP " + r.status);
-    return r.json();
-  });
+  // --- the site's files ---------------------------------------------------------
+  // Each file is fetched once. What the page fetched is kept for the offline
+  // copy under its content hash, so the service worker need not fetch it
+  // again; counted bytes move the progress bar.
+  const keeping = bench === null && "caches" in window && "serviceWorker" in navigator;
+  const cacheOpened = keeping ? caches.open(FILES).catch(() => null) : Promise.resolve(null);
+  function cacheKey(name) {
+    const key = new URL(name, location.href);
+    key.search = "?h=" + SITE.files[name].hash;
+    return key.href;
+  }
+
+  function counted(body) {
+    return body.pipeThrough(
+      new TransformStream({
+        transform(chunk, controller) {
+          tarvo.loaded += chunk.byteLength;
+          showProgress();
+          controller.enqueue(chunk);
+        },
+      })
+    );
+  }
+
+  /// A response whose body counts into the progress bar; a copy of it goes
+  /// to the offline files.
+  /// Files that compress well are served gzipped (a plain static server
+  /// compresses nothing) and unpacked here as they arrive.
+  function fetchCounted(name) {
+    const packed = SITE.packed.includes(name);
+    const served = packed ? name + ".gz" : name;
+    return fetch(served).then((response) => {
+      if (!response.ok) throw new Error("HTTP " + response.status);
+      if (!response.body) return response;
+      let body = response.body;
+      if (keeping && SITE.files[served]) {
+        const [mine, kept] = body.tee();
+        body = mine;
+        const copy = new Response(kept, { headers: response.headers });
+        cacheOpened.then((cache) => (cache ? cache.put(cacheKey(served), copy) : copy.body.cancel())).catch(() => {});
+      }
+      body = counted(body);
+      if (packed) body = body.pipeThrough(new DecompressionStream("gzip"));
+      return new Response(body, { headers: packed ? {} : response.headers });
+    });
+  }
 
   function writeFile(path, bytes) {
     const parts = path.split("/");
@@ -171,69 +309,229 @@
     Module.FS.writeFile(path, bytes);
   }
 
-  function loadFiles(names) {
+  // The files arrive while the game script may still be on its way; they
+  // are written into its file system once it is there.
+  let fsReady = false;
+  const arrived = [];
+  let pictureLanded;
+  const pictureIn = new Promise((resolve) => (pictureLanded = resolve));
+  function landed(name, bytes) {
+    if (name === groups.intro[0]) {
+      showCoverPicture(bytes);
+      pictureLanded();
+    }
+    if (!fsReady) {
+      arrived.push([name, bytes]);
+      return;
+    }
+    writeFile(ASSETS + "/" + name, bytes);
+    if (Module.calledRun) Module.ccall("tarvo_content_arrived", null, ["string"], [name]);
+  }
+
+  function loadGroup(names) {
     return Promise.all(
       names.map((name) =>
-        fetch("assets/" + name)
-          .then((r) => {
-            if (!r.ok) throw new Error("HTTP " + r.status);
-            return r.arrayBuffer();
-          })
-          .then((b) => writeFile(ASSETS + "/" + name, new Uint8Array(b)))
+        fetchCounted("assets/" + name)
+          .then((r) => r.arrayBuffer())
+          .then((b) => landed(name, new Uint8Array(b)))
           .catch((error) => console.error("assets: " + name + ": " + error))
       )
     );
   }
 
-  function loadIntro() {
-    Module.addRunDependency("intro");
-    listed
-      .then((list) => {
-        assetList = list;
-        return loadFiles(list.intro);
+  const groups = SITE.groups;
+  const sizeOf = (name) => {
+    const served = SITE.packed.includes(name) ? name + ".gz" : name;
+    return SITE.files[served] ? SITE.files[served].size : 0;
+  };
+  tarvo.total = [SITE.game.js, SITE.game.wasm]
+    .concat([].concat(groups.intro, groups.sheet, groups.menu).map((n) => "assets/" + n))
+    .map(sizeOf)
+    .reduce((a, b) => a + b, 0);
+
+  function showProgress() {
+    bar.style.width = Math.min(100, (100 * tarvo.loaded) / Math.max(1, tarvo.total)).toFixed(1) + "%";
+  }
+
+  // The page's own picture until the game draws: the intro as the game lays
+  // it out (the full frame in its light colour, the picture in the middle,
+  // shrunk to fit a narrow frame), the progress bar over it.
+  function showCover() {
+    const picture = document.getElementById("cover-picture");
+    const place = () => {
+      const unit = canvas.clientHeight / 1136;
+      const margin = 8;
+      const k = Math.min(1, (canvas.clientWidth / unit - 2 * margin) / picture.naturalWidth);
+      picture.style.width = picture.naturalWidth * k * unit + "px";
+    };
+    picture.addEventListener("load", () => {
+      place();
+      picture.hidden = false;
+      if (tarvo.coverMs === null) tarvo.coverMs = performance.now();
+    });
+    window.addEventListener("resize", () => picture.naturalWidth && place());
+  }
+  // The picture is the game's own file, fetched once for both.
+  function showCoverPicture(bytes) {
+    const picture = document.getElementById("cover-picture");
+    picture.src = URL.createObjectURL(new Blob([bytes], { type: "image/png" }));
+  }
+
+  // One thing at a time, in the order the game needs them, so that each
+  // arrives as early as it can: the intro's picture (with the game's
+  // script), the WebAssembly, the sprite sheet, the menu's pictures; the
+  // music once the menu is up.
+  let introIn = null;
+  let sheetIn = false;
+  let menuIn = false;
+  let musicAsked = null;
+  const musicWanted = new Promise((resolve) => (musicAsked = resolve));
+  function loadFiles() {
+    introIn = loadGroup(groups.intro);
+    // The WebAssembly starts once the picture is in (or failed to come).
+    const code = Promise.race([pictureIn, introIn]).then(() => {
+      fetchCode();
+      return codeIn;
+    });
+    const sheet = code.then(() => loadGroup(groups.sheet));
+    sheet
+      .then(() => {
+        sheetIn = true;
+        return loadGroup(groups.menu);
       })
-      .catch((error) => console.error("assets: " + error))
-      .then(() => Module.removeRunDependency("intro"));
+      .then(() => {
+        menuIn = true;
+        tarvo.menuFilesMs = performance.now();
+        if (tarvo.firstPictureMs !== null) bar.parentElement.hidden = true;
+        return musicWanted;
+      })
+      .then(() => loadGroup(groups.later))
+      .then(() => {
+        tarvo.allFilesMs = performance.now();
+        Module.tarvoAssetsReady = true;
+        keepForOffline();
+      });
+  }
+
+  // --- the game's code -----------------------------------------------------------
+  // The WebAssembly compiles while it downloads, where the browser can.
+  let codeArrived;
+  const codeIn = new Promise((resolve) => (codeArrived = resolve));
+  let wasmAsked;
+  const wasmWanted = new Promise((resolve) => (wasmAsked = resolve));
+  const fetchCode = () => wasmAsked();
+  function instantiateWasm(imports, receive) {
+    wasmWanted.then(() => compileWasm(imports, receive));
+    return {};
+  }
+  function compileWasm(imports, receive) {
+    const name = SITE.game.wasm;
+    const compile = (response) =>
+      WebAssembly.instantiateStreaming
+        ? WebAssembly.instantiateStreaming(response, imports)
+        : response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
+    fetchCounted(name)
+      .then((response) => {
+        const typed = new Response(response.body, { headers: { "Content-Type": "application/wasm" } });
+        return compile(typed);
+      })
+      .then((result) => {
+        codeArrived();
+        receive(result.instance, result.module);
+      })
+      .catch((error) => {
+        console.error("game: " + error);
+        Module.onAbort(error);
+      });
   }
 
   function loadInput() {
-    if (input === null) return;
+    if (inputUrl === null) return;
     Module.addRunDependency("input");
-    // Only from this site: the page fetches nothing from elsewhere.
-    const address = new URL(input, location.href);
-    const load =
-      address.origin === location.origin
-        ? fetch(address.href).then((r) => {
-            if (!r.ok) throw new Error("HTTP " + r.status);
-            return r.text();
-          })
-        : Promise.reject(new Error("not on this site"));
-    load
+    fetch(inputUrl.href)
+      .then((r) => {
+        if (!r.ok) throw new Error("HTTP " + r.status);
+        return r.text();
+      })
       .then((text) => {
         writeFile(INPUT, text);
         args.push("--input", INPUT);
+        Module.removeRunDependency("input");
       })
-      .catch((error) => console.error("input " + input + ": " + error + "; no input"))
-      .then(() => Module.removeRunDependency("input"));
+      .catch(() => stop('tarvoleap: --input: cannot read "' + input + '"'));
   }
 
-  let restAsked = false;
-  function loadRest() {
-    if (restAsked) return;
-    restAsked = true;
-    const rest = assetList ? assetList.rest : [];
-    loadFiles(rest).then(() => {
-      Module.tarvoAssetsReady = true;
-      keepForOffline();
+  function intoFiles() {
+    fsReady = true;
+    for (const [name, bytes] of arrived.splice(0)) writeFile(ASSETS + "/" + name, bytes);
+    Module.addRunDependency("intro");
+    introIn.then(() => {
+      for (const [name, bytes] of arrived.splice(0)) writeFile(ASSETS + "/" + name, bytes);
+      Module.removeRunDependency("intro");
     });
   }
 
-  // The offline copy of the site is made once the game has everything it
-  // needs, so that its download never competes with the first picture's.
+  // --- the offline copy ----------------------------------------------------------
+  // Made once the game has its files, so that it never competes with them.
+  // A new version takes over at once; a page that an older one served says
+  // so, and the next start runs the new one.
   function keepForOffline() {
-    if (!("serviceWorker" in navigator) || bench !== null) return;
+    if (!keeping) return;
+    const before = navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener("controllerchange", () => {
+      if (before) say("A new version is ready: tap here to reload");
+      line.onclick = () => location.reload();
+    });
     navigator.serviceWorker.register("sw.js").catch((error) => console.warn("offline: " + error));
   }
+
+  // --- the back gesture and the screen ------------------------------------------
+  // A panel or a round has a history entry of its own, so the phone's back
+  // gesture is the game's back key there; on the menu itself it leaves the
+  // page, as an app's back leaves the app. The back key changes nothing in a
+  // round, so the round's entry comes back after it. During a round the
+  // screen stays awake where the browser can.
+  const SCREEN_MENU = 0;
+  const SCREEN_ROUND = 2;
+  let screen = SCREEN_MENU;
+  let entry = false; // the page's entry is on top of the history
+  let leaving = false; // the page took its own entry away
+  let recheckAt = null;
+  let wakeLock = null;
+  function syncHistory() {
+    if (screen !== SCREEN_MENU && !entry) {
+      history.pushState({ tarvo: screen }, "");
+      entry = true;
+    } else if (screen === SCREEN_MENU && entry) {
+      entry = false;
+      leaving = true;
+      history.back();
+    }
+  }
+  window.addEventListener("popstate", () => {
+    if (leaving) {
+      leaving = false;
+      return;
+    }
+    if (!entry) return;
+    entry = false;
+    Module._tarvo_back();
+    recheckAt = tarvo.frame + 2; // once the game has had the key
+  });
+  function keepAwake() {
+    const wanted = screen === SCREEN_ROUND && document.visibilityState === "visible";
+    if (wanted && wakeLock === null && navigator.wakeLock) {
+      wakeLock = navigator.wakeLock.request("screen").catch(() => null);
+    } else if (!wanted && wakeLock !== null) {
+      wakeLock.then((lock) => lock && lock.release()).catch(() => {});
+      wakeLock = null;
+    }
+  }
+  // The browser lets go of the lock when the page is hidden.
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState !== "visible") wakeLock = null;
+    keepAwake();
+  });
 
   // --- the module --------------------------------------------------------------
   window.Module = {
@@ -242,37 +540,56 @@
     tarvoPlatform: window.tarvoPlatform,
     tarvoStore: store,
     tarvoAssetsReady: false,
-    preRun: [loadStore, loadIntro, loadInput],
-    // The rest loads behind the first picture, which waits for nothing
-    // else; a bench run draws no picture and loads it at once.
-    postRun: [() => bench !== null && loadRest()],
+    instantiateWasm,
+    preRun: [intoFiles, loadStore, loadInput],
     onAbort: () => {
+      if (tarvo.stopped !== null) return;
+      cover.hidden = true;
       note.hidden = false;
       note.textContent = "Tarvo Leap cannot run in this browser.";
     },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    // Before each game step: game time waits after the first picture until
-    // the rest of the assets is in; the platform part's timers run.
+    // Before each game step: game time waits for the files the next screen
+    // needs; the platform part's due reports run.
     tarvoBeforeStep(frame) {
-      if (frame >= 1 && !Module.tarvoAssetsReady) return false;
-      if (!noJava) window.tarvoPlatform.runDue(frame);
+      if ((frame >= SHEET_BY_FRAME && !sheetIn) || (frame >= MENU_BY_FRAME && !menuIn)) return false;
+      if (!noJava) Module._tarvo_platform_step(frame);
       return true;
     },
     tarvoAfterFrame(steps) {
       Module._tarvo_after_frame();
       tarvo.frame = steps;
+      if (steps >= MUSIC_FROM_FRAME || bench !== null) musicAsked();
+      if (recheckAt !== null && steps >= recheckAt) {
+        recheckAt = null;
+        syncHistory();
+      }
       if (steps >= 1 && tarvo.firstPictureMs === null && bench === null) {
         tarvo.firstPictureMs = performance.now();
+        cover.hidden = true;
         note.hidden = true;
-        loadRest();
+        if (!menuIn) document.getElementById("progress").classList.add("over");
+        else bar.parentElement.hidden = true;
       }
     },
     tarvoTraceLine(line) {
       tarvo.trace.push(line);
+      const scene = / scene (\w+)$/.exec(line);
+      if (scene && !(scene[1] in tarvo.sceneMs)) tarvo.sceneMs[scene[1]] = performance.now();
+    },
+    tarvoScreen(now) {
+      screen = now;
+      tarvo.screen = now;
+      syncHistory();
+      keepAwake();
     },
     tarvoDone() {
       tarvo.done = true;
+      musicAsked(); // a short run ends before the menu: the rest still comes
+    },
+    tarvoStopped(message) {
+      stop(message);
     },
     tarvoBenchDone(rate) {
       tarvo.stepsPerSecond = rate;
@@ -280,4 +597,21 @@
     },
   };
 
+  if (bench !== null) musicAsked(); // a bench steps once everything is in
+  if (tarvo.stopped === null) {
+    showCover();
+    loadFiles();
+    // The game's script counts into the progress too.
+    fetchCounted(SITE.game.js)
+      .then((r) => r.blob())
+      .then((code) => {
+        const script = document.createElement("script");
+        script.src = URL.createObjectURL(code);
+        document.body.appendChild(script);
+      })
+      .catch((error) => {
+        console.error("game: " + error);
+        Module.onAbort(error);
+      });
+  }
 })();

@@ -18,16 +18,33 @@
   let step = 0;
   let queue = []; // {due, run} in the order posted
 
+  // The game asks for the due reports only when the earliest one comes due,
+  // so it is told of each new one; an idle step makes no call here.
   function later(steps, run) {
-    queue.push({ due: step + Math.max(0, steps), run });
+    const now = typeof Module._tarvo_platform_now === "function" ? Module._tarvo_platform_now() : step;
+    const due = now + Math.max(0, steps);
+    queue.push({ due, run });
+    if (typeof Module._tarvo_platform_due === "function") Module._tarvo_platform_due(due);
+  }
+
+  function nextDue() {
+    let next = Infinity;
+    for (const t of queue) if (t.due < next) next = t.due;
+    return next;
   }
 
   function report(name, amount, flag) {
     Module.ccall("tarvo_ad_report", null, ["string", "number", "number"], [name, amount | 0, flag ? 1 : 0]);
   }
 
+  // Each line is said once: a console line costs more than a game step, and
+  // a long session shows the same banners and interstitials again and again.
+  const said = new Set();
   function log(network, what) {
-    console.log("[demo network] " + network + ": " + what);
+    const line = "[demo network] " + network + ": " + what;
+    if (said.has(line)) return;
+    said.add(line);
+    console.log(line);
   }
 
   class DemoNetwork {
@@ -221,14 +238,17 @@
       if (signature === "(Z)V") return !!fn(flag);
       return !!fn(...args);
     },
-    /// Runs what has come due by game step `now`, before that step.
+    /// Runs what has come due by game step `now`, before that step; returns
+    /// the step the next report is due (Infinity: none queued).
     runDue(now) {
       step = now;
-      if (queue.length === 0) return;
+      if (queue.length === 0) return Infinity;
       const due = queue.filter((t) => t.due <= step);
-      if (due.length === 0) return;
-      queue = queue.filter((t) => t.due > step);
-      for (const t of due) t.run();
+      if (due.length > 0) {
+        queue = queue.filter((t) => t.due > step);
+        for (const t of due) t.run();
+      }
+      return nextDue();
     },
   };
 })();

@@ -33,8 +33,9 @@ WebHost::~WebHost() {
 }
 
 Size WebHost::defaultFrameSize(const AppInfo& info) const {
-    const int w = EM_ASM_INT({ return Math.round(window.innerWidth); });
-    const int h = EM_ASM_INT({ return Math.round(window.innerHeight); });
+    // The canvas's own box: the page keeps it clear of a notch.
+    const int w = EM_ASM_INT({ return Math.round(Module["canvas"].clientWidth || window.innerWidth); });
+    const int h = EM_ASM_INT({ return Math.round(Module["canvas"].clientHeight || window.innerHeight); });
     if (w <= 0 || h <= 0) return info.windowFrameSize;
     return Size(static_cast<float>(w), static_cast<float>(h));
 }

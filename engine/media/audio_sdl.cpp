@@ -144,8 +144,14 @@ SdlAudio::Sound* SdlAudio::load(const std::string& path) {
         SDL_RWclose(rw);
     }
     if (sound.chunk == nullptr) {
-        sound.failed = true;
         logOnce("sound:" + path, LogLevel::Error, "audio", "cannot load \"%s\": %s", full.c_str(), Mix_GetError());
+        // A file that is not there yet (the browser fetches the long tracks
+        // behind the first screens) is tried again when asked for again.
+        if (fileSize(full) < 0) {
+            sounds_.erase(path);
+            return nullptr;
+        }
+        sound.failed = true;
         return nullptr;
     }
     return &sound;
@@ -159,10 +165,11 @@ void SdlAudio::preload(const std::string& path) {
 int SdlAudio::play(const std::string& path, bool loop, float volume) {
     ready();
     Sound* sound = load(path);
-    if (sound == nullptr) return -1;
+    if (sound == nullptr) return loop ? awaitMusic(path, volume) : -1;
     const float level = std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f);
     Voice* voice = nullptr;
     if (sound->music != nullptr) {
+        awaited_.clear();
         Mix_VolumeMusic(mixVolume(level));
         if (Mix_PlayMusic(sound->music, loop ? -1 : 1) != 0) {
             log(LogLevel::Error, "audio", "cannot play \"%s\": %s", path.c_str(), Mix_GetError());
@@ -186,9 +193,31 @@ int SdlAudio::play(const std::string& path, bool loop, float volume) {
     return voice->id;
 }
 
+int SdlAudio::awaitMusic(const std::string& path, float volume) {
+    if (!open_ || fileSize(fullPath(path)) >= 0) return -1;
+    Mix_HaltMusic();
+    awaited_ = path;
+    music_.id = nextId_++;
+    music_.volume = std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f);
+    music_.paused = false;
+    return music_.id;
+}
+
+void SdlAudio::contentArrived(const std::string& path) {
+    if (awaited_.empty() || path != awaited_ || fileSize(fullPath(path)) < 0) return;
+    awaited_.clear();
+    Sound* sound = load(path);
+    if (music_.id < 0 || sound == nullptr || sound->music == nullptr || Mix_PlayMusic(sound->music, -1) != 0) {
+        music_.id = -1;  // the track cannot play after all: its id is gone
+        return;
+    }
+    Mix_VolumeMusic(mixVolume(music_.volume));
+    if (music_.paused) Mix_PauseMusic();
+}
+
 const SdlAudio::Voice* SdlAudio::live(int id) const {
     if (id < 0 || !open_) return nullptr;
-    if (music_.id == id) return Mix_PlayingMusic() != 0 ? &music_ : nullptr;
+    if (music_.id == id) return Mix_PlayingMusic() != 0 || !awaited_.empty() ? &music_ : nullptr;
     // A channel's voice is the last id started on it; Mix_Playing is true
     // for a paused channel too and false once the chunk has ended.
     for (const Voice& v : channels_) {
@@ -218,6 +247,7 @@ void SdlAudio::stop(int id) {
     if (v == nullptr) return;
     if (v->channel < 0) {
         Mix_HaltMusic();
+        awaited_.clear();
     } else {
         Mix_HaltChannel(v->channel);
     }
@@ -229,6 +259,7 @@ void SdlAudio::stopAll() {
     if (!open_) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
+    awaited_.clear();
     for (Voice& v : channels_) v.id = -1;
     music_.id = -1;
 }
@@ -265,7 +296,7 @@ void SdlAudio::pauseAll() {
         v.paused = true;
         pauseChannel(v.channel);
     }
-    if (music_.id >= 0 && Mix_PlayingMusic() != 0) music_.paused = true;
+    if (music_.id >= 0 && (Mix_PlayingMusic() != 0 || !awaited_.empty())) music_.paused = true;
     Mix_PauseMusic();
 }
 

@@ -61,6 +61,11 @@ public:
     float getVolume(int id) const override;
     AudioState getState(int id) const override;
 
+    /// The file `path` has just landed in the content folder. A looping
+    /// track started before its file was there holds the music slot
+    /// silently, paused or not, under its id; it starts here.
+    void contentArrived(const std::string& path);
+
 private:
     struct Sound {
         Mix_Chunk* chunk = nullptr;
@@ -80,6 +85,9 @@ private:
     void ready() const;
     std::string fullPath(const std::string& path) const;
     Sound* load(const std::string& path);
+    /// The music slot for a looping track whose file is not there yet, or
+    /// -1 when it is there (and failed to load) or nothing can play.
+    int awaitMusic(const std::string& path, float volume);
     /// The voice of `id` while it still plays or is paused, else null.
     const Voice* live(int id) const;
     Voice* live(int id);
@@ -92,6 +100,7 @@ private:
     std::map<std::string, Sound> sounds_;
     std::vector<Voice> channels_;  // one per mixing channel, made at opening
     Voice music_;
+    std::string awaited_;  // the track the music slot waits for, if any
     int nextId_ = 0;
 };
 

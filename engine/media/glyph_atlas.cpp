@@ -279,6 +279,11 @@ bool GlyphAtlas::place(int w, int h, int& x, int& y) {
 bool GlyphAtlas::addPage() {
     Texture* page = backend_.createBlankTexture(kPageSize, kPageSize, "text-atlas");
     if (page == nullptr) return false;
+#ifdef __EMSCRIPTEN__
+    // WebGL filters a text quad that sits between device pixels into a blur;
+    // the desktop's renderer samples the nearest texel, and so does the page.
+    page->setNearestFilter(true);
+#endif
     page->retain();
     pages_.push_back(page);
     shelfX_ = shelfY_ = shelfHeight_ = 0;

@@ -30,7 +30,7 @@ class Browser:
             "--disable-features=Translate,OptimizationHints,MediaRouter",
             "--enable-unsafe-swiftshader",
             "--use-angle=swiftshader",
-            "--autoplay-policy=user-gesture-required",
+            "--autoplay-policy=document-user-activation-required",
             "--user-data-dir=" + self.profile,
             "--window-size=%d,%d" % (width, height),
         ]:

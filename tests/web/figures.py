@@ -3,10 +3,15 @@
 
 usage: figures.py SITE_DIR NATIVE_EXECUTABLE [STEPS]
 
-firstPictureMs on loopback, the bytes fetched before the first picture, the
-.wasm size raw and compressed, and the steps per second of bench=STEPS
-(default 600000) beside a native headless run over the same number of steps,
-start-up left out of both. Not a test: the figures depend on the machine.
+For a cold first visit, unthrottled and with the network throttled through
+the DevTools protocol (9 Mbit/s with 150 ms round trips, and 1.6 Mbit/s
+with 300 ms), counted from the page's navigation: when the page's picture
+with its progress showed, when the game's intro ran (its first step drawn),
+when the menu was playable, and the bytes fetched before it; the .wasm size
+raw and as served; and the steps per second of bench=STEPS (default
+600000) with and without the platform part beside a native headless run
+over the same number of steps, start-up left out of all. Not a test: the
+figures depend on the machine.
 """
 import gzip
 import os
@@ -18,6 +23,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser  # noqa: E402
 from web_test import Server  # noqa: E402
 
+NETWORKS = [("unthrottled", None), ("9 Mbit/s, 150 ms", (9e6, 150)), ("1.6 Mbit/s, 300 ms", (1.6e6, 300))]
+
 
 def native_seconds(native, frames):
     start = time.perf_counter()
@@ -27,34 +34,58 @@ def native_seconds(native, frames):
     return time.perf_counter() - start
 
 
+def first_visit(server, network):
+    """One cold visit in a fresh browser profile."""
+    browser = Browser(390, 844, scale=3.0, mobile=True)
+    try:
+        browser.cdp("Network.enable")
+        browser.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
+        if network:
+            bits, rtt = network
+            browser.cdp("Network.emulateNetworkConditions", {
+                "offline": False, "latency": rtt, "downloadThroughput": bits / 8, "uploadThroughput": bits / 8})
+        browser.open(server.url("nojava=1&fresh=1&trace=1"))
+        browser.wait_for("tarvo.trace.some(l => l.endsWith(' scene Scene_MainMenu'))", 120, "the menu")
+        return browser.js("""
+            const menu = tarvo.sceneMs.Scene_MainMenu;
+            const nav = performance.getEntriesByType('navigation')[0];
+            let bytes = nav.transferSize || nav.encodedBodySize;
+            for (const e of performance.getEntriesByType('resource'))
+                if (e.responseEnd <= menu) bytes += e.transferSize || e.encodedBodySize;
+            return [tarvo.coverMs, tarvo.firstPictureMs, menu, bytes];""")
+    finally:
+        browser.close()
+
+
+def bench(server, steps, platform):
+    browser = Browser(640, 1136)
+    try:
+        browser.open(server.url("bench=%d&fresh=1%s" % (steps, "" if platform else "&nojava=1")))
+        browser.wait_for("tarvo.done", 900)
+        return browser.js("return tarvo.stepsPerSecond")
+    finally:
+        browser.close()
+
+
 def main():
     site, native = sys.argv[1], sys.argv[2]
     steps = int(sys.argv[3]) if len(sys.argv) > 3 else 600000
-    wasm = open(os.path.join(site, "tarvoleap.wasm"), "rb").read()
-    print("wasm: %d bytes, %d gzip -9" % (len(wasm), len(gzip.compress(wasm, 9))))
+    packed = open(os.path.join(site, "tarvoleap.wasm.gz"), "rb").read()
+    print("wasm: %d bytes, served gzipped: %d" % (len(gzip.decompress(packed)), len(packed)))
     server = Server(site)
-    browser = Browser(640, 1136)
     try:
-        browser.open(server.url("frames=1&nojava=1&fresh=1"))
-        browser.wait_for("tarvo.done", 60)
-        first, fetched = browser.js("""
-            const first = tarvo.firstPictureMs;
-            const nav = performance.getEntriesByType('navigation')[0];
-            let bytes = nav.transferSize;
-            for (const e of performance.getEntriesByType('resource'))
-                if (e.responseEnd <= first) bytes += e.transferSize;
-            return [first, bytes];""")
-        print("firstPictureMs: %.0f, bytes before it: %d" % (first, fetched))
-        browser.open(server.url("bench=%d&nojava=1&fresh=1" % steps))
-        browser.wait_for("tarvo.done", 900)
-        web_rate = browser.js("return tarvo.stepsPerSecond")
+        for name, network in NETWORKS:
+            cover, intro, menu, fetched = first_visit(server, network)
+            print("%-20s picture with progress %5.0f ms, intro running %5.0f ms, menu %6.0f ms, %d bytes before it"
+                  % (name, cover, intro, menu, fetched))
+        rates = {p: bench(server, steps, p) for p in (True, False)}
     finally:
-        browser.close()
         server.stop()
     seconds = native_seconds(native, steps) - native_seconds(native, 1)
     native_rate = steps / seconds
-    print("steps per second over %d steps: web %.0f, native %.0f (%.2f of native)"
-          % (steps, web_rate, native_rate, web_rate / native_rate))
+    for platform, rate in rates.items():
+        print("steps per second over %d steps %s the platform part: web %.0f, native %.0f (%.2f of native)"
+              % (steps, "with" if platform else "without", rate, native_rate, rate / native_rate))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The game's site in Debian's headless Chromium, against the desktop build.
 
-usage: web_test.py SITE_DIR NATIVE_EXECUTABLE
+usage: web_test.py SITE_DIR NATIVE_EXECUTABLE [TEST...]
 
 Serves SITE_DIR on 127.0.0.1 and checks that the same input script plays the
 same run as a native headless run (scene, settings and sound trace lines on
@@ -9,7 +9,9 @@ the same frames, the same settings, the same picture within a small
 tolerance), that a real touch on Play starts a round, that a reload keeps
 the best score and the balance, that a reload with the server gone still
 starts the game, that a store the browser refuses leaves the run on memory,
-and that the page asked nothing of any other address.
+that the page asked nothing of any other address, that a bad address value
+stops the run with one line, that the first load fetches the music behind
+the menu and every file once, and that an update fetches only what changed.
 """
 import base64
 import functools
@@ -44,8 +46,16 @@ SHOT = 420  # mid-round: the hero, shurikens and coins on screen
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the files quietly, noting each path asked for."""
+
+    asked = []
+
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        QuietHandler.asked.append(urllib.parse.urlsplit(self.path).path)
+        super().do_GET()
 
 
 class Server:
@@ -159,17 +169,100 @@ class WebGame(unittest.TestCase):
         self.assertLess(diff.mean(), 1.5)
         self.assertLess((diff > 48).mean(), 0.005)
 
+    def test_1b_the_menu_shop_and_offers_look_as_on_the_desktop(self):
+        # The menu, then the shop (Store tile), back, then the offers (More Gold+).
+        screens = [("menu", 300), ("shop", 400), ("offers", 520)]
+        script = os.path.join(self.site, "screens.txt")
+        with open(script, "w") as f:
+            f.write("320 tap 180 550\n420 back\n450 tap 460 550\n")
+        work = tempfile.mkdtemp(prefix="tarvo-native-", dir=self.root)
+        shots = {name: os.path.join(work, name + ".png") for name, _ in screens}
+        subprocess.run(
+            [NATIVE, "--headless", "--no-java", "--seed", str(SEED), "--frames", "530", "--input", script,
+             "--data-dir", os.path.join(work, "data")] +
+            [a for name, frame in screens for a in ("--screenshot", "%d:%s" % (frame, shots[name]))],
+            capture_output=True, timeout=120, check=True)
+        for name, frame in screens:
+            with self.subTest(name):
+                self.play("seed=%d&frames=%d&input=screens.txt&nojava=1&fresh=1" % (SEED, frame + 1))
+                web = pixels(base64.b64decode(self.browser.js("return tarvo.canvasPng()").split(",", 1)[1]))
+                with open(shots[name], "rb") as f:
+                    native = pixels(f.read())
+                self.assertEqual(native.shape, web.shape)
+                diff = numpy.abs(native.astype(int) - web.astype(int)).max(axis=2)
+                # Beyond the renderers' edges (test_1), the two builds of the
+                # text library rasterise glyphs a shade apart in weight, which
+                # dense text shows: 0.6 % of the menu's pixels, 1.4 % of the
+                # offers' list. Text without its kerning (the title 3 % wider)
+                # differs in 5 % of the menu and 2.8 % of the offers.
+                self.assertLess(diff.mean(), 3.0, name)
+                self.assertLess((diff > 48).mean(), 0.02, "%s: %.2f %% of the pixels differ"
+                                % (name, 100 * (diff > 48).mean()))
+
+    def test_1c_a_message_box_has_its_words(self):
+        # Without the platform part there is no network: the link below the
+        # menu's tiles says so in a box.
+        with open(os.path.join(self.site, "link.txt"), "w") as f:
+            f.write("300 tap 320 153\n")
+        self.play("seed=%d&frames=330&input=link.txt&nojava=1&fresh=1" % SEED)
+        self.assertTrue([l for l in self.browser.js("return tarvo.trace") if ' message "Error"' in l])
+        shot = pixels(base64.b64decode(self.browser.js("return tarvo.canvasPng()").split(",", 1)[1])).astype(int)
+        white = (shot.min(axis=2) > 250)
+        rows, cols = numpy.nonzero(white)
+        top, bottom, left, right = rows.min(), rows.max(), cols.min(), cols.max()
+        panel = shot[top:bottom, left:right]
+        # The title, the text and the button's word: dark pixels on the white panel.
+        dark = (panel.max(axis=2) < 120).mean()
+        self.assertGreater(dark, 0.02, "an empty panel")
+
     def test_2_a_touch_on_play_starts_a_round_and_the_sound(self):
         self.play("nojava=1&fresh=1", until="tarvo.trace.some(l => l.endsWith(' scene Scene_MainMenu'))")
-        # (Chromium under automation lets sound start without a gesture, so
-        # only the sound running after the touch can be seen here.)
+        # The browser enforces the gesture rule (see browser.py): no sound
+        # before the tap, and the tap is made of touch events alone.
         audio = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
+        self.assertNotEqual("running", self.browser.js("return " + audio))
         time.sleep(0.5)  # the menu's buttons come in with a short animation
-        at = {"x": 320, "y": 1136 - 690, "id": 1}
-        self.browser.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [at]})
-        self.browser.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+        self.touch(320, 690)
         self.browser.wait_for("tarvo.trace.some(l => l.endsWith(' scene Scene_MainGame'))", 20, "the round")
         self.browser.wait_for("(%s) === 'running'" % audio, 10, "the sound")
+
+    def touch(self, x, y):
+        """A tap of touch events alone at design units (origin bottom left)."""
+        at = {"x": x, "y": 1136 - y, "id": 1}
+        self.browser.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [at]})
+        self.browser.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def test_2f_the_back_gesture_closes_the_shop_and_stays_in_a_round(self):
+        self.play("nojava=1&fresh=1", until="tarvo.trace.some(l => l.endsWith(' scene Scene_MainMenu'))")
+        time.sleep(0.5)  # the menu's buttons come in with a short animation
+        page = self.browser.js("return location.href")
+        self.touch(180, 550)  # the Store tile
+        self.browser.wait_for("tarvo.screen === 1 && history.state && history.state.tarvo", 10, "the shop's entry")
+        self.browser.driver.back()
+        self.browser.wait_for("tarvo.screen === 0", 10, "the shop closed by back")
+        self.assertEqual(page, self.browser.js("return location.href"))
+        time.sleep(0.8)
+        self.touch(320, 690)  # Play
+        self.browser.wait_for("tarvo.screen === 2 && history.state && history.state.tarvo", 20, "the round's entry")
+        self.browser.driver.back()
+        # Back changes nothing in a round: the round goes on with its entry back.
+        self.browser.wait_for("history.state && history.state.tarvo === 2", 10, "the round's entry again")
+        self.assertEqual(2, self.browser.js("return tarvo.screen"))
+        self.assertEqual(page, self.browser.js("return location.href"))
+
+    def test_2g_a_notch_keeps_the_game_clear_of_it(self):
+        phone = Browser(390, 844, scale=3.0, mobile=True)
+        try:
+            phone.cdp("Emulation.setSafeAreaInsetsOverride", {"insets": {"top": 47, "bottom": 34, "left": 0, "right": 0}})
+            phone.open(self.server.url("nojava=1&frames=5"))
+            phone.wait_for("tarvo.done", 60, "the run")
+            box = phone.js("const r = document.getElementById('canvas').getBoundingClientRect();"
+                           "return [r.left, r.top, r.width, r.height]")
+            self.assertEqual([0, 47, 390, 844 - 47 - 34], box)
+            # The game's frame is the canvas's box, in device pixels.
+            self.assertEqual([1170, 3 * (844 - 47 - 34)], phone.js("return [canvas.width, canvas.height]"))
+        finally:
+            phone.close()
 
     def test_2b_a_hidden_page_pauses_the_game(self):
         self.play("nojava=1&fresh=1", until="tarvo.trace.some(l => l.endsWith(' scene Scene_Intro'))")
@@ -196,7 +289,8 @@ class WebGame(unittest.TestCase):
                              ("remote-large.xml", "error")]:
             with self.subTest(name):
                 url = base + name
-                self.play("frames=30&nojava=1&fresh=1&ad-configure-url=" + urllib.parse.quote(url, safe=""))
+                self.play("nojava=1&fresh=1&ad-configure-url=" + urllib.parse.quote(url, safe=""),
+                          until="tarvo.trace.some(l => l.includes(' download '))")
                 self.assertIn('download "%s" %s' % (url, result),
                               [l.split(" ", 1)[1] for l in self.browser.js("return tarvo.trace")])
                 stored = self.browser.js("return Module.FS.readdir('/data')")
@@ -278,12 +372,104 @@ class WebGame(unittest.TestCase):
             self.browser.collect()
             said = [l for l in self.browser.console if "the browser does not keep them" in l]
             self.assertEqual(1, len(said), self.browser.console)
+            # The player is told on the page, not only in the console.
+            self.assertEqual("Progress will not be kept in this browser",
+                             self.browser.js("const l = document.getElementById('line'); return l.hidden ? '' : l.textContent"))
         finally:
             self.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": refuse["identifier"]})
 
+    def test_7_a_bad_address_value_stops_the_run_with_one_line(self):
+        for query, words in [
+            ("seed=", "--seed"),
+            ("seed=abc", 'bad value for --seed: "abc"'),
+            ("frames=-1", 'bad value for --frames: "-1"'),
+            ("frames=99999999999999999999", "--frames"),
+            ("bench=99999999999999999999", "--bench"),
+            ("input=%00", "--input"),
+            ("input=index.html", "--input"),
+            ("input=./", "--input"),
+            ("input=http%3A%2F%2Fexample.test%2Fround.txt", "--input"),
+            ("input=missing.txt", 'cannot read "missing.txt"'),
+        ]:
+            with self.subTest(query):
+                self.browser.open(self.server.url("nojava=1&" + query))
+                self.browser.wait_for("tarvo.stopped", 30, query)
+                message = self.browser.js("return tarvo.stopped")
+                self.assertIn(words, message)
+                self.assertNotIn("\n", message)
+                self.assertEqual(message, self.browser.js("return document.getElementById('note').textContent"))
+                self.assertTrue(self.browser.js("return !document.getElementById('note').hidden"))
+                time.sleep(0.3)
+                self.assertEqual(0, self.browser.js("return tarvo.frame"), "no game runs")
+
+    def test_8_the_first_load_shows_progress_and_fetches_the_music_behind_the_menu(self):
+        # A first visit: a browser of its own, with nothing kept.
+        shared = self.browser
+        self.browser = Browser(640, 1136)
+        try:
+            self.first_load()
+        finally:
+            self.browser.close()
+            self.browser = shared
+
+    def first_load(self):
+        QuietHandler.asked.clear()
+        self.play("nojava=1&fresh=1", until="tarvo.allFilesMs !== null")
+        cover, first, menu = self.browser.js("return [tarvo.coverMs, tarvo.firstPictureMs, tarvo.menuFilesMs]")
+        self.assertIsNotNone(cover)
+        self.assertLess(cover, first, "the page's picture shows before the game's")
+        # The bar counted the bytes of the game and the first screens' files.
+        site = json.loads(self.browser.js("return document.getElementById('site').textContent"))
+        later = sum(site["files"]["assets/" + n]["size"] for n in site["groups"]["later"])
+        self.assertEqual(self.browser.js("return tarvo.total"), self.browser.js("return tarvo.loaded") - later)
+        asked = [p for p in QuietHandler.asked if p.startswith("/assets/")]
+        tracks = [i for i, p in enumerate(asked) if "/Sound/bg_" in p]
+        sheet = asked.index("/assets/SpriteBatch/SpriteBatch.png")
+        self.assertTrue(tracks and min(tracks) > sheet, asked)
+        # The music's request came after the menu's files were all in.
+        self.assertLess(menu, self.browser.js(
+            "return Math.min(...performance.getEntriesByType('resource')"
+            ".filter(e => e.name.includes('/Sound/bg_')).map(e => e.startTime))"))
+        # Each file was fetched once, the offline copy included.
+        self.browser.wait_for("navigator.serviceWorker.controller", 30, "the offline copy")
+        time.sleep(0.5)
+        twice = [p for p in set(QuietHandler.asked) if QuietHandler.asked.count(p) > 1 and p.startswith("/assets/")]
+        self.assertEqual([], twice)
+
+    def test_9_an_update_fetches_only_what_changed(self):
+        self.play("frames=5&nojava=1")
+        self.browser.wait_for("navigator.serviceWorker.controller", 30, "the offline copy")
+        worker = os.path.join(self.site, "sw.js")
+        with open(worker) as f:
+            old_worker = f.read()
+        track = os.path.join(self.site, "assets", "Sound", "bg_snow.mp3")
+        with open(track, "rb") as f:
+            old_track = f.read()
+        try:
+            # A new version in which one track changed.
+            with open(track, "ab") as f:
+                f.write(b"\0" * 16)
+            name = '"assets/Sound/bg_snow.mp3": "'
+            start = old_worker.index(name) + len(name)
+            new_worker = old_worker[:start] + "0000000000000000" + old_worker[start + 16:]
+            new_worker = new_worker.replace('const VERSION = "', 'const VERSION = "new', 1)
+            with open(worker, "w") as f:
+                f.write(new_worker)
+            QuietHandler.asked.clear()
+            self.play("frames=5&nojava=1")
+            self.browser.wait_for("!document.getElementById('line').hidden", 30, "the new version's line")
+            self.assertIn("new version", self.browser.js("return document.getElementById('line').textContent"))
+            fetched = sorted(set(p for p in QuietHandler.asked if p not in ("/sw.js",)))
+            self.assertEqual(["/assets/Sound/bg_snow.mp3"], fetched)
+        finally:
+            with open(worker, "w") as f:
+                f.write(old_worker)
+            with open(track, "wb") as f:
+                f.write(old_track)
+
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
     SITE, NATIVE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    unittest.main(argv=[sys.argv[0], "-v"])
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[3:])  # then the tests to run, if only some

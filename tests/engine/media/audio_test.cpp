@@ -136,6 +136,53 @@ TEST_F(AudioTest, VolumeIsKeptPerIdWithinRange) {
     EXPECT_FLOAT_EQ(audio_->getVolume(effect), 0.0f);
 }
 
+// The browser fetches the long tracks behind the first screens: a track
+// asked for before its file is there holds the music slot silently, under
+// its id, and starts when the file lands; a missing effect stays silent.
+TEST_F(AudioTest, ATrackAskedForBeforeItsFileLandsStartsWhenItDoes) {
+    const std::string late = out_.file("late.wav");
+    audio_->preload(late);  // absent at preload: not remembered as broken
+    EXPECT_EQ(audio_->play(late, false, 1), -1);
+    const int id = audio_->play(late, true, 0.5f);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(audio_->getState(id), AudioState::Playing);
+    EXPECT_FLOAT_EQ(audio_->getVolume(id), 0.5f);
+    audio_->pauseAll();
+    EXPECT_EQ(audio_->getState(id), AudioState::Paused);
+    audio_->contentArrived(late);  // not there yet: nothing changes
+    EXPECT_EQ(audio_->getState(id), AudioState::Paused);
+
+    writeWav(late, 6.0, 8000);
+    audio_->contentArrived(out_.file("other.wav"));
+    EXPECT_FALSE(audio_->isStreamed(late));
+    audio_->contentArrived(late);
+    EXPECT_TRUE(audio_->isStreamed(late));
+    EXPECT_EQ(audio_->getState(id), AudioState::Paused);  // paused it was, paused it starts
+    audio_->resumeAll();
+    EXPECT_EQ(audio_->getState(id), AudioState::Playing);
+    EXPECT_FLOAT_EQ(audio_->getVolume(id), 0.5f);
+    audio_->stop(id);
+    EXPECT_EQ(audio_->getState(id), AudioState::Unknown);
+}
+
+TEST_F(AudioTest, AWaitingTrackStoppedOrReplacedNeverStartsLater) {
+    const std::string late = out_.file("late.wav");
+    const std::string later = out_.file("later.wav");
+    const int first = audio_->play(late, true, 1);
+    audio_->stop(first);
+    const int second = audio_->play(later, true, 1);
+    const int third = audio_->play(longSound_, true, 1);  // a track that is there takes the slot
+    EXPECT_EQ(audio_->getState(second), AudioState::Unknown);
+    writeWav(late, 6.0, 8000);
+    writeWav(later, 6.0, 8000);
+    audio_->contentArrived(late);
+    audio_->contentArrived(later);
+    EXPECT_EQ(audio_->getState(first), AudioState::Unknown);
+    EXPECT_EQ(audio_->getState(second), AudioState::Unknown);
+    EXPECT_EQ(audio_->getState(third), AudioState::Playing);
+    EXPECT_EQ(audio_->play(out_.file("broken.wav"), true, 1), -1);  // there but broken: no wait
+}
+
 TEST(AudioDeviceTest, WithoutADeviceTheDummyDriverTakesOver) {
     setLogThreshold(LogLevel::Error);
     ASSERT_EQ(SDL_Init(0), 0);
