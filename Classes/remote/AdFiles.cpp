@@ -1,7 +1,10 @@
 #include "remote/AdFiles.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <pugixml.hpp>
 
 #include "base/SettingsKeys.h"
@@ -88,13 +91,20 @@ bool is_Ad_Switched_Off(const std::vector<Ad_Entry>& entries) {
 }
 
 void clear_Ad_Settings(engine::SettingsStore& settings) {
-    // The order in which the keys are emptied is fixed.
+    // The keys of the game's first networks are emptied in this fixed order;
+    // a network added to the table later follows them, so that switching
+    // advertising off forgets its id too.
     static const char* const kKeys[] = {
         SettingsKey::Ad_SuperSonic, SettingsKey::Ad_Native_X, SettingsKey::Ad_Appodeal, SettingsKey::Ad_Tapjoy,
         SettingsKey::Ad_Admob,      SettingsKey::Ad_Corvane,  SettingsKey::Ad_Quillet,  SettingsKey::Ad_Vungle,
         SettingsKey::Ad_Url,        SettingsKey::Ad_WhiteCom, SettingsKey::Ad_TrialPay,
     };
     for (const char* key : kKeys) settings.setString(key, "");
+    for (const Ad_Row& row : ad_Rows()) {
+        const bool cleared = std::any_of(std::begin(kKeys), std::end(kKeys),
+                                         [&](const char* key) { return std::strcmp(key, row.key) == 0; });
+        if (!cleared) settings.setString(row.key, "");
+    }
 }
 
 void apply_Ad_Entries(const std::vector<Ad_Entry>& entries, engine::SettingsStore& settings) {
