@@ -79,7 +79,7 @@ BENCHMARK(BM_DrawBusyRound)->Unit(benchmark::kMicrosecond);
 
 // One sprite of the list: a picture (a file or a sheet frame), where its
 // centre goes, its size on screen, its turn and tint.
-struct SpriteSpec {
+struct PlacedSprite {
     const char* file;   // or null
     const char* frame;  // sheet frame name, or null
     float x, y, w, h;   // centre and size in design units (w, h 0: natural)
@@ -87,8 +87,8 @@ struct SpriteSpec {
     Color3B colour;
 };
 
-std::vector<SpriteSpec> spriteList(Size win) {
-    std::vector<SpriteSpec> list;
+std::vector<PlacedSprite> spriteList(Size win) {
+    std::vector<PlacedSprite> list;
     list.push_back({"Background/mainmenu.png", nullptr, win.width / 2, win.height / 2, win.width, win.height, 0,
                     Color3B::white()});
     const float cover = (win.height - 550) / 2;
@@ -107,8 +107,8 @@ public:
     SpriteListScene() {
         game_.emplace("tarvo-draw-list-bench", 5u, [this] {
             Scene* scene = Scene::create();
-            specs_ = spriteList(Engine::instance()->getWinSize());
-            for (const SpriteSpec& s : specs_) {
+            sprites_ = spriteList(Engine::instance()->getWinSize());
+            for (const PlacedSprite& s : sprites_) {
                 Sprite* sprite =
                     s.file != nullptr ? Sprite::create(s.file) : Sprite::createWithSpriteFrameName(s.frame);
                 if (sprite == nullptr) continue;
@@ -125,11 +125,11 @@ public:
     }
     bool ok() { return game_->launched() && sdlRenderer() != nullptr; }
     bench::HeadlessGame& game() { return *game_; }
-    const std::vector<SpriteSpec>& specs() const { return specs_; }
+    const std::vector<PlacedSprite>& sprites() const { return sprites_; }
 
 private:
     std::optional<bench::HeadlessGame> game_;
-    std::vector<SpriteSpec> specs_;
+    std::vector<PlacedSprite> sprites_;
 };
 
 void BM_DrawSpriteList_Engine(benchmark::State& state) {
@@ -165,7 +165,7 @@ void BM_DrawSpriteList_RawSdl(benchmark::State& state) {
         std::vector<int> indices;
     };
     std::vector<Run> runs;
-    for (const SpriteSpec& s : scene.specs()) {
+    for (const PlacedSprite& s : scene.sprites()) {
         Texture* texture = nullptr;
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1, w = 0, h = 0;
         bool turned = false;

@@ -109,7 +109,7 @@ public:
     /// first call, recoloured on later ones.
     void setBackGroundColor(engine::Color3B colour);
 
-    // --- remote advertising chain (see remote/) --------------------------------
+    // --- remote advertising chain (base/LayerAll_AdChain.cpp) -----------------
     /// Starts the chain unless it is done for this run.
     void check_For_Ad_Configure();
     /// Second step: the advertising file.

@@ -6,6 +6,7 @@
 
 #include "base/LayerAll.h"
 #include "base/SettingsKeys.h"
+#include "bridge/AdNetworks.h"
 #include "engine/core/engine.h"
 #include "engine/core/settings_store.h"
 
@@ -39,26 +40,14 @@ void creditCoins(int amount) {
 
 }  // namespace
 
+bool is_AwardedVideo_Common_Ready() {
+    const AdNetwork* network = findAdNetworkByVideoName(g_video_type);
+    return network != nullptr && network->videoReady != nullptr && *network->videoReady;
+}
+
 void update_OfferWall_Init_Success(AD_TYPE type) {
-    switch (type) {
-        case AD_SUPERSONIC:
-            g_is_offer_wall_SuperSonic_init_success = true;
-            break;
-        case AD_NATIVEX:
-            g_is_offer_wall_NativeX_init_success = true;
-            break;
-        case AD_TAPJOY:
-            g_is_offer_wall_Tapjoy_init_success = true;
-            break;
-        case AD_WHITECOM:
-            g_is_offer_wall_WhiteCom_init_success = true;
-            break;
-        case AD_TRIALPAY:
-            g_is_offer_wall_TrialPay_init_success = true;
-            break;
-        default:
-            break;
-    }
+    const AdNetwork* network = findAdNetwork(type);
+    if (network != nullptr && network->offerWallReady != nullptr) *network->offerWallReady = true;
     if (LayerAll* layer = runningLayerAll()) layer->update_OfferWall_Init_Success(type);
 }
 
@@ -68,22 +57,8 @@ void update_OfferWall_Reward(AD_TYPE type, int amount) {
 }
 
 void update_AwardedVideo_Init_Status(AD_TYPE type, bool available) {
-    switch (type) {
-        case AD_SUPERSONIC:
-            g_is_awarded_video_SuperSonic_init_success = available;
-            break;
-        case AD_NATIVEX:
-            g_is_awarded_video_NativeX_init_success = available;
-            break;
-        case AD_QUILLET:
-            g_is_awarded_video_Quillet_init_success = available;
-            break;
-        case AD_VUNGLE:
-            g_is_awarded_video_Vungle_init_success = available;
-            break;
-        default:
-            break;
-    }
+    const AdNetwork* network = findAdNetwork(type);
+    if (network != nullptr && network->videoReady != nullptr) *network->videoReady = available;
     if (LayerAll* layer = runningLayerAll()) layer->update_AwardedVideo_Init_Status(type, available);
 }
 

@@ -1,202 +1,100 @@
-// The JNI back end of the advertising callbacks: the natives of the Java
-// part's network classes, each forwarding to the update_... functions.
+// The JNI back end of the advertising callbacks: the natives of the network
+// table's Java classes, each handing its report to deliverAdReport. The
+// exported names (Java_module_<class>_<native>) are what an app's VM looks
+// for when it loads the native part, so they are made from the table here.
 #include <jni.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstring>
-#include <limits>
+#include <iterator>
 
 #include "bridge/AdCallbacks.h"
-#include "engine/core/engine.h"
+#include "bridge/AdNetworks.h"
 #include "engine/core/log.h"
-#include "engine/core/trace.h"
 #include "engine/jvm/jni.h"
 
 namespace {
 
-int clampToInt(int64_t value) {
-    return static_cast<int>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-// Logged, and traced so that a run's trace shows on which frame each report
-// of the Java part arrived.
-void logCallback(const char* name) {
-    engine::log(engine::LogLevel::Info, "java", "%s", name);
-    if (engine::Engine* e = engine::Engine::instance()) e->trace().write("callback", {engine::Trace::quote(name)});
+// The table's row of a native, found once: the table is constant.
+const AdCallback& callbackNamed(const char* name) {
+    return *findAdCallback(name);
 }
 
 }  // namespace
 
-// --- the exported callbacks ------------------------------------------------------
-// Each is the native method of the same name in module.<class>; the Java part
-// calls them on the engine thread.
-extern "C" JNIEXPORT void JNICALL Java_module_SuperSonicAd_JNISuperSonicOnOfferwallInitSuccess(JNIEnv*, jclass) {
-    logCallback("JNISuperSonicOnOfferwallInitSuccess");
-    update_OfferWall_Init_Success(AD_SUPERSONIC);
+// One exported function per report kind's argument list; the Java part
+// calls them on the engine thread. A JNI boolean is true when non-zero.
+#define TARVO_AD_NATIVE_OfferWallReady(JavaClass, native)                                   \
+    extern "C" JNIEXPORT void JNICALL Java_module_##JavaClass##_##native(JNIEnv*, jclass) { \
+        static const AdCallback& callback = callbackNamed(#native);                         \
+        deliverAdReport(callback, 0, false);                                                \
+    }
+#define TARVO_AD_NATIVE_VideoRewarded TARVO_AD_NATIVE_OfferWallReady
+#define TARVO_AD_NATIVE_InterstitialClicked TARVO_AD_NATIVE_OfferWallReady
+#define TARVO_AD_NATIVE_OfferWallCredit(JavaClass, native)                                               \
+    extern "C" JNIEXPORT void JNICALL Java_module_##JavaClass##_##native(JNIEnv*, jclass, jint amount) { \
+        static const AdCallback& callback = callbackNamed(#native);                                      \
+        deliverAdReport(callback, amount, false);                                                        \
+    }
+#define TARVO_AD_NATIVE_OfferWallCreditInTens(JavaClass, native)                                          \
+    extern "C" JNIEXPORT void JNICALL Java_module_##JavaClass##_##native(JNIEnv*, jclass, jint credits,   \
+                                                                         jint /*total*/, jboolean flag) { \
+        static const AdCallback& callback = callbackNamed(#native);                                       \
+        deliverAdReport(callback, credits, flag != JNI_FALSE);                                            \
+    }
+#define TARVO_AD_NATIVE_VideoAvailability(JavaClass, native)                                                    \
+    extern "C" JNIEXPORT void JNICALL Java_module_##JavaClass##_##native(JNIEnv*, jclass, jboolean available) { \
+        static const AdCallback& callback = callbackNamed(#native);                                             \
+        deliverAdReport(callback, 0, available != JNI_FALSE);                                                   \
+    }
+#define TARVO_AD_NATIVE_InterstitialAvailability TARVO_AD_NATIVE_VideoAvailability
+
+#define AD_NETWORK(type, JavaClass, key, tag, video, offers, start, wallFlag, videoFlag)
+#define AD_CALLBACK(JavaClass, native, report) TARVO_AD_NATIVE_##report(JavaClass, native)
+#include "bridge/AdNetworks.def"
+#undef AD_NETWORK
+#undef AD_CALLBACK
+
+namespace {
+
+struct Binding {
+    const char* name;
+    void* function;
+};
+
+// The exported functions by native name, for binding them by hand.
+const Binding kBindings[] = {
+#define AD_NETWORK(type, JavaClass, key, tag, video, offers, start, wallFlag, videoFlag)
+#define AD_CALLBACK(JavaClass, native, report) {#native, reinterpret_cast<void*>(&Java_module_##JavaClass##_##native)},
+#include "bridge/AdNetworks.def"
+#undef AD_NETWORK
+#undef AD_CALLBACK
+};
+
+void* exportedFunction(const char* name) {
+    for (const Binding& binding : kBindings) {
+        if (std::strcmp(binding.name, name) == 0) return binding.function;
+    }
+    return nullptr;
 }
 
-extern "C" JNIEXPORT void JNICALL Java_module_SuperSonicAd_JNISuperSonicOnOfferwallAdCredited(JNIEnv*, jclass,
-                                                                                              jint credits,
-                                                                                              jint /*total*/,
-                                                                                              jboolean flag) {
-    logCallback("JNISuperSonicOnOfferwallAdCredited");
-    if (flag != JNI_FALSE) update_OfferWall_Reward(AD_SUPERSONIC, clampToInt(static_cast<int64_t>(credits) * 10));
-}
-
-extern "C" JNIEXPORT void JNICALL Java_module_SuperSonicAd_JNISuperSonicOnVideoAvailabilityChanged(JNIEnv*, jclass,
-                                                                                                   jboolean available) {
-    logCallback("JNISuperSonicOnVideoAvailabilityChanged");
-    update_AwardedVideo_Init_Status(AD_SUPERSONIC, available != JNI_FALSE);
-}
-
-extern "C" JNIEXPORT void JNICALL Java_module_SuperSonicAd_JNISuperSonicOnRewardedVideoAdRewarded(JNIEnv*, jclass) {
-    logCallback("JNISuperSonicOnRewardedVideoAdRewarded");
-    update_AwardedVideo_Reward(AD_SUPERSONIC);
-}
-
-extern "C" JNIEXPORT void JNICALL Java_module_SuperSonicAd_JNISuperSonicOnInterstitialAvailability(JNIEnv*, jclass,
-                                                                                                   jboolean available) {
-    logCallback("JNISuperSonicOnInterstitialAvailability");
-    update_Interstitial_Init_Status(AD_SUPERSONIC, available != JNI_FALSE);
-}
-
-extern "C" JNIEXPORT void JNICALL Java_module_SuperSonicAd_JNISuperSonicOnInterstitialAdClicked(JNIEnv*, jclass) {
-    logCallback("JNISuperSonicOnInterstitialAdClicked");
-    update_Interstitial_Reward(AD_SUPERSONIC);
-}
-
-extern "C" JNIEXPORT void JNICALL Java_module_NativeX_JNINativeXOnOfferwallInitSuccess(JNIEnv*, jclass) {
-    logCallback("JNINativeXOnOfferwallInitSuccess");
-    update_OfferWall_Init_Success(AD_NATIVEX);
-}
-
-extern "C" JNIEXPORT void JNICALL Java_module_NativeX_JNINativeXAdCredited(JNIEnv*, jclass, jint amount) {
-    logCallback("JNINativeXAdCredited");
-    update_OfferWall_Reward(AD_NATIVEX, amount);
-}
-
-extern "C" JNIEXPORT void JNICALL Java_module_NativeX_JNINativeXOnVideoAvailabilityChanged(JNIEnv*, jclass,
-                                                                                           jboolean available) {
-    logCallback("JNINativeXOnVideoAvailabilityChanged");
-    update_AwardedVideo_Init_Status(AD_NATIVEX, available != JNI_FALSE);
-}
-
-extern "C" JNIEXPORT void JNICALL Java_module_TapjoyAd_JNITapjoyOnOfferwallInitSuccess(JNIEnv*, jclass) {
-    logCallback("JNITapjoyOnOfferwallInitSuccess");
-    update_OfferWall_Init_Success(AD_TAPJOY);
-}
-
-extern "C" JNIEXPORT void JNICALL Java_module_TapjoyAd_JNITapjoyAdCredited(JNIEnv*, jclass, jint amount) {
-    logCallback("JNITapjoyAdCredited");
-    update_OfferWall_Reward(AD_TAPJOY, amount);
-}
-
-extern "C" JNIEXPORT void JNICALL Java_module_Quillet_JNIQuilletOnVideoAvailabilityChanged(JNIEnv*, jclass,
-                                                                                           jboolean available) {
-    logCallback("JNIQuilletOnVideoAvailabilityChanged");
-    update_AwardedVideo_Init_Status(AD_QUILLET, available != JNI_FALSE);
-}
-
-extern "C" JNIEXPORT void JNICALL Java_module_Quillet_JNIQuilletOnRewardedVideoAdRewarded(JNIEnv*, jclass) {
-    logCallback("JNIQuilletOnRewardedVideoAdRewarded");
-    update_AwardedVideo_Reward(AD_QUILLET);
-}
-
-extern "C" JNIEXPORT void JNICALL Java_module_VungleAd_JNIVungleOnVideoAvailabilityChanged(JNIEnv*, jclass,
-                                                                                           jboolean available) {
-    logCallback("JNIVungleOnVideoAvailabilityChanged");
-    update_AwardedVideo_Init_Status(AD_VUNGLE, available != JNI_FALSE);
-}
-
-extern "C" JNIEXPORT void JNICALL Java_module_VungleAd_JNIVungleOnRewardedVideoAdRewarded(JNIEnv*, jclass) {
-    logCallback("JNIVungleOnRewardedVideoAdRewarded");
-    update_AwardedVideo_Reward(AD_VUNGLE);
-}
-
-extern "C" JNIEXPORT void JNICALL Java_module_WhiteComAd_JNIWhiteComOnOfferwallInitSuccess(JNIEnv*, jclass) {
-    logCallback("JNIWhiteComOnOfferwallInitSuccess");
-    update_OfferWall_Init_Success(AD_WHITECOM);
-}
-
-extern "C" JNIEXPORT void JNICALL Java_module_WhiteComAd_JNIWhiteComOnOfferwallAdCredited(JNIEnv*, jclass,
-                                                                                          jint amount) {
-    logCallback("JNIWhiteComOnOfferwallAdCredited");
-    update_OfferWall_Reward(AD_WHITECOM, amount);
-}
-
-extern "C" JNIEXPORT void JNICALL Java_module_TrialPayAd_JNITrialPayOnOfferwallInitSuccess(JNIEnv*, jclass) {
-    logCallback("JNITrialPayOnOfferwallInitSuccess");
-    update_OfferWall_Init_Success(AD_TRIALPAY);
-}
-
-extern "C" JNIEXPORT void JNICALL Java_module_TrialPayAd_JNITrialPayOnOfferwallAdCredited(JNIEnv*, jclass,
-                                                                                          jint amount) {
-    logCallback("JNITrialPayOnOfferwallAdCredited");
-    update_OfferWall_Reward(AD_TRIALPAY, amount);
-}
+}  // namespace
 
 bool registerJavaCallbacks() {
-    struct Binding {
-        const char* classPath;
-        JNINativeMethod method;
-    };
-    const auto bind = [](const char* classPath, const char* name, const char* signature, void* function) {
-        return Binding{classPath, JNINativeMethod{const_cast<char*>(name), const_cast<char*>(signature), function}};
-    };
-    const Binding bindings[] = {
-        bind("module/SuperSonicAd", "JNISuperSonicOnOfferwallInitSuccess", "()V",
-             reinterpret_cast<void*>(&Java_module_SuperSonicAd_JNISuperSonicOnOfferwallInitSuccess)),
-        bind("module/SuperSonicAd", "JNISuperSonicOnOfferwallAdCredited", "(IIZ)V",
-             reinterpret_cast<void*>(&Java_module_SuperSonicAd_JNISuperSonicOnOfferwallAdCredited)),
-        bind("module/SuperSonicAd", "JNISuperSonicOnVideoAvailabilityChanged", "(Z)V",
-             reinterpret_cast<void*>(&Java_module_SuperSonicAd_JNISuperSonicOnVideoAvailabilityChanged)),
-        bind("module/SuperSonicAd", "JNISuperSonicOnRewardedVideoAdRewarded", "()V",
-             reinterpret_cast<void*>(&Java_module_SuperSonicAd_JNISuperSonicOnRewardedVideoAdRewarded)),
-        bind("module/SuperSonicAd", "JNISuperSonicOnInterstitialAvailability", "(Z)V",
-             reinterpret_cast<void*>(&Java_module_SuperSonicAd_JNISuperSonicOnInterstitialAvailability)),
-        bind("module/SuperSonicAd", "JNISuperSonicOnInterstitialAdClicked", "()V",
-             reinterpret_cast<void*>(&Java_module_SuperSonicAd_JNISuperSonicOnInterstitialAdClicked)),
-        bind("module/NativeX", "JNINativeXOnOfferwallInitSuccess", "()V",
-             reinterpret_cast<void*>(&Java_module_NativeX_JNINativeXOnOfferwallInitSuccess)),
-        bind("module/NativeX", "JNINativeXAdCredited", "(I)V",
-             reinterpret_cast<void*>(&Java_module_NativeX_JNINativeXAdCredited)),
-        bind("module/NativeX", "JNINativeXOnVideoAvailabilityChanged", "(Z)V",
-             reinterpret_cast<void*>(&Java_module_NativeX_JNINativeXOnVideoAvailabilityChanged)),
-        bind("module/TapjoyAd", "JNITapjoyOnOfferwallInitSuccess", "()V",
-             reinterpret_cast<void*>(&Java_module_TapjoyAd_JNITapjoyOnOfferwallInitSuccess)),
-        bind("module/TapjoyAd", "JNITapjoyAdCredited", "(I)V",
-             reinterpret_cast<void*>(&Java_module_TapjoyAd_JNITapjoyAdCredited)),
-        bind("module/Quillet", "JNIQuilletOnVideoAvailabilityChanged", "(Z)V",
-             reinterpret_cast<void*>(&Java_module_Quillet_JNIQuilletOnVideoAvailabilityChanged)),
-        bind("module/Quillet", "JNIQuilletOnRewardedVideoAdRewarded", "()V",
-             reinterpret_cast<void*>(&Java_module_Quillet_JNIQuilletOnRewardedVideoAdRewarded)),
-        bind("module/VungleAd", "JNIVungleOnVideoAvailabilityChanged", "(Z)V",
-             reinterpret_cast<void*>(&Java_module_VungleAd_JNIVungleOnVideoAvailabilityChanged)),
-        bind("module/VungleAd", "JNIVungleOnRewardedVideoAdRewarded", "()V",
-             reinterpret_cast<void*>(&Java_module_VungleAd_JNIVungleOnRewardedVideoAdRewarded)),
-        bind("module/WhiteComAd", "JNIWhiteComOnOfferwallInitSuccess", "()V",
-             reinterpret_cast<void*>(&Java_module_WhiteComAd_JNIWhiteComOnOfferwallInitSuccess)),
-        bind("module/WhiteComAd", "JNIWhiteComOnOfferwallAdCredited", "(I)V",
-             reinterpret_cast<void*>(&Java_module_WhiteComAd_JNIWhiteComOnOfferwallAdCredited)),
-        bind("module/TrialPayAd", "JNITrialPayOnOfferwallInitSuccess", "()V",
-             reinterpret_cast<void*>(&Java_module_TrialPayAd_JNITrialPayOnOfferwallInitSuccess)),
-        bind("module/TrialPayAd", "JNITrialPayOnOfferwallAdCredited", "(I)V",
-             reinterpret_cast<void*>(&Java_module_TrialPayAd_JNITrialPayOnOfferwallAdCredited)),
-    };
     // Bound class by class: a class that lacks its natives does not keep the
-    // others from being bound.
+    // others from being bound. The table keeps a class's natives together.
     bool all = true;
-    const size_t count = sizeof(bindings) / sizeof(bindings[0]);
-    for (size_t start = 0; start < count;) {
-        size_t end = start;
-        JNINativeMethod methods[8];
+    const AdCallback* const end = adCallbacks().end();
+    for (const AdCallback* first = adCallbacks().begin(); first != end;) {
+        JNINativeMethod methods[std::size(kBindings)];
         int n = 0;
-        while (end < count && std::strcmp(bindings[end].classPath, bindings[start].classPath) == 0 && n < 8)
-            methods[n++] = bindings[end++].method;
-        all = engine::Jni::registerNatives(bindings[start].classPath, methods, n) && all;
-        start = end;
+        const AdCallback* it = first;
+        for (; it != end && it->network == first->network; ++it) {
+            methods[n++] =
+                JNINativeMethod{const_cast<char*>(it->name), const_cast<char*>(adReportSignature(it->report)),
+                                exportedFunction(it->name)};
+        }
+        all = engine::Jni::registerNatives(first->network->javaClass, methods, n) && all;
+        first = it;
     }
     return all;
 }

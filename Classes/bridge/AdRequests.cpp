@@ -1,6 +1,7 @@
 #include "bridge/AdRequests.h"
 
 #include "base/LayerAll.h"
+#include "bridge/AdNetworks.h"
 #include "bridge/Module.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -25,6 +26,12 @@ engine::Platform* platform() {
     return e != nullptr ? e->platform() : nullptr;
 }
 
+// The network of `type` if it offers all of `offer`, else null.
+const AdNetwork* offering(AD_TYPE type, unsigned offer) {
+    const AdNetwork* network = findAdNetwork(type);
+    return network != nullptr && network->has(offer) ? network : nullptr;
+}
+
 // Without a platform (core tests, tools) the effect is still traced and logged.
 void traceUnserved(std::string_view kind, std::initializer_list<std::string_view> fields) {
     engine::Engine* e = engine::Engine::instance();
@@ -38,135 +45,54 @@ std::string default_Share_Link() {
 }
 
 void perform_Generate_Ad(AD_TYPE type, const std::string& id) {
-    switch (type) {
-        case AD_SUPERSONIC:
-            Module::supersonic_Init(id);
-            // Without an id the network runs as its demo, whose rewarded video
-            // plays and pays: until an advertising file names another, the
-            // common video is that one, so "watch a video" is never a dead end.
-            if (id.empty() && g_video_type.empty()) g_video_type = "supersonic";
-            break;
-        case AD_NATIVEX:
-            Module::nativeX_Init(id);
-            break;
-        case AD_APPODEAL:
-            Module::Appodeal_Init(id);
-            break;
-        case AD_TAPJOY:
-            Module::tapjoy_Init(id);
-            break;
-        case AD_ADMOB:
-            Module::admob_Cache_Ad_Banner(id);
-            break;
-        case AD_QUILLET:
-            Module::quillet_Init(id);
-            break;
-        case AD_VUNGLE:
-            Module::vungle_Init(id);
-            break;
-        case AD_WHITECOM:
-            Module::whitecom_Init(id);
-            break;
-        case AD_TRIALPAY:
-            Module::trialpay_Init(id);
-            break;
-        default:
-            break;
-    }
+    const AdNetwork* network = findAdNetwork(type);
+    if (network == nullptr) return;
+    startAdNetwork(*network, id);
+    // Without an id SuperSonic runs as its demo, whose rewarded video plays
+    // and pays: until an advertising file names another, the common video is
+    // that one, so "watch a video" is never a dead end.
+    if (type == AD_SUPERSONIC && id.empty() && g_video_type.empty()) g_video_type = "supersonic";
 }
 
 void perform_Show_OfferWall(AD_TYPE type) {
-    switch (type) {
-        case AD_SUPERSONIC:
-            Module::supersonic_Show_OfferWall();
-            break;
-        case AD_NATIVEX:
-            Module::nativeX_Show_OfferWall();
-            break;
-        case AD_TAPJOY:
-            Module::tapjoy_Show_OfferWall();
-            break;
-        case AD_WHITECOM:
-            Module::whitecom_Show_OfferWall();
-            break;
-        case AD_TRIALPAY:
-            Module::trialpay_Show_OfferWall();
-            break;
-        default:
-            break;
-    }
+    if (const AdNetwork* network = offering(type, kAdOfferWall)) common_void_call(network->javaClass, "showOfferWall");
 }
 
 void perform_Show_AwardedVideo(AD_TYPE type) {
-    switch (type) {
-        case AD_SUPERSONIC:
-            Module::supersonic_Show_AwardedVideo();
-            break;
-        case AD_NATIVEX:
-            Module::nativeX_Show_AwardedVideo();
-            break;
-        case AD_TAPJOY:
-            Module::tapjoy_Show_AwardedVideo();
-            break;
-        case AD_QUILLET:
-            Module::quillet_Show_AwardedVideo();
-            break;
-        case AD_VUNGLE:
-            Module::vungle_Show_AwardedVideo();
-            break;
-        default:
-            break;
-    }
+    if (const AdNetwork* network = offering(type, kAdRewardedVideo))
+        common_void_call(network->javaClass, "showAwardedVideo");
 }
 
 void perform_Show_AwardedVideo_Common() {
-    if (g_video_type == "supersonic") {
-        perform_Show_AwardedVideo(AD_SUPERSONIC);
-    } else if (g_video_type == "nativex") {
-        perform_Show_AwardedVideo(AD_NATIVEX);
-    } else if (g_video_type == "quillet") {
-        perform_Show_AwardedVideo(AD_QUILLET);
-    } else if (g_video_type == "vungle") {
-        perform_Show_AwardedVideo(AD_VUNGLE);
-    }
+    const AdNetwork* network = findAdNetworkByVideoName(g_video_type);
+    if (network != nullptr) perform_Show_AwardedVideo(static_cast<AD_TYPE>(network->type));
 }
 
 void perform_Load_Interstitial(AD_TYPE type) {
-    if (type == AD_SUPERSONIC) Module::supersonic_Load_Interstitial();
+    if (const AdNetwork* network = offering(type, kAdLoadsInterstitial))
+        common_void_call(network->javaClass, "loadInterstitial");
 }
 
 void perform_Show_Interstitial(AD_TYPE type) {
-    switch (type) {
-        case AD_SUPERSONIC:
-            Module::supersonic_Show_Interstitial();
-            break;
-        case AD_NATIVEX:
-            Module::nativeX_Show_Interstitial();
-            break;
-        case AD_TAPJOY:
-            Module::tapjoy_Show_Interstitial();
-            break;
-        case AD_ADMOB:
-            Module::admob_Show_Ad_Interstitial();
-            break;
-        default:
-            break;
-    }
+    if (const AdNetwork* network = offering(type, kAdInterstitial))
+        common_void_call(network->javaClass, "showInterstitial");
 }
 
 bool perform_Is_Interstitial_Available(AD_TYPE type) {
-    return type == AD_SUPERSONIC && Module::supersonic_Is_Interstitial_Available();
+    const AdNetwork* network = offering(type, kAdLoadsInterstitial);
+    return network != nullptr && common_bool_call(network->javaClass, "isInterstitialAvailable");
 }
 
 void perform_Show_Banner(AD_TYPE type, BANNER_POSITION position) {
-    if (type == AD_APPODEAL) {
-        if (position == BANNER_TOP) {
-            Module::Appodeal_Show_Banner_Top();
-        } else if (position == BANNER_BOTTOM) {
-            Module::Appodeal_Show_Banner_Bottom();
-        }
-    } else if (type == AD_ADMOB) {
-        Module::admob_Show_Ad_Banner(true);
+    const AdNetwork* network = offering(type, kAdBanner);
+    if (network == nullptr) return;
+    if (!network->has(kAdPlacesBanner)) {
+        // A banner the Java part places itself is only switched visible.
+        common_void_1_bool_call(network->javaClass, "setBannerVisible", true);
+    } else if (position == BANNER_TOP) {
+        common_void_call(network->javaClass, "showBanner_Top");
+    } else if (position == BANNER_BOTTOM) {
+        common_void_call(network->javaClass, "showBanner_Bottom");
     }
 }
 

@@ -1,15 +1,16 @@
 // Requests from the scenes to the advertising networks, sharing and links.
-// Each request maps to the one Java call the named network supports; requests
-// a network cannot serve, and values outside the tables, are ignored.
-// Engine thread only.
+// Each request becomes the one Java call the named network's row of the
+// network table offers (AdNetworks.def); requests a network cannot serve,
+// and values outside the table, are ignored. Engine thread only.
 #pragma once
 
 #include <string>
 
 #include "base/AdTypes.h"
 
-/// Network serving the common rewarded video: "supersonic", "nativex",
-/// "quillet" or "vungle"; anything else (empty at start) means none.
+/// Network serving the common rewarded video, by the table's video name
+/// ("supersonic", "nativex", "quillet", "vungle"), matched exactly;
+/// anything else (empty at start) means none.
 /// Set by the remote ad configuration; SuperSonic started without an id
 /// (its demo, which has a video) makes an empty one "supersonic".
 extern std::string g_video_type;
@@ -21,13 +22,15 @@ void perform_Show_OfferWall(AD_TYPE type);
 void perform_Show_AwardedVideo(AD_TYPE type);
 /// Shows the rewarded video of the network named by g_video_type, if any.
 void perform_Show_AwardedVideo_Common();
-/// Only SuperSonic loads interstitials; others do nothing.
+/// Only networks that load their interstitials (SuperSonic); others nothing.
 void perform_Load_Interstitial(AD_TYPE type);
 void perform_Show_Interstitial(AD_TYPE type);
-/// Only SuperSonic answers; every other value is false without asking Java.
+/// Only networks that load their interstitials answer; every other value is
+/// false without asking Java.
 bool perform_Is_Interstitial_Available(AD_TYPE type);
-/// Appodeal: top or bottom banner by position; Admob: banner made visible
-/// whatever the position; others nothing.
+/// A banner placed by position (Appodeal): top or bottom, other positions
+/// nothing; a banner the Java part places (Admob): made visible whatever
+/// the position; networks without a banner nothing.
 void perform_Show_Banner(AD_TYPE type, BANNER_POSITION position);
 
 /// Shares a link after the network check; an empty title becomes

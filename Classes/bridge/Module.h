@@ -21,7 +21,8 @@ bool common_bool_call(const char* classPath, const char* method);
 /// Calls a static "(Z)V" method with `arg`.
 void common_void_1_bool_call(const char* classPath, const char* method, bool arg);
 
-/// The call table: each function calls one static Java method. No state.
+/// The Java part's own calls, outside any advertising network (those are
+/// made from the network table, bridge/AdNetworks.h). No state.
 class Module {
 public:
     Module() = delete;
@@ -29,43 +30,4 @@ public:
     static bool isInternetAvailable();
     /// Shares `link` with `title` and `text` (Java receives title, text, link).
     static void FB_Share(const std::string& title, const std::string& text, const std::string& link);
-
-    static void admob_Cache_Ad_Banner(const std::string& id);
-    static void admob_Show_Ad_Banner(bool visible);
-    static void admob_Show_Ad_Interstitial();
-
-    static void supersonic_Init(const std::string& id);
-    static void supersonic_Show_OfferWall();
-    static void supersonic_Show_AwardedVideo();
-    static void supersonic_Show_Interstitial();
-    static bool supersonic_Is_Interstitial_Available();
-    static void supersonic_Load_Interstitial();
-
-    static void nativeX_Init(const std::string& id);
-    static void nativeX_Show_OfferWall();
-    static void nativeX_Show_AwardedVideo();
-    static void nativeX_Show_Interstitial();
-
-    static void Appodeal_Init(const std::string& id);
-    static void Appodeal_Show_Banner_Top();
-    static void Appodeal_Show_Banner_Bottom();
-
-    static void tapjoy_Init(const std::string& id);
-    static void tapjoy_Show_OfferWall();
-    static void tapjoy_Show_AwardedVideo();
-    static void tapjoy_Show_Interstitial();
-
-    static void adcorvane_Init(const std::string& id);
-
-    static void quillet_Init(const std::string& id);
-    static void quillet_Show_AwardedVideo();
-
-    static void vungle_Init(const std::string& id);
-    static void vungle_Show_AwardedVideo();
-
-    static void whitecom_Init(const std::string& id);
-    static void whitecom_Show_OfferWall();
-
-    static void trialpay_Init(const std::string& id);
-    static void trialpay_Show_OfferWall();
 };

@@ -47,15 +47,6 @@ engine::Label* addHudLabel(engine::Node* parent, const char* text, int size, eng
     return addALabelTTF(parent, kFont, text, size, position, kHudZ, anchor, engine::TextHAlignment::Center, 1.0f);
 }
 
-/// Whether the rewarded video the movie button asks for can show now.
-bool commonVideoReady() {
-    if (g_video_type == "supersonic") return g_is_awarded_video_SuperSonic_init_success;
-    if (g_video_type == "nativex") return g_is_awarded_video_NativeX_init_success;
-    if (g_video_type == "quillet") return g_is_awarded_video_Quillet_init_success;
-    if (g_video_type == "vungle") return g_is_awarded_video_Vungle_init_success;
-    return false;
-}
-
 /// How far the covers reach past the window's edges, so that rounding at
 /// any frame size leaves no row or column of the background showing.
 constexpr float kCoverOverhang = 4.0f;
@@ -244,7 +235,7 @@ void Scene_MainGame::update(float dt) {
 }
 
 void Scene_MainGame::refreshMovieButton() {
-    const bool ready = commonVideoReady();
+    const bool ready = is_AwardedVideo_Common_Ready();
     // Without a video to show the button looks disabled and takes no taps.
     if (movieButton != nullptr && movieButton->getEnabled() != ready) movieButton->setEnabled(ready);
 }

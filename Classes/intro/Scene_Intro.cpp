@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/SettingsKeys.h"
+#include "bridge/AdNetworks.h"
 #include "bridge/AdRequests.h"
 #include "engine/core/actions.h"
 #include "engine/core/engine.h"
@@ -21,19 +22,6 @@ namespace {
 constexpr int kLoadingSteps = 2;
 /// How close the intro picture may come to the window's sides.
 constexpr float kPictureMargin = 8.0f;
-
-// The networks in the order they are started, with the key of their id.
-struct NetworkStart {
-    const char* key;
-    AD_TYPE type;
-};
-const NetworkStart kNetworks[] = {
-    {SettingsKey::Ad_SuperSonic, AD_SUPERSONIC}, {SettingsKey::Ad_Native_X, AD_NATIVEX},
-    {SettingsKey::Ad_Admob, AD_ADMOB},           {SettingsKey::Ad_Appodeal, AD_APPODEAL},
-    {SettingsKey::Ad_Tapjoy, AD_TAPJOY},         {SettingsKey::Ad_Quillet, AD_QUILLET},
-    {SettingsKey::Ad_Vungle, AD_VUNGLE},         {SettingsKey::Ad_WhiteCom, AD_WHITECOM},
-    {SettingsKey::Ad_TrialPay, AD_TRIALPAY},
-};
 
 constexpr const char* kFont = "Fonts/ERASDEMI.ttf";
 constexpr const char* kSheet = "SpriteBatch/SpriteBatch.plist";
@@ -205,7 +193,12 @@ bool Scene_Intro::loadPiece(int piece) {
 
 void Scene_Intro::adStep() {
     engine::SettingsStore& settings = engine::Engine::instance()->settings();
-    for (const NetworkStart& network : kNetworks) perform_Generate_Ad(network.type, settings.getString(network.key));
+    // Every network the scenes name, in the table's order, with its stored id
+    // (empty ones too).
+    for (const AdNetwork& network : adNetworks()) {
+        if (network.type != kNoAdType)
+            perform_Generate_Ad(static_cast<AD_TYPE>(network.type), settings.getString(network.settingsKey));
+    }
     ++loadingDoneCount;
 }
 

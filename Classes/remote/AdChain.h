@@ -1,7 +1,8 @@
 // The remote advertising chain: each time a scene layer becomes live it asks
 // for the configuration file, then the advertising file, each once per run.
 // The steps themselves are LayerAll's check_For_Ad_Configure, check_For_Ad
-// and update_Download. Main thread only.
+// and update_Download (base/LayerAll_AdChain.cpp); this is what they share.
+// Main thread only.
 #pragma once
 
 #include <string>
@@ -19,6 +20,10 @@ extern bool g_is_Ad_Checked;
 std::string ad_Configure_Address();
 /// Address of the advertising file: --ad-url when given, else the build setting.
 std::string ad_File_Address();
+
+/// Where the local copy `file` goes: the engine's writable directory, or
+/// empty without an engine or file service.
+std::string ad_Local_Path(const char* file);
 
 /// Local copies, in the writable directory; the names double as download ids.
 constexpr const char* kAd_Configure_File = "Game_Ad_Configure.xml";

@@ -1,12 +1,15 @@
 #include "remote/AdFiles.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <pugixml.hpp>
 
 #include "base/SettingsKeys.h"
+#include "bridge/AdNetworks.h"
 #include "bridge/AdRequests.h"
-#include "bridge/Module.h"
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/settings_store.h"
@@ -16,33 +19,36 @@ namespace {
 // The element that stands for this game in the configuration file.
 constexpr const char* kOwn_Game = "Game_11";
 
-// One network row of the advertising file: entry name, stored key, and how
-// the network is started on its first id (none for the menu's link).
+// The link entry of the advertising file: stored like a network's id, but
+// nothing is started with it.
+constexpr const char* kUrl_Entry = "url";
+
+// One entry of the advertising file that is stored: a network of the table,
+// or the link (no network).
 struct Ad_Row {
     const char* entry;
     const char* key;
-    void (*start)(const std::string& id);
+    const AdNetwork* network;
 };
 
-const std::array<Ad_Row, 11> kAd_Rows = {{
-    {"SuperSonic", SettingsKey::Ad_SuperSonic, [](const std::string& id) { perform_Generate_Ad(AD_SUPERSONIC, id); }},
-    {"NativeX", SettingsKey::Ad_Native_X, [](const std::string& id) { perform_Generate_Ad(AD_NATIVEX, id); }},
-    {"Appodeal", SettingsKey::Ad_Appodeal, [](const std::string& id) { perform_Generate_Ad(AD_APPODEAL, id); }},
-    {"Tapjoy", SettingsKey::Ad_Tapjoy, [](const std::string& id) { perform_Generate_Ad(AD_TAPJOY, id); }},
-    {"Admob", SettingsKey::Ad_Admob, [](const std::string& id) { perform_Generate_Ad(AD_ADMOB, id); }},
-    {"url", SettingsKey::Ad_Url, nullptr},
-    {"Corvane", SettingsKey::Ad_Corvane, &Module::adcorvane_Init},
-    {"Quillet", SettingsKey::Ad_Quillet, &Module::quillet_Init},
-    {"Vungle", SettingsKey::Ad_Vungle, &Module::vungle_Init},
-    {"WhiteCom", SettingsKey::Ad_WhiteCom, &Module::whitecom_Init},
-    {"TrialPay", SettingsKey::Ad_TrialPay, &Module::trialpay_Init},
-}};
+constexpr std::size_t kRow_Count = kAdNetworkCount + 1;
 
-constexpr std::size_t kNo_Row = kAd_Rows.size();
+const std::array<Ad_Row, kRow_Count>& ad_Rows() {
+    static const std::array<Ad_Row, kRow_Count> rows = [] {
+        std::array<Ad_Row, kRow_Count> made{};
+        std::size_t i = 0;
+        for (const AdNetwork& network : adNetworks()) made[i++] = {network.xmlTag, network.settingsKey, &network};
+        made[i] = {kUrl_Entry, SettingsKey::Ad_Url, nullptr};
+        return made;
+    }();
+    return rows;
+}
+
+constexpr std::size_t kNo_Row = kRow_Count;
 
 std::size_t find_Row(const std::string& name) {
-    for (std::size_t i = 0; i < kAd_Rows.size(); ++i) {
-        if (name == kAd_Rows[i].entry) return i;
+    for (std::size_t i = 0; i < kRow_Count; ++i) {
+        if (name == ad_Rows()[i].entry) return i;
     }
     return kNo_Row;
 }
@@ -85,26 +91,33 @@ bool is_Ad_Switched_Off(const std::vector<Ad_Entry>& entries) {
 }
 
 void clear_Ad_Settings(engine::SettingsStore& settings) {
-    // The order in which the keys are emptied is fixed.
+    // The keys of the game's first networks are emptied in this fixed order;
+    // a network added to the table later follows them, so that switching
+    // advertising off forgets its id too.
     static const char* const kKeys[] = {
         SettingsKey::Ad_SuperSonic, SettingsKey::Ad_Native_X, SettingsKey::Ad_Appodeal, SettingsKey::Ad_Tapjoy,
         SettingsKey::Ad_Admob,      SettingsKey::Ad_Corvane,  SettingsKey::Ad_Quillet,  SettingsKey::Ad_Vungle,
         SettingsKey::Ad_Url,        SettingsKey::Ad_WhiteCom, SettingsKey::Ad_TrialPay,
     };
     for (const char* key : kKeys) settings.setString(key, "");
+    for (const Ad_Row& row : ad_Rows()) {
+        const bool cleared = std::any_of(std::begin(kKeys), std::end(kKeys),
+                                         [&](const char* key) { return std::strcmp(key, row.key) == 0; });
+        if (!cleared) settings.setString(row.key, "");
+    }
 }
 
 void apply_Ad_Entries(const std::vector<Ad_Entry>& entries, engine::SettingsStore& settings) {
-    std::array<std::string, kAd_Rows.size()> stored;
-    for (std::size_t row = 0; row < kAd_Rows.size(); ++row) stored[row] = settings.getString(kAd_Rows[row].key);
+    std::array<std::string, kRow_Count> stored;
+    for (std::size_t row = 0; row < kRow_Count; ++row) stored[row] = settings.getString(ad_Rows()[row].key);
 
     // First pass: where each key changes for the last time. Writing it there,
     // and only there, leaves the same stored value as writing every change.
     constexpr std::size_t kNever = static_cast<std::size_t>(-1);
-    std::array<std::size_t, kAd_Rows.size()> last_Change;
+    std::array<std::size_t, kRow_Count> last_Change;
     last_Change.fill(kNever);
     {
-        std::array<std::string, kAd_Rows.size()> current = stored;
+        std::array<std::string, kRow_Count> current = stored;
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const std::size_t row = find_Row(entries[i].name);
             if (row == kNo_Row || entries[i].value == current[row]) continue;
@@ -114,7 +127,7 @@ void apply_Ad_Entries(const std::vector<Ad_Entry>& entries, engine::SettingsStor
     }
 
     // Second pass, in document order: video type, network starts, writes.
-    std::array<std::string, kAd_Rows.size()>& current = stored;
+    std::array<std::string, kRow_Count>& current = stored;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Ad_Entry& entry = entries[i];
         if (entry.name == "video") {
@@ -125,8 +138,9 @@ void apply_Ad_Entries(const std::vector<Ad_Entry>& entries, engine::SettingsStor
         if (row == kNo_Row || entry.value == current[row]) continue;
         // A network starts only on its first id; a changed id takes effect at
         // the next start of the app, and an emptied one stops nothing.
-        if (current[row].empty() && kAd_Rows[row].start != nullptr) kAd_Rows[row].start(entry.value);
+        if (current[row].empty() && ad_Rows()[row].network != nullptr)
+            startAdNetwork(*ad_Rows()[row].network, entry.value);
         current[row] = entry.value;
-        if (last_Change[row] == i) settings.setString(kAd_Rows[row].key, entry.value);
+        if (last_Change[row] == i) settings.setString(ad_Rows()[row].key, entry.value);
     }
 }

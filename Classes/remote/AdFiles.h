@@ -36,7 +36,7 @@ bool read_Ad_File(const std::string& path, std::vector<Ad_Entry>& entries);
 /// an entry "Game_11" with the value "No". Every other entry is ignored.
 bool is_Ad_Switched_Off(const std::vector<Ad_Entry>& entries);
 
-/// Empties the eleven advertising keys (network ids and the menu's link),
+/// Empties the advertising keys (every network's id and the menu's link),
 /// each written even when already empty.
 void clear_Ad_Settings(engine::SettingsStore& settings);
 

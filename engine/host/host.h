@@ -1,6 +1,7 @@
-// The host: what runs the frames of one mode. The window host and the
-// headless host implement it; a browser host will call the same frame from
-// its animation-frame callback, so a frame never blocks and never loops.
+// The host: what runs the frames of one mode. The window host, the headless
+// host and the browser host (web_host.h, which calls the same frame from the
+// page's animation-frame callback) implement it, so a frame never blocks and
+// never loops.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-// The desktop runtime: boots the engine with SDL back ends under one host,
-// feeds it the scripted input and takes the screenshots and node dumps asked
-// for.
+// The runtime of every build (desktop window, headless and browser): boots
+// the engine with SDL back ends under the host the options choose, feeds it
+// the scripted input and takes the screenshots and node dumps asked for.
 #include "engine/host/runtime.h"
 
 #include <SDL.h>

@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "bridge/AdCallbacks.h"
+#include "bridge/AdNetworks.h"
 #include "engine/core/log.h"
 #include "jvm_support.h"
 
@@ -53,6 +54,57 @@ TEST_F(BridgeCallbacks, CreditsAndHooksOfEveryCallback) {
         EXPECT_EQ(takeHooks(), c.hook.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.hook});
     }
     engine::setLogThreshold(engine::LogLevel::Error);
+}
+
+TEST_F(BridgeCallbacks, EveryNativeOfTheTableReachesTheRewardAndFlagOfItsNetwork) {
+    // Each native is fired from its own Java class (a native the table names
+    // but the class does not declare, or one left unbound, fails the call)
+    // with the ints 7 and 3 and the flag set.
+    for (const AdCallback& callback : adCallbacks()) {
+        SCOPED_TRACE(callback.name);
+        resetAdFlags();
+        const AdNetwork& network = *callback.network;
+        const std::string type = std::to_string(network.type);
+        int coins = 0;
+        std::string hook;
+        bool* flag = nullptr;
+        switch (callback.report) {
+            case AdReport::OfferWallReady:
+                hook = "OfferWall_Init_Success " + type;
+                flag = network.offerWallReady;
+                break;
+            case AdReport::OfferWallCredit:
+                coins = 7;
+                hook = "OfferWall_Reward " + type + " 7";
+                break;
+            case AdReport::OfferWallCreditInTens:
+                coins = 70;
+                hook = "OfferWall_Reward " + type + " 70";
+                break;
+            case AdReport::VideoAvailability:
+                hook = "AwardedVideo_Init_Status " + type + " true";
+                flag = network.videoReady;
+                break;
+            case AdReport::VideoRewarded:
+                coins = 100;
+                hook = "AwardedVideo_Reward " + type + " 100";
+                break;
+            case AdReport::InterstitialAvailability:
+                hook = "Interstitial_Init_Status " + type + " true";
+                break;
+            case AdReport::InterstitialClicked:
+                hook = "Interstitial_Reward " + type;
+                break;
+        }
+        const int before = gun();
+        fire(callback.name, 7, 3, true);
+        EXPECT_EQ(gun() - before, coins);
+        EXPECT_EQ(takeHooks(), std::vector<std::string>{hook});
+        if (flag != nullptr) {
+            EXPECT_TRUE(*flag);
+        }
+        EXPECT_FALSE(traceMatching(std::string(" callback \"") + callback.name + "\"").empty());
+    }
 }
 
 TEST_F(BridgeCallbacks, CreditsAreStoredAndAddUp) {

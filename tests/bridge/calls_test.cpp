@@ -1,6 +1,10 @@
-// The call table and the five calling functions against the Java test doubles.
+// The calls on the Java part (the network table's and Module's own) and the
+// five calling functions, against the Java test doubles.
 #include <functional>
+#include <set>
 
+#include "bridge/AdNetworks.h"
+#include "bridge/AdRequests.h"
 #include "bridge/Module.h"
 #include "engine/jvm/jni.h"
 #include "jvm_support.h"
@@ -18,6 +22,10 @@ struct ModuleCase {
     std::string expected;  // "class|method|signature|args..." as the double records it
 };
 
+void startSuperSonic(const std::string& id) {
+    perform_Generate_Ad(AD_SUPERSONIC, id);
+}
+
 int javaTraceLines(const std::vector<std::string>& lines) {
     int n = 0;
     for (const std::string& line : lines) n += line.find(" java ") != std::string::npos ? 1 : 0;
@@ -28,58 +36,11 @@ int javaTraceLines(const std::vector<std::string>& lines) {
 
 class BridgeCalls : public BridgeFixture {};
 
-TEST_F(BridgeCalls, EveryModuleFunctionReachesItsJavaMethodWithItsArgumentsInOrder) {
+TEST_F(BridgeCalls, ModulesOwnCallsReachTheirJavaMethodsWithTheirArgumentsInOrder) {
     const std::vector<ModuleCase> cases = {
         {"isInternetAvailable", [] { Module::isInternetAvailable(); }, "module/Module|isInternetAvailable|()Z"},
         {"FB_Share", [] { Module::FB_Share("Title", "Text", "https://example.test/x"); },
          "module/Module|shareFacebook_Link|" + k3S + "|Title|Text|https://example.test/x"},
-        {"admob_Cache_Ad_Banner", [] { Module::admob_Cache_Ad_Banner("ca-1"); },
-         "module/AdmobModule|initBanner|" + kS + "|ca-1"},
-        {"admob_Show_Ad_Banner true", [] { Module::admob_Show_Ad_Banner(true); },
-         "module/AdmobModule|setBannerVisible|(Z)V|true"},
-        {"admob_Show_Ad_Banner false", [] { Module::admob_Show_Ad_Banner(false); },
-         "module/AdmobModule|setBannerVisible|(Z)V|false"},
-        {"admob_Show_Ad_Interstitial", [] { Module::admob_Show_Ad_Interstitial(); },
-         "module/AdmobModule|showInterstitial|()V"},
-        {"supersonic_Init", [] { Module::supersonic_Init("ss-1"); }, "module/SuperSonicAd|init|" + kS + "|ss-1"},
-        {"supersonic_Show_OfferWall", [] { Module::supersonic_Show_OfferWall(); },
-         "module/SuperSonicAd|showOfferWall|()V"},
-        {"supersonic_Show_AwardedVideo", [] { Module::supersonic_Show_AwardedVideo(); },
-         "module/SuperSonicAd|showAwardedVideo|()V"},
-        {"supersonic_Show_Interstitial", [] { Module::supersonic_Show_Interstitial(); },
-         "module/SuperSonicAd|showInterstitial|()V"},
-        {"supersonic_Is_Interstitial_Available", [] { Module::supersonic_Is_Interstitial_Available(); },
-         "module/SuperSonicAd|isInterstitialAvailable|()Z"},
-        {"supersonic_Load_Interstitial", [] { Module::supersonic_Load_Interstitial(); },
-         "module/SuperSonicAd|loadInterstitial|()V"},
-        {"nativeX_Init", [] { Module::nativeX_Init("nx-1"); }, "module/NativeX|init|" + kS + "|nx-1"},
-        {"nativeX_Show_OfferWall", [] { Module::nativeX_Show_OfferWall(); }, "module/NativeX|showOfferWall|()V"},
-        {"nativeX_Show_AwardedVideo", [] { Module::nativeX_Show_AwardedVideo(); },
-         "module/NativeX|showAwardedVideo|()V"},
-        {"nativeX_Show_Interstitial", [] { Module::nativeX_Show_Interstitial(); },
-         "module/NativeX|showInterstitial|()V"},
-        {"Appodeal_Init", [] { Module::Appodeal_Init("ap-1"); }, "module/Appodeal_Ad|init|" + kS + "|ap-1"},
-        {"Appodeal_Show_Banner_Top", [] { Module::Appodeal_Show_Banner_Top(); },
-         "module/Appodeal_Ad|showBanner_Top|()V"},
-        {"Appodeal_Show_Banner_Bottom", [] { Module::Appodeal_Show_Banner_Bottom(); },
-         "module/Appodeal_Ad|showBanner_Bottom|()V"},
-        {"tapjoy_Init", [] { Module::tapjoy_Init("tj-1"); }, "module/TapjoyAd|init|" + kS + "|tj-1"},
-        {"tapjoy_Show_OfferWall", [] { Module::tapjoy_Show_OfferWall(); }, "module/TapjoyAd|showOfferWall|()V"},
-        {"tapjoy_Show_AwardedVideo", [] { Module::tapjoy_Show_AwardedVideo(); },
-         "module/TapjoyAd|showAwardedVideo|()V"},
-        {"tapjoy_Show_Interstitial", [] { Module::tapjoy_Show_Interstitial(); },
-         "module/TapjoyAd|showInterstitial|()V"},
-        {"adcorvane_Init", [] { Module::adcorvane_Init("cv-1"); }, "module/CorvaneAd|init|" + kS + "|cv-1"},
-        {"quillet_Init", [] { Module::quillet_Init("ql-1"); }, "module/Quillet|init|" + kS + "|ql-1"},
-        {"quillet_Show_AwardedVideo", [] { Module::quillet_Show_AwardedVideo(); },
-         "module/Quillet|showAwardedVideo|()V"},
-        {"vungle_Init", [] { Module::vungle_Init("vg-1"); }, "module/VungleAd|init|" + kS + "|vg-1"},
-        {"vungle_Show_AwardedVideo", [] { Module::vungle_Show_AwardedVideo(); },
-         "module/VungleAd|showAwardedVideo|()V"},
-        {"whitecom_Init", [] { Module::whitecom_Init("wc-1"); }, "module/WhiteComAd|init|" + kS + "|wc-1"},
-        {"whitecom_Show_OfferWall", [] { Module::whitecom_Show_OfferWall(); }, "module/WhiteComAd|showOfferWall|()V"},
-        {"trialpay_Init", [] { Module::trialpay_Init("tp-1"); }, "module/TrialPayAd|init|" + kS + "|tp-1"},
-        {"trialpay_Show_OfferWall", [] { Module::trialpay_Show_OfferWall(); }, "module/TrialPayAd|showOfferWall|()V"},
     };
     for (const ModuleCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,18 +52,95 @@ TEST_F(BridgeCalls, EveryModuleFunctionReachesItsJavaMethodWithItsArgumentsInOrd
     }
 }
 
+TEST_F(BridgeCalls, EveryRequestOfEveryNetworkReachesItsClassExactlyWhenTheNetworkOffersIt) {
+    // What a request calls on the network's class when its row offers it;
+    // the Java doubles record the method's own descriptor, so a row naming a
+    // method its class lacks, or one of another shape, shows here.
+    struct Request {
+        const char* name;
+        unsigned offer;  // 0: every network
+        std::function<void(AD_TYPE)> request;
+        std::string call;  // "method|signature|args"
+    };
+    const std::vector<Request> requests = {
+        {"start", 0, [](AD_TYPE t) { perform_Generate_Ad(t, "id-9"); }, ""},
+        {"offer wall", kAdOfferWall, [](AD_TYPE t) { perform_Show_OfferWall(t); }, "showOfferWall|()V"},
+        {"video", kAdRewardedVideo, [](AD_TYPE t) { perform_Show_AwardedVideo(t); }, "showAwardedVideo|()V"},
+        {"interstitial", kAdInterstitial, [](AD_TYPE t) { perform_Show_Interstitial(t); }, "showInterstitial|()V"},
+        {"load interstitial", kAdLoadsInterstitial, [](AD_TYPE t) { perform_Load_Interstitial(t); },
+         "loadInterstitial|()V"},
+        {"interstitial available", kAdLoadsInterstitial, [](AD_TYPE t) { perform_Is_Interstitial_Available(t); },
+         "isInterstitialAvailable|()Z"},
+    };
+    std::set<std::string> classes;
+    for (const AdNetwork& network : adNetworks()) {
+        SCOPED_TRACE(network.javaClass);
+        EXPECT_TRUE(classes.insert(network.javaClass).second) << "one row per class";
+        if (network.type == kNoAdType) {
+            // Started only by the remote file, never by a request.
+            startAdNetwork(network, "id-9");
+            EXPECT_EQ(takeCalls(), std::vector<std::string>{std::string(network.javaClass) + "|" + network.startMethod +
+                                                            "|" + kS + "|id-9"});
+            continue;
+        }
+        const AD_TYPE type = static_cast<AD_TYPE>(network.type);
+        for (const Request& r : requests) {
+            SCOPED_TRACE(r.name);
+            r.request(type);
+            const std::string call = r.offer == 0 ? std::string(network.startMethod) + "|" + kS + "|id-9" : r.call;
+            EXPECT_EQ(takeCalls(), network.has(r.offer)
+                                       ? std::vector<std::string>{std::string(network.javaClass) + "|" + call}
+                                       : std::vector<std::string>{});
+        }
+        // Banners: placed at the top or bottom, or only switched visible.
+        std::vector<std::string> banner;
+        if (network.has(kAdBanner | kAdPlacesBanner)) {
+            banner = {std::string(network.javaClass) + "|showBanner_Top|()V",
+                      std::string(network.javaClass) + "|showBanner_Bottom|()V"};
+        } else if (network.has(kAdBanner)) {
+            banner.assign(2, std::string(network.javaClass) + "|setBannerVisible|(Z)V|true");
+        }
+        perform_Show_Banner(type, BANNER_TOP);
+        perform_Show_Banner(type, BANNER_BOTTOM);
+        EXPECT_EQ(takeCalls(), banner);
+    }
+    EXPECT_EQ(classes.size(), adNetworks().size());
+}
+
+TEST_F(BridgeCalls, TheTableNamesEachNetworkOnce) {
+    std::set<int> types;
+    std::set<std::string> keys, tags, videos, natives;
+    for (const AdNetwork& network : adNetworks()) {
+        SCOPED_TRACE(network.javaClass);
+        if (network.type != kNoAdType) {
+            EXPECT_TRUE(types.insert(network.type).second);
+        }
+        EXPECT_TRUE(keys.insert(network.settingsKey).second);
+        EXPECT_TRUE(tags.insert(network.xmlTag).second);
+        if (network.videoName != nullptr) {
+            EXPECT_TRUE(videos.insert(network.videoName).second);
+            EXPECT_TRUE(network.has(kAdRewardedVideo)) << "a common video network shows videos";
+        }
+    }
+    // Every value the scenes may pass names a network.
+    for (int type = AD_SUPERSONIC; type <= AD_TRIALPAY; ++type) EXPECT_EQ(types.count(type), 1u) << type;
+    for (const AdCallback& callback : adCallbacks()) EXPECT_TRUE(natives.insert(callback.name).second);
+    EXPECT_EQ(findAdNetwork(kNoAdType), nullptr);
+    EXPECT_EQ(findAdNetwork(9), nullptr);
+}
+
 TEST_F(BridgeCalls, BoolCallsReturnWhatJavaAnswers) {
     for (bool answer : {true, false}) {
         setAnswer("module/Module|isInternetAvailable", answer);
         setAnswer("module/SuperSonicAd|isInterstitialAvailable", answer);
         EXPECT_EQ(Module::isInternetAvailable(), answer);
-        EXPECT_EQ(Module::supersonic_Is_Interstitial_Available(), answer);
+        EXPECT_EQ(perform_Is_Interstitial_Available(AD_SUPERSONIC), answer);
     }
 }
 
 TEST_F(BridgeCalls, EachCallIsTracedWithClassMethodSignatureAndArguments) {
-    Module::supersonic_Init("");
-    Module::admob_Show_Ad_Banner(true);
+    startSuperSonic("");
+    perform_Show_Banner(AD_ADMOB, BANNER_TOP);
     Module::FB_Share("a\"b", "line1\nline2", "");
     const std::vector<std::string> java = traceMatching(" java ");
     ASSERT_EQ(java.size(), 3u);
@@ -174,7 +212,7 @@ TEST_F(BridgeCalls, MissingOrThrowingJavaIsASilentNoOp) {
         EXPECT_FALSE(env()->ExceptionCheck());
         EXPECT_TRUE(takeCalls().empty());
         // The bridge goes on working.
-        Module::supersonic_Init("after");
+        startSuperSonic("after");
         EXPECT_EQ(takeCalls(), std::vector<std::string>{"module/SuperSonicAd|init|" + kS + "|after"});
     }
     EXPECT_EQ(callInt("module/Probe", "reached", "()I"), 5) << "every throwing method ran";
@@ -193,11 +231,11 @@ TEST_F(BridgeCalls, AMillionCallsFromOneNativeFrameLeaveNoLocalReference) {
     setCountOnly(true);
     constexpr int kRounds = 200000;  // five calls a round, one of each shape
     for (int i = 0; i < kRounds; ++i) {
-        Module::supersonic_Init("id");
+        startSuperSonic("id");
         Module::FB_Share("t", "x", "l");
-        Module::supersonic_Show_OfferWall();
+        perform_Show_OfferWall(AD_SUPERSONIC);
         Module::isInternetAvailable();
-        Module::admob_Show_Ad_Banner(true);
+        perform_Show_Banner(AD_ADMOB, BANNER_TOP);
     }
     EXPECT_EQ(recordedCount(), 5LL * kRounds);
     EXPECT_EQ(takeJvmOutput(), "");

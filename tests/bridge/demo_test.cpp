@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "bridge/AdCallbacks.h"
+#include "bridge/AdNetworks.h"
 #include "bridge/AdRequests.h"
 #include "bridge/JavaBridge.h"
 #include "bridge/Module.h"
@@ -44,28 +45,21 @@ TEST_F(DemoNetworks, TheJarHasEveryMethodAndNativeAndNothingShowsBeforeAStart) {
     // Shows before a start do nothing, so every call is harmless here; a
     // missing method would be logged. The starts are called by the tests
     // below.
-    const std::vector<std::function<void()>> calls = {
-        [] { Module::isInternetAvailable(); },
-        [] { Module::admob_Show_Ad_Banner(false); },
-        [] { Module::admob_Show_Ad_Interstitial(); },
-        [] { Module::supersonic_Show_OfferWall(); },
-        [] { Module::supersonic_Show_AwardedVideo(); },
-        [] { Module::supersonic_Show_Interstitial(); },
-        [] { Module::supersonic_Is_Interstitial_Available(); },
-        [] { Module::supersonic_Load_Interstitial(); },
-        [] { Module::nativeX_Show_OfferWall(); },
-        [] { Module::nativeX_Show_AwardedVideo(); },
-        [] { Module::nativeX_Show_Interstitial(); },
-        [] { Module::Appodeal_Show_Banner_Top(); },
-        [] { Module::Appodeal_Show_Banner_Bottom(); },
-        [] { Module::tapjoy_Show_OfferWall(); },
-        [] { Module::tapjoy_Show_AwardedVideo(); },
-        [] { Module::tapjoy_Show_Interstitial(); },
-        [] { Module::quillet_Show_AwardedVideo(); },
-        [] { Module::vungle_Show_AwardedVideo(); },
-        [] { Module::whitecom_Show_OfferWall(); },
-        [] { Module::trialpay_Show_OfferWall(); },
-    };
+    // Every call the table's rows offer, each made once.
+    std::vector<std::function<void()>> calls = {[] { Module::isInternetAvailable(); }};
+    for (const AdNetwork& network : adNetworks()) {
+        if (network.type == kNoAdType) continue;
+        const AD_TYPE t = static_cast<AD_TYPE>(network.type);
+        if (network.has(kAdOfferWall)) calls.push_back([t] { perform_Show_OfferWall(t); });
+        if (network.has(kAdRewardedVideo)) calls.push_back([t] { perform_Show_AwardedVideo(t); });
+        if (network.has(kAdInterstitial)) calls.push_back([t] { perform_Show_Interstitial(t); });
+        if (network.has(kAdLoadsInterstitial)) {
+            calls.push_back([t] { perform_Is_Interstitial_Available(t); });
+            calls.push_back([t] { perform_Load_Interstitial(t); });
+        }
+        if (network.has(kAdBanner)) calls.push_back([t] { perform_Show_Banner(t, BANNER_TOP); });
+        if (network.has(kAdBanner | kAdPlacesBanner)) calls.push_back([t] { perform_Show_Banner(t, BANNER_BOTTOM); });
+    }
     engine::setLogThreshold(engine::LogLevel::Warning);
     testing::internal::CaptureStderr();
     for (const auto& call : calls) call();
@@ -163,10 +157,10 @@ TEST_F(DemoNetworks, EveryOtherNetworkRewardsOnceStartedWithAnIdOrInDemoMode) {
 TEST_F(DemoNetworks, TheBannerNetworksStartOnAnEmptyIdWithoutComplaint) {
     engine::setLogThreshold(engine::LogLevel::Warning);
     testing::internal::CaptureStderr();
-    Module::admob_Cache_Ad_Banner("");
-    Module::Appodeal_Init("");
-    Module::adcorvane_Init("");
-    Module::Appodeal_Show_Banner_Bottom();
+    for (const AdNetwork& network : adNetworks()) {
+        if (network.has(kAdBanner) || network.type == kNoAdType) startAdNetwork(network, "");
+    }
+    perform_Show_Banner(AD_APPODEAL, BANNER_BOTTOM);
     const std::string logged = testing::internal::GetCapturedStderr();
     engine::setLogThreshold(engine::LogLevel::Error);
     EXPECT_EQ(logged, "") << "a quiet start prints nothing";

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "bridge/AdCallbacks.h"
+#include "bridge/AdNetworks.h"
 #include "bridge/JavaBridge.h"
 #include "engine/core/log.h"
 #include "engine/core/settings_store.h"
@@ -189,9 +190,15 @@ long long recordedCount() {
 }
 
 void fire(const char* name, int a, int b, bool flag) {
+    // The class is the one the network table gives the native.
+    const AdCallback* callback = findAdCallback(name);
+    ASSERT_NE(callback, nullptr) << "no native " << name << " in the network table";
+    const std::string javaClass = callback->network->javaClass;
+    const std::string bareClass = javaClass.substr(javaClass.find('/') + 1);
+    engine::LocalRef<jstring> cls(env(), engine::Jni::newString(env(), bareClass.c_str()));
     engine::LocalRef<jstring> text(env(), engine::Jni::newString(env(), name));
-    callVoid("module/Fire", "fire", "(Ljava/lang/String;IIZ)V", text.get(), static_cast<jint>(a), static_cast<jint>(b),
-             flag ? JNI_TRUE : JNI_FALSE);
+    callVoid("module/Fire", "fire", "(Ljava/lang/String;Ljava/lang/String;IIZ)V", cls.get(), text.get(),
+             static_cast<jint>(a), static_cast<jint>(b), flag ? JNI_TRUE : JNI_FALSE);
 }
 
 int countGlobalRefs() {
@@ -252,12 +259,10 @@ void RecordingLayer::update_Interstitial_Reward(AD_TYPE type) {
 // --- the fixture ----------------------------------------------------------------------
 
 void resetAdFlags() {
-    for (bool* flag : {&g_is_offer_wall_SuperSonic_init_success, &g_is_offer_wall_NativeX_init_success,
-                       &g_is_offer_wall_Tapjoy_init_success, &g_is_offer_wall_WhiteCom_init_success,
-                       &g_is_offer_wall_TrialPay_init_success, &g_is_awarded_video_SuperSonic_init_success,
-                       &g_is_awarded_video_NativeX_init_success, &g_is_awarded_video_Quillet_init_success,
-                       &g_is_awarded_video_Vungle_init_success})
-        *flag = false;
+    for (const AdNetwork& network : adNetworks()) {
+        if (network.offerWallReady != nullptr) *network.offerWallReady = false;
+        if (network.videoReady != nullptr) *network.videoReady = false;
+    }
 }
 
 void LayerFixture::SetUp() {

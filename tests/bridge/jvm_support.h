@@ -109,7 +109,7 @@ protected:
     }
 };
 
-/// Clears the nine readiness flags (they live for the process).
+/// Clears the readiness flags of the network table (they live for the process).
 void resetAdFlags();
 
 }  // namespace bridge_test

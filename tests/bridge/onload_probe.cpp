@@ -2,7 +2,7 @@
 // to the engine, and whether a bridge call from native code reaches Java.
 #include <jni.h>
 
-#include "bridge/Module.h"
+#include "bridge/AdNetworks.h"
 #include "engine/jvm/jni.h"
 
 extern "C" JNIEXPORT jboolean JNICALL Java_module_OnLoadMain_vmTaken(JNIEnv*, jclass) {
@@ -10,5 +10,5 @@ extern "C" JNIEXPORT jboolean JNICALL Java_module_OnLoadMain_vmTaken(JNIEnv*, jc
 }
 
 extern "C" JNIEXPORT void JNICALL Java_module_OnLoadMain_callBack(JNIEnv*, jclass) {
-    Module::supersonic_Init("from native \xF0\x9F\x8E\x89");
+    startAdNetwork(*findAdNetwork(AD_SUPERSONIC), "from native \xF0\x9F\x8E\x89");
 }

@@ -1,31 +1,38 @@
 package module;
 
-/** Test-only: calls the native callbacks from Java, by name. Engine thread. */
+import java.lang.reflect.InvocationTargetException;
+import java.lang.reflect.Method;
+
+/**
+ * Test-only: calls a native callback from Java, by its class and name, with
+ * the arguments its declaration takes: the ints get a, then b, a boolean gets
+ * flag. Engine thread.
+ */
 public final class Fire {
     private Fire() {}
 
-    public static void fire(String name, int a, int b, boolean flag) {
-        switch (name) {
-            case "JNISuperSonicOnOfferwallInitSuccess": SuperSonicAd.JNISuperSonicOnOfferwallInitSuccess(); break;
-            case "JNISuperSonicOnOfferwallAdCredited": SuperSonicAd.JNISuperSonicOnOfferwallAdCredited(a, b, flag); break;
-            case "JNISuperSonicOnVideoAvailabilityChanged": SuperSonicAd.JNISuperSonicOnVideoAvailabilityChanged(flag); break;
-            case "JNISuperSonicOnRewardedVideoAdRewarded": SuperSonicAd.JNISuperSonicOnRewardedVideoAdRewarded(); break;
-            case "JNISuperSonicOnInterstitialAvailability": SuperSonicAd.JNISuperSonicOnInterstitialAvailability(flag); break;
-            case "JNISuperSonicOnInterstitialAdClicked": SuperSonicAd.JNISuperSonicOnInterstitialAdClicked(); break;
-            case "JNINativeXOnOfferwallInitSuccess": NativeX.JNINativeXOnOfferwallInitSuccess(); break;
-            case "JNINativeXAdCredited": NativeX.JNINativeXAdCredited(a); break;
-            case "JNINativeXOnVideoAvailabilityChanged": NativeX.JNINativeXOnVideoAvailabilityChanged(flag); break;
-            case "JNITapjoyOnOfferwallInitSuccess": TapjoyAd.JNITapjoyOnOfferwallInitSuccess(); break;
-            case "JNITapjoyAdCredited": TapjoyAd.JNITapjoyAdCredited(a); break;
-            case "JNIQuilletOnVideoAvailabilityChanged": Quillet.JNIQuilletOnVideoAvailabilityChanged(flag); break;
-            case "JNIQuilletOnRewardedVideoAdRewarded": Quillet.JNIQuilletOnRewardedVideoAdRewarded(); break;
-            case "JNIVungleOnVideoAvailabilityChanged": VungleAd.JNIVungleOnVideoAvailabilityChanged(flag); break;
-            case "JNIVungleOnRewardedVideoAdRewarded": VungleAd.JNIVungleOnRewardedVideoAdRewarded(); break;
-            case "JNIWhiteComOnOfferwallInitSuccess": WhiteComAd.JNIWhiteComOnOfferwallInitSuccess(); break;
-            case "JNIWhiteComOnOfferwallAdCredited": WhiteComAd.JNIWhiteComOnOfferwallAdCredited(a); break;
-            case "JNITrialPayOnOfferwallInitSuccess": TrialPayAd.JNITrialPayOnOfferwallInitSuccess(); break;
-            case "JNITrialPayOnOfferwallAdCredited": TrialPayAd.JNITrialPayOnOfferwallAdCredited(a); break;
-            default: throw new IllegalArgumentException("no callback " + name);
+    public static void fire(String className, String name, int a, int b, boolean flag) throws Throwable {
+        Method method = null;
+        for (Method m : Class.forName("module." + className).getDeclaredMethods()) {
+            if (m.getName().equals(name)) method = m;
+        }
+        if (method == null) throw new IllegalArgumentException("no callback " + className + "." + name);
+        Class<?>[] types = method.getParameterTypes();
+        Object[] args = new Object[types.length];
+        int ints = 0;
+        for (int i = 0; i < types.length; ++i) {
+            if (types[i] == int.class) {
+                args[i] = ints++ == 0 ? a : b;
+            } else if (types[i] == boolean.class) {
+                args[i] = flag;
+            } else {
+                throw new IllegalArgumentException(name + " takes a " + types[i]);
+            }
+        }
+        try {
+            method.invoke(null, args);
+        } catch (InvocationTargetException e) {
+            throw e.getCause();
         }
     }
 }
