@@ -26,6 +26,10 @@ struct GoldenShape {
     const char* name;
     int width, height;
 };
+// How a failing case names its shape.
+void PrintTo(const GoldenShape& shape, std::ostream* out) {
+    *out << shape.name;
+}
 const GoldenShape kGoldenShapes[] = {{"9x20", 360, 800}, {"9x16", 360, 640}, {"3x4", 480, 640}};
 
 /// A pixel counts as different when a channel is off by more than this; a
@@ -56,6 +60,20 @@ bool updating() {
     return update != nullptr && std::string(update) == "1";
 }
 
+/// A text on one line: line breaks, quotes and backslashes escaped.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+    }
+    return out;
+}
+
 /// What is on screen as text, a line per visible node in drawing order:
 /// kind, tag, text or picture, and box in design units to 1/100.
 std::string describe(const std::vector<engine::NodeRecord>& records) {
@@ -64,7 +82,7 @@ std::string describe(const std::vector<engine::NodeRecord>& records) {
         char box[96];
         std::snprintf(box, sizeof box, "[%.2f %.2f %.2f %.2f]", r.box.minX(), r.box.minY(), r.box.maxX(), r.box.maxY());
         out << r.description.type << " tag " << r.tag << " " << box;
-        if (r.description.hasText) out << " text \"" << r.description.text << "\"";
+        if (r.description.hasText) out << " text \"" << oneLine(r.description.text) << "\"";
         if (r.description.hasImage) out << " image " << r.description.image;
         out << "\n";
     }
