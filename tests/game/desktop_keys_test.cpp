@@ -299,8 +299,8 @@ TEST_F(DesktopKeys, AControllerAloneBuysAHeroPlaysARoundAndComesBackToTheMenu) {
     ASSERT_TRUE(stepUntil([&] { return layer() != nullptr && layer()->isRunning(); }));
     padButton(SDL_CONTROLLER_BUTTON_A);
     ASSERT_TRUE(layer()->isStarted);
-    step(30);
-    layer()->gameOver();
+    // The round plays until a shuriken ends it.
+    ASSERT_TRUE(stepUntil([&] { return layer()->isGameOver; }, 60 * 60));
     ASSERT_TRUE(stepUntil([&] { return layer()->gameOverButtons.at(0)->isVisible(); }));
 
     // On the game-over screen the d-pad reaches the buttons: the first

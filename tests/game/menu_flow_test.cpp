@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/SettingsKeys.h"
+#include "build_info.h"
 #include "game/Scene_MainGame.h"
 #include "menu_fixture.h"
 #include "ui/TextUtils.h"
@@ -63,6 +64,20 @@ TEST_F(MenuFlow, FromLaunchThroughTheShopAndARoundBackToTheMenu) {
     tap(kStore);
     EXPECT_FALSE(again->getPriceLabel(0)->isVisible());
     EXPECT_EQ(Scene_MainMenu::getInstance(), again);
+}
+
+// " Play More Game " leads to the advertising file's link when it gave one,
+// else to the game's homepage; with neither (a build without a homepage)
+// the line is not offered at all.
+TEST_F(MenuFlow, PlayMoreGameLeadsToTheLinkOrTheHomepageAndIsHiddenWithNeither) {
+    Scene_MainMenu* m = launchMenu();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(Scene_MainMenu::moreGameAddress(), build_info::kHomepage);
+    EXPECT_EQ(m->getMoreGameLabel()->isVisible(), std::string(build_info::kHomepage) != "");
+    settings().setString(SettingsKey::Ad_Url, "https://example.invalid/more");
+    EXPECT_EQ(Scene_MainMenu::moreGameAddress(), "https://example.invalid/more");
+    step();
+    EXPECT_TRUE(m->getMoreGameLabel()->isVisible()) << "the file's link brings the line";
 }
 
 }  // namespace
