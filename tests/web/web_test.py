@@ -324,6 +324,8 @@ class WebGame(unittest.TestCase):
         self.play("seed=%d&frames=%d&input=round.txt&nojava=1&fresh=1&set-int=Gun=250&set-int=Hi_Score_1=9"
                   % (SEED, FRAMES))
         before = self.settled_settings()
+        # With progress to lose, the browser was asked to keep it.
+        self.browser.wait_for("tarvo.persisted !== null", 10, "the answer to the persistence request")
         self.assertEqual(9, before.get("Hi_Score_1"))
         self.assertGreaterEqual(before.get("Gun", 0), 250)
         self.play("frames=2&nojava=1")
