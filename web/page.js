@@ -586,6 +586,13 @@
     },
     tarvoDone() {
       tarvo.done = true;
+      // A run of no frames (the desktop's --frames 0) ends before any picture.
+      if (tarvo.firstPictureMs === null && bench === null) {
+        cover.hidden = true;
+        bar.parentElement.hidden = true;
+        note.hidden = false;
+        note.textContent = "The run ended after " + tarvo.frame + " frames.";
+      }
       musicAsked(); // a short run ends before the menu: the rest still comes
     },
     tarvoStopped(message) {

@@ -403,6 +403,12 @@ class WebGame(unittest.TestCase):
                 self.assertTrue(self.browser.js("return !document.getElementById('note').hidden"))
                 time.sleep(0.3)
                 self.assertEqual(0, self.browser.js("return tarvo.frame"), "no game runs")
+        # No frames at all is what the desktop's --frames 0 is: a run that ends at once.
+        self.browser.open(self.server.url("nojava=1&frames=0"))
+        self.browser.wait_for("tarvo.done", 30, "frames=0")
+        self.assertIsNone(self.browser.js("return tarvo.stopped"))
+        self.assertEqual("The run ended after 0 frames.",
+                         self.browser.js("return document.getElementById('note').textContent"))
 
     def test_8_the_first_load_shows_progress_and_fetches_the_music_behind_the_menu(self):
         # A first visit: a browser of its own, with nothing kept.
