@@ -444,6 +444,29 @@ class WebGame(unittest.TestCase):
         twice = [p for p in set(QuietHandler.asked) if QuietHandler.asked.count(p) > 1 and p.startswith("/assets/")]
         self.assertEqual([], twice)
 
+    def test_8b_the_pages_picture_is_the_games_first(self):
+        # On a phone's network the page's own picture shows long before the
+        # game's code is in; the game's first frame then takes its place
+        # without a jump.
+        phone = Browser(390, 844)
+        try:
+            phone.cdp("Network.enable")
+            phone.cdp("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 150, "downloadThroughput": 9e6 / 8, "uploadThroughput": 9e6 / 8})
+            phone.open(self.server.url("nojava=1&fresh=1&frames=2"))
+            phone.wait_for("tarvo.coverMs !== null", 20, "the page's picture")
+            self.assertIsNone(phone.js("return tarvo.firstPictureMs"), "the game drew first")
+            self.assertGreater(phone.js("return tarvo.loaded"), 0)
+            self.assertLess(phone.js("return tarvo.loaded"), phone.js("return tarvo.total"))
+            phone.js("document.getElementById('progress').hidden = true")
+            cover = pixels(phone.driver.get_screenshot_as_png()).astype(int)
+            phone.wait_for("tarvo.done", 60, "the game's first frames")
+            game = pixels(phone.driver.get_screenshot_as_png()).astype(int)
+            diff = numpy.abs(cover - game).max(axis=2)
+            self.assertLess((diff > 48).mean(), 0.005)
+        finally:
+            phone.close()
+
     def test_9_an_update_fetches_only_what_changed(self):
         self.play("frames=5&nojava=1")
         self.browser.wait_for("navigator.serviceWorker.controller", 30, "the offline copy")
