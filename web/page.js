@@ -72,9 +72,16 @@
   };
   window.tarvo = tarvo;
 
-  function say(text) {
+  // A line about the page over the top of the game: it goes after a few
+  // seconds and takes no touch, unless it has something to do on a tap.
+  let lineTimer = null;
+  function say(text, onTap) {
     line.textContent = text;
     line.hidden = false;
+    line.onclick = onTap || null;
+    line.style.pointerEvents = onTap ? "auto" : "none";
+    clearTimeout(lineTimer);
+    if (!onTap) lineTimer = setTimeout(() => (line.hidden = true), 8000);
   }
 
   // A bad value ends the run before it starts, as on the desktop: one line,
@@ -479,8 +486,7 @@
     if (!keeping) return;
     const before = navigator.serviceWorker.controller;
     navigator.serviceWorker.addEventListener("controllerchange", () => {
-      if (before) say("A new version is ready: tap here to reload");
-      line.onclick = () => location.reload();
+      if (before) say("A new version is ready: tap here to reload", () => location.reload());
     });
     navigator.serviceWorker.register("sw.js").catch((error) => console.warn("offline: " + error));
   }
