@@ -284,9 +284,8 @@
   }
 
   /// A response whose body counts into the progress bar; a copy of it goes
-  /// to the offline files.
-  /// Files that compress well are served gzipped (a plain static server
-  /// compresses nothing) and unpacked here as they arrive.
+  /// to the offline files. Files that compress well are served gzipped (a
+  /// plain static server compresses nothing) and unpacked as they arrive.
   function fetchCounted(name) {
     const packed = SITE.packed.includes(name);
     const served = packed ? name + ".gz" : name;
@@ -421,6 +420,14 @@
   }
 
   // --- the game's code -----------------------------------------------------------
+  function cannotLoad() {
+    if (tarvo.stopped !== null) return;
+    cover.hidden = true;
+    bar.parentElement.hidden = true;
+    note.hidden = false;
+    note.textContent = "Tarvo Leap could not be loaded: check the connection and reload the page.";
+  }
+
   // The WebAssembly compiles while it downloads, where the browser can.
   let codeArrived;
   const codeIn = new Promise((resolve) => (codeArrived = resolve));
@@ -448,7 +455,7 @@
       })
       .catch((error) => {
         console.error("game: " + error);
-        Module.onAbort(error);
+        cannotLoad();
       });
   }
 
@@ -575,8 +582,8 @@
         tarvo.firstPictureMs = performance.now();
         cover.hidden = true;
         note.hidden = true;
-        if (!menuIn) document.getElementById("progress").classList.add("over");
-        else bar.parentElement.hidden = true;
+        // The bar stays over the game's picture until the menu's files are in.
+        if (menuIn) bar.parentElement.hidden = true;
       }
     },
     tarvoTraceLine(line) {
@@ -624,7 +631,7 @@
       })
       .catch((error) => {
         console.error("game: " + error);
-        Module.onAbort(error);
+        cannotLoad();
       });
   }
 })();
