@@ -24,10 +24,11 @@
   // Game time waits, however slow the network, a little before a file is
   // first read: the intro reads the sprite sheet and the sounds at its
   // loading step, half a second in (frame 30), and makes the menu at 2.5 s
-  // (frame 150). The music comes once the menu is up (frame 179).
+  // (frame 150). The track the menu starts (frame 179) is fetched the moment
+  // it asks; the other tracks a second later.
   const SHEET_BY_FRAME = 20;
   const MENU_BY_FRAME = 140;
-  const MUSIC_FROM_FRAME = 180;
+  const MUSIC_FROM_FRAME = 240;
 
   const tarvo = {
     frame: 0,
@@ -334,15 +335,22 @@
     if (Module.calledRun) Module.ccall("tarvo_content_arrived", null, ["string"], [name]);
   }
 
-  function loadGroup(names) {
-    return Promise.all(
-      names.map((name) =>
+  // Each file is asked for once, whoever asks first.
+  const asked = new Map();
+  function loadFile(name) {
+    if (!asked.has(name)) {
+      asked.set(
+        name,
         fetchCounted("assets/" + name)
           .then((r) => r.arrayBuffer())
           .then((b) => landed(name, new Uint8Array(b)))
           .catch((error) => console.error("assets: " + name + ": " + error))
-      )
-    );
+      );
+    }
+    return asked.get(name);
+  }
+  function loadGroup(names) {
+    return Promise.all(names.map(loadFile));
   }
 
   const groups = SITE.groups;
@@ -590,6 +598,10 @@
       tarvo.trace.push(line);
       const scene = / scene (\w+)$/.exec(line);
       if (scene && !(scene[1] in tarvo.sceneMs)) tarvo.sceneMs[scene[1]] = performance.now();
+    },
+    // The game started a track that has not arrived: it comes first.
+    tarvoWants(name) {
+      if (groups.later.includes(name)) loadFile(name);
     },
     tarvoScreen(now) {
       screen = now;

@@ -422,7 +422,8 @@ class WebGame(unittest.TestCase):
 
     def first_load(self):
         QuietHandler.asked.clear()
-        self.play("nojava=1&fresh=1", until="tarvo.allFilesMs !== null")
+        # (Seed 7's menu plays "bg_night", not the first track of the list.)
+        self.play("seed=%d&nojava=1&fresh=1" % SEED, until="tarvo.allFilesMs !== null")
         cover, first, menu = self.browser.js("return [tarvo.coverMs, tarvo.firstPictureMs, tarvo.menuFilesMs]")
         self.assertIsNotNone(cover)
         self.assertLess(cover, first, "the page's picture shows before the game's")
@@ -431,10 +432,13 @@ class WebGame(unittest.TestCase):
         later = sum(site["files"]["assets/" + n]["size"] for n in site["groups"]["later"])
         self.assertEqual(self.browser.js("return tarvo.total"), self.browser.js("return tarvo.loaded") - later)
         asked = [p for p in QuietHandler.asked if p.startswith("/assets/")]
-        tracks = [i for i, p in enumerate(asked) if "/Sound/bg_" in p]
-        sheet = asked.index("/assets/SpriteBatch/SpriteBatch.png")
-        self.assertTrue(tracks and min(tracks) > sheet, asked)
-        # The music's request came after the menu's files were all in.
+        tracks = [p for p in asked if "/Sound/bg_" in p]
+        self.assertEqual(5, len(tracks), asked)
+        self.assertGreater(asked.index(tracks[0]), asked.index("/assets/SpriteBatch/SpriteBatch.png"), asked)
+        # The track the menu started came first, fetched the moment the menu asked.
+        menu_track = [l.split(" ")[2] for l in self.browser.js("return tarvo.trace") if " music " in l][0]
+        self.assertEqual("/assets/" + json.loads(menu_track), tracks[0])
+        # The music's requests came after the menu's files were all in.
         self.assertLess(menu, self.browser.js(
             "return Math.min(...performance.getEntriesByType('resource')"
             ".filter(e => e.name.includes('/Sound/bg_')).map(e => e.startTime))"))
