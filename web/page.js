@@ -402,11 +402,9 @@
   const musicWanted = new Promise((resolve) => (musicAsked = resolve));
   function loadFiles() {
     introIn = loadGroup(groups.intro);
-    // The WebAssembly starts once the picture is in (or failed to come).
-    const code = Promise.race([pictureIn, introIn]).then(() => {
-      fetchCode();
-      return codeIn;
-    });
+    // The WebAssembly's download started with the page (index.html).
+    fetchCode();
+    const code = codeIn;
     const sheet = code.then(() => loadGroup(groups.sheet));
     sheet
       .then(() => {

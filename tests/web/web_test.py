@@ -445,7 +445,8 @@ class WebGame(unittest.TestCase):
         # Each file was fetched once, the offline copy included.
         self.browser.wait_for("navigator.serviceWorker.controller", 30, "the offline copy")
         time.sleep(0.5)
-        twice = [p for p in set(QuietHandler.asked) if QuietHandler.asked.count(p) > 1 and p.startswith("/assets/")]
+        twice = [p for p in set(QuietHandler.asked) if QuietHandler.asked.count(p) > 1 and
+                 (p.startswith("/assets/") or p.startswith("/tarvoleap."))]
         self.assertEqual([], twice)
 
     def test_8b_the_pages_picture_is_the_games_first(self):
