@@ -264,7 +264,9 @@
   // Each file is fetched once. What the page fetched is kept for the offline
   // copy under its content hash, so the service worker need not fetch it
   // again; counted bytes move the progress bar.
-  const keeping = bench === null && "caches" in window && "serviceWorker" in navigator;
+  const offline = bench === null && "serviceWorker" in navigator && "caches" in window;
+  // Only a first visit's files need keeping: later ones come from the kept copy.
+  const keeping = offline && !navigator.serviceWorker.controller;
   const cacheOpened = keeping ? caches.open(FILES).catch(() => null) : Promise.resolve(null);
   function cacheKey(name) {
     const key = new URL(name, location.href);
@@ -496,7 +498,7 @@
   // A new version takes over at once; a page that an older one served says
   // so, and the next start runs the new one.
   function keepForOffline() {
-    if (!keeping) return;
+    if (!offline) return;
     const before = navigator.serviceWorker.controller;
     navigator.serviceWorker.addEventListener("controllerchange", () => {
       if (before) say("A new version is ready: tap here to reload", () => location.reload());
