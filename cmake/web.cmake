@@ -21,7 +21,8 @@ add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 # The page is fetched over a phone's network: the game's code is optimised
 # across its libraries as a whole, which drops what nothing calls.
-if(CMAKE_BUILD_TYPE STREQUAL "Release")
+option(TARVO_WEB_LTO "Optimise the browser build's Release across its libraries as a whole" ON)
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND TARVO_WEB_LTO)
   add_compile_options(-flto)
   add_link_options(-flto)
 endif()

@@ -116,6 +116,13 @@ public:
             EM_ASM({ Module["tarvoStore"].sync(); });
         }
         if (bench_ > 0) return;
+        // A track the game started before it arrived is fetched next.
+        if (engine::SdlAudio* audio = sdlAudio()) {
+            if (!audio->awaitedTrack().empty() && audio->awaitedTrack() != wanted_) {
+                wanted_ = audio->awaitedTrack();
+                EM_ASM({ Module["tarvoWants"](UTF8ToString($0)); }, wanted_.c_str());
+            }
+        }
         const Screen now = screen();
         if (now != screen_) {
             screen_ = now;
@@ -128,7 +135,7 @@ public:
     /// A file the page fetched behind the first screens has landed: a track
     /// that waits for it starts.
     void contentArrived(const std::string& path) {
-        if (auto* audio = dynamic_cast<engine::SdlAudio*>(runtime_.engine().audio())) audio->contentArrived(path);
+        if (engine::SdlAudio* audio = sdlAudio()) audio->contentArrived(path);
     }
 
     /// The platform part has something due at game step `step`.
@@ -148,6 +155,8 @@ public:
     double platformStep() const { return step_; }
 
 private:
+    engine::SdlAudio* sdlAudio() { return dynamic_cast<engine::SdlAudio*>(runtime_.engine().audio()); }
+
     static void benchFrame(void* self) { static_cast<WebGame*>(self)->benchFrame(); }
 
     void benchFrame() {
@@ -181,6 +190,7 @@ private:
     double benchMs_ = 0;
     bool settingsWritten_ = false;
     Screen screen_ = Screen::Menu;
+    std::string wanted_;  // the last track asked of the page
     double nextDue_ = 0;  // the platform part's next report, in game steps
     double step_ = 0;     // the step being run (the last one asked about)
 };

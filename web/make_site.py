@@ -19,7 +19,9 @@ import sys
 import cairo
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-PAGE_FILES = ["index.html", "page.js", "platform.js", "manifest.webmanifest"]
+PAGE_FILES = ["index.html", "manifest.webmanifest"]
+# Written into the page itself: one round trip less before the first picture.
+INLINE = ["platform.js", "page.js"]
 GAME_FILES = ["tarvoleap.js", "tarvoleap.wasm"]
 # What the game's first steps need: the intro's picture (first: the page
 # shows it while the rest downloads), the plain dot that shapes are drawn
@@ -170,7 +172,7 @@ def main():
         sys.exit(__doc__)
     build, assets, out = sys.argv[1:]
     os.makedirs(out, exist_ok=True)
-    for name in GAME_FILES + ["assets.json"]:
+    for name in GAME_FILES + INLINE + ["assets.json"]:
         for stale in (name, name + ".gz"):
             if os.path.exists(os.path.join(out, stale)):
                 os.remove(os.path.join(out, stale))
@@ -219,8 +221,15 @@ def main():
     page = os.path.join(out, "index.html")
     with open(page) as f:
         text = f.read()
+    text = text.replace("@SITE@", json.dumps(site, separators=(",", ":"), sort_keys=True))
+    for name in INLINE:
+        with open(os.path.join(HERE, name)) as f:
+            code = f.read()
+        if "</script" in code:
+            sys.exit("make_site: %s cannot go into the page as it is" % name)
+        text = text.replace('<script src="%s"></script>' % name, "<script>\n" + code + "</script>")
     with open(page, "w") as f:
-        f.write(text.replace("@SITE@", json.dumps(site, separators=(",", ":"), sort_keys=True)))
+        f.write(text)
     hashes = {name: info["hash"] for name, info in files.items()}
     hashes["./"] = hashes["index.html"] = hashed(page)["hash"]
     version = hashlib.sha256(json.dumps(hashes, sort_keys=True).encode()).hexdigest()[:16]

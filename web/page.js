@@ -24,10 +24,11 @@
   // Game time waits, however slow the network, a little before a file is
   // first read: the intro reads the sprite sheet and the sounds at its
   // loading step, half a second in (frame 30), and makes the menu at 2.5 s
-  // (frame 150). The music comes once the menu is up (frame 179).
+  // (frame 150). The track the menu starts (frame 179) is fetched the moment
+  // it asks; the other tracks a second later.
   const SHEET_BY_FRAME = 20;
   const MENU_BY_FRAME = 140;
-  const MUSIC_FROM_FRAME = 180;
+  const MUSIC_FROM_FRAME = 240;
 
   const tarvo = {
     frame: 0,
@@ -72,9 +73,16 @@
   };
   window.tarvo = tarvo;
 
-  function say(text) {
+  // A line about the page over the top of the game: it goes after a few
+  // seconds and takes no touch, unless it has something to do on a tap.
+  let lineTimer = null;
+  function say(text, onTap) {
     line.textContent = text;
     line.hidden = false;
+    line.onclick = onTap || null;
+    line.style.pointerEvents = onTap ? "auto" : "none";
+    clearTimeout(lineTimer);
+    if (!onTap) lineTimer = setTimeout(() => (line.hidden = true), 8000);
   }
 
   // A bad value ends the run before it starts, as on the desktop: one line,
@@ -256,7 +264,9 @@
   // Each file is fetched once. What the page fetched is kept for the offline
   // copy under its content hash, so the service worker need not fetch it
   // again; counted bytes move the progress bar.
-  const keeping = bench === null && "caches" in window && "serviceWorker" in navigator;
+  const offline = bench === null && "serviceWorker" in navigator && "caches" in window;
+  // Only a first visit's files need keeping: later ones come from the kept copy.
+  const keeping = offline && !navigator.serviceWorker.controller;
   const cacheOpened = keeping ? caches.open(FILES).catch(() => null) : Promise.resolve(null);
   function cacheKey(name) {
     const key = new URL(name, location.href);
@@ -277,9 +287,8 @@
   }
 
   /// A response whose body counts into the progress bar; a copy of it goes
-  /// to the offline files.
-  /// Files that compress well are served gzipped (a plain static server
-  /// compresses nothing) and unpacked here as they arrive.
+  /// to the offline files. Files that compress well are served gzipped (a
+  /// plain static server compresses nothing) and unpacked as they arrive.
   function fetchCounted(name) {
     const packed = SITE.packed.includes(name);
     const served = packed ? name + ".gz" : name;
@@ -328,15 +337,22 @@
     if (Module.calledRun) Module.ccall("tarvo_content_arrived", null, ["string"], [name]);
   }
 
-  function loadGroup(names) {
-    return Promise.all(
-      names.map((name) =>
+  // Each file is asked for once, whoever asks first.
+  const asked = new Map();
+  function loadFile(name) {
+    if (!asked.has(name)) {
+      asked.set(
+        name,
         fetchCounted("assets/" + name)
           .then((r) => r.arrayBuffer())
           .then((b) => landed(name, new Uint8Array(b)))
           .catch((error) => console.error("assets: " + name + ": " + error))
-      )
-    );
+      );
+    }
+    return asked.get(name);
+  }
+  function loadGroup(names) {
+    return Promise.all(names.map(loadFile));
   }
 
   const groups = SITE.groups;
@@ -388,11 +404,9 @@
   const musicWanted = new Promise((resolve) => (musicAsked = resolve));
   function loadFiles() {
     introIn = loadGroup(groups.intro);
-    // The WebAssembly starts once the picture is in (or failed to come).
-    const code = Promise.race([pictureIn, introIn]).then(() => {
-      fetchCode();
-      return codeIn;
-    });
+    // The WebAssembly's download started with the page (index.html).
+    fetchCode();
+    const code = codeIn;
     const sheet = code.then(() => loadGroup(groups.sheet));
     sheet
       .then(() => {
@@ -414,6 +428,14 @@
   }
 
   // --- the game's code -----------------------------------------------------------
+  function cannotLoad() {
+    if (tarvo.stopped !== null) return;
+    cover.hidden = true;
+    bar.parentElement.hidden = true;
+    note.hidden = false;
+    note.textContent = "Tarvo Leap could not be loaded: check the connection and reload the page.";
+  }
+
   // The WebAssembly compiles while it downloads, where the browser can.
   let codeArrived;
   const codeIn = new Promise((resolve) => (codeArrived = resolve));
@@ -441,7 +463,7 @@
       })
       .catch((error) => {
         console.error("game: " + error);
-        Module.onAbort(error);
+        cannotLoad();
       });
   }
 
@@ -476,11 +498,10 @@
   // A new version takes over at once; a page that an older one served says
   // so, and the next start runs the new one.
   function keepForOffline() {
-    if (!keeping) return;
+    if (!offline) return;
     const before = navigator.serviceWorker.controller;
     navigator.serviceWorker.addEventListener("controllerchange", () => {
-      if (before) say("A new version is ready: tap here to reload");
-      line.onclick = () => location.reload();
+      if (before) say("A new version is ready: tap here to reload", () => location.reload());
     });
     navigator.serviceWorker.register("sw.js").catch((error) => console.warn("offline: " + error));
   }
@@ -569,14 +590,18 @@
         tarvo.firstPictureMs = performance.now();
         cover.hidden = true;
         note.hidden = true;
-        if (!menuIn) document.getElementById("progress").classList.add("over");
-        else bar.parentElement.hidden = true;
+        // The bar stays over the game's picture until the menu's files are in.
+        if (menuIn) bar.parentElement.hidden = true;
       }
     },
     tarvoTraceLine(line) {
       tarvo.trace.push(line);
       const scene = / scene (\w+)$/.exec(line);
       if (scene && !(scene[1] in tarvo.sceneMs)) tarvo.sceneMs[scene[1]] = performance.now();
+    },
+    // The game started a track that has not arrived: it comes first.
+    tarvoWants(name) {
+      if (groups.later.includes(name)) loadFile(name);
     },
     tarvoScreen(now) {
       screen = now;
@@ -586,6 +611,13 @@
     },
     tarvoDone() {
       tarvo.done = true;
+      // A run of no frames (the desktop's --frames 0) ends before any picture.
+      if (tarvo.firstPictureMs === null && bench === null) {
+        cover.hidden = true;
+        bar.parentElement.hidden = true;
+        note.hidden = false;
+        note.textContent = "The run ended after " + tarvo.frame + " frames.";
+      }
       musicAsked(); // a short run ends before the menu: the rest still comes
     },
     tarvoStopped(message) {
@@ -611,7 +643,7 @@
       })
       .catch((error) => {
         console.error("game: " + error);
-        Module.onAbort(error);
+        cannotLoad();
       });
   }
 })();

@@ -65,6 +65,8 @@ public:
     /// track started before its file was there holds the music slot
     /// silently, paused or not, under its id; it starts here.
     void contentArrived(const std::string& path);
+    /// The track the music slot waits for (empty when none).
+    const std::string& awaitedTrack() const { return awaited_; }
 
 private:
     struct Sound {

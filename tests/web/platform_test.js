@@ -12,7 +12,8 @@ function load() {
   global.navigator = { onLine: true };
   global.Module = {
     ccall(name, _ret, _types, args) {
-      reports.push([step, name].concat(args).join(" "));
+      const at = typeof Module._tarvo_platform_now === "function" ? Module._tarvo_platform_now() : step;
+      reports.push([at, name].concat(args).join(" "));
     },
   };
   let step = 0;
@@ -97,6 +98,34 @@ const cases = {
     assert.deepStrictEqual(t.reports, [
       "0 tarvo_open_url https://www.facebook.com/sharer/sharer.php?u=https%3A%2F%2Fx.test%2Fa%3Fb%3D1&quote=I%20scored%205%20%26%20more",
     ]);
+  },
+  "the game asks only when a report is due, and the reports come on the same steps": (t) => {
+    // As the page's game does: it is told of each report queued and runs
+    // the platform part's timers only once the earliest comes due.
+    let next = Infinity;
+    let now = 0;
+    let asked = 0;
+    Module._tarvo_platform_due = (due) => (next = Math.min(next, due));
+    Module._tarvo_platform_now = () => now;
+    const step = (s) => {
+      now = s;
+      if (s < next) return;
+      asked++;
+      next = Infinity;
+      next = Math.min(next, window.tarvoPlatform.runDue(s));
+    };
+    t.call("Quillet", "init", "q");
+    for (let s = 0; s <= 100; s++) step(s);
+    t.call("Quillet", "showAwardedVideo"); // during step 100
+    for (let s = 101; s <= 400; s++) step(s);
+    assert.deepStrictEqual(t.reports, [
+      "90 tarvo_ad_report JNIQuilletOnVideoAvailabilityChanged 0 1",
+      "101 tarvo_ad_report JNIQuilletOnVideoAvailabilityChanged 0 0",
+      "160 tarvo_ad_report JNIQuilletOnRewardedVideoAdRewarded 0 0",
+      "250 tarvo_ad_report JNIQuilletOnVideoAvailabilityChanged 0 1",
+    ]);
+    assert.ok(asked <= 5, "asked on " + asked + " steps of 401");
+    assert.strictEqual(window.tarvoPlatform.runDue(401), Infinity);
   },
 };
 

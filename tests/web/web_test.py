@@ -324,6 +324,8 @@ class WebGame(unittest.TestCase):
         self.play("seed=%d&frames=%d&input=round.txt&nojava=1&fresh=1&set-int=Gun=250&set-int=Hi_Score_1=9"
                   % (SEED, FRAMES))
         before = self.settled_settings()
+        # With progress to lose, the browser was asked to keep it.
+        self.browser.wait_for("tarvo.persisted !== null", 10, "the answer to the persistence request")
         self.assertEqual(9, before.get("Hi_Score_1"))
         self.assertGreaterEqual(before.get("Gun", 0), 250)
         self.play("frames=2&nojava=1")
@@ -401,6 +403,12 @@ class WebGame(unittest.TestCase):
                 self.assertTrue(self.browser.js("return !document.getElementById('note').hidden"))
                 time.sleep(0.3)
                 self.assertEqual(0, self.browser.js("return tarvo.frame"), "no game runs")
+        # No frames at all is what the desktop's --frames 0 is: a run that ends at once.
+        self.browser.open(self.server.url("nojava=1&frames=0"))
+        self.browser.wait_for("tarvo.done", 30, "frames=0")
+        self.assertIsNone(self.browser.js("return tarvo.stopped"))
+        self.assertEqual("The run ended after 0 frames.",
+                         self.browser.js("return document.getElementById('note').textContent"))
 
     def test_8_the_first_load_shows_progress_and_fetches_the_music_behind_the_menu(self):
         # A first visit: a browser of its own, with nothing kept.
@@ -414,7 +422,8 @@ class WebGame(unittest.TestCase):
 
     def first_load(self):
         QuietHandler.asked.clear()
-        self.play("nojava=1&fresh=1", until="tarvo.allFilesMs !== null")
+        # (Seed 7's menu plays "bg_night", not the first track of the list.)
+        self.play("seed=%d&nojava=1&fresh=1" % SEED, until="tarvo.allFilesMs !== null")
         cover, first, menu = self.browser.js("return [tarvo.coverMs, tarvo.firstPictureMs, tarvo.menuFilesMs]")
         self.assertIsNotNone(cover)
         self.assertLess(cover, first, "the page's picture shows before the game's")
@@ -423,18 +432,45 @@ class WebGame(unittest.TestCase):
         later = sum(site["files"]["assets/" + n]["size"] for n in site["groups"]["later"])
         self.assertEqual(self.browser.js("return tarvo.total"), self.browser.js("return tarvo.loaded") - later)
         asked = [p for p in QuietHandler.asked if p.startswith("/assets/")]
-        tracks = [i for i, p in enumerate(asked) if "/Sound/bg_" in p]
-        sheet = asked.index("/assets/SpriteBatch/SpriteBatch.png")
-        self.assertTrue(tracks and min(tracks) > sheet, asked)
-        # The music's request came after the menu's files were all in.
+        tracks = [p for p in asked if "/Sound/bg_" in p]
+        self.assertEqual(5, len(tracks), asked)
+        self.assertGreater(asked.index(tracks[0]), asked.index("/assets/SpriteBatch/SpriteBatch.png"), asked)
+        # The track the menu started came first, fetched the moment the menu asked.
+        menu_track = [l.split(" ")[2] for l in self.browser.js("return tarvo.trace") if " music " in l][0]
+        self.assertEqual("/assets/" + json.loads(menu_track), tracks[0])
+        # The music's requests came after the menu's files were all in.
         self.assertLess(menu, self.browser.js(
             "return Math.min(...performance.getEntriesByType('resource')"
             ".filter(e => e.name.includes('/Sound/bg_')).map(e => e.startTime))"))
         # Each file was fetched once, the offline copy included.
         self.browser.wait_for("navigator.serviceWorker.controller", 30, "the offline copy")
         time.sleep(0.5)
-        twice = [p for p in set(QuietHandler.asked) if QuietHandler.asked.count(p) > 1 and p.startswith("/assets/")]
+        twice = [p for p in set(QuietHandler.asked) if QuietHandler.asked.count(p) > 1 and
+                 (p.startswith("/assets/") or p.startswith("/tarvoleap."))]
         self.assertEqual([], twice)
+
+    def test_8b_the_pages_picture_is_the_games_first(self):
+        # On a phone's network the page's own picture shows long before the
+        # game's code is in; the game's first frame then takes its place
+        # without a jump.
+        phone = Browser(390, 844)
+        try:
+            phone.cdp("Network.enable")
+            phone.cdp("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 150, "downloadThroughput": 9e6 / 8, "uploadThroughput": 9e6 / 8})
+            phone.open(self.server.url("nojava=1&fresh=1&frames=2"))
+            phone.wait_for("tarvo.coverMs !== null", 20, "the page's picture")
+            self.assertIsNone(phone.js("return tarvo.firstPictureMs"), "the game drew first")
+            self.assertGreater(phone.js("return tarvo.loaded"), 0)
+            self.assertLess(phone.js("return tarvo.loaded"), phone.js("return tarvo.total"))
+            phone.js("document.getElementById('progress').hidden = true")
+            cover = pixels(phone.driver.get_screenshot_as_png()).astype(int)
+            phone.wait_for("tarvo.done", 60, "the game's first frames")
+            game = pixels(phone.driver.get_screenshot_as_png()).astype(int)
+            diff = numpy.abs(cover - game).max(axis=2)
+            self.assertLess((diff > 48).mean(), 0.005)
+        finally:
+            phone.close()
 
     def test_9_an_update_fetches_only_what_changed(self):
         self.play("frames=5&nojava=1")
