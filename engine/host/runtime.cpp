@@ -553,6 +553,9 @@ namespace {
 // What only the game can tell of the arguments: whether the content root
 // holds its files and whether the settings named are its own.
 bool checkAgainstApp(const RuntimeOptions& options, const AppInfo& app, std::string& error) {
+#ifndef __EMSCRIPTEN__
+    // (The page fetches its content as the game asks for it: there is no
+    // folder to look into first.)
     if (!options.assetsDir.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(options.assetsDir, ec)) {
@@ -566,6 +569,7 @@ bool checkAgainstApp(const RuntimeOptions& options, const AppInfo& app, std::str
             return false;
         }
     }
+#endif
     if (!app.isSettingKey) return true;
     for (const auto& [option, values] :
          {std::make_pair("--set-int", &options.setInts), std::make_pair("--set-bool", &options.setBools),
