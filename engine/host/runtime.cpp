@@ -322,9 +322,11 @@ bool Runtime::launch(Application& app) {
     // The store has said it in its one line; a player at a window is told
     // too, over the first scene.
     if (settings.cannotWrite() && !m.options.headless) {
-        m.platform->messageBox("The game cannot write in its data folder \"" + m.files->getWritablePath() +
-                                   "\". You can play, but progress will not be kept.",
-                               "Progress will not be kept");
+        std::string folder = m.files->getWritablePath();
+        if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        m.platform->messageBox(
+            "The game cannot write in its data folder \"" + folder + "\". You can play, but progress will not be kept.",
+            "Progress not kept");
     }
     const bool ok = app.applicationDidFinishLaunching();
     if (m.eng->view().getTitle()[0] != '\0') m.host->setTitle(m.eng->view().getTitle());
