@@ -135,7 +135,9 @@ std::vector<std::string> filesStartingWith(const std::string& prefix) {
 Files::Files(std::string contentRoot, std::string writableDir)
     : contentRoot_(withSlash(std::move(contentRoot))), writableDir_(withSlash(std::move(writableDir))) {
     if (!makeDirectories(writableDir_)) {
-        log(LogLevel::Error, "files", "cannot create the writable directory %s", writableDir_.c_str());
+        // Not a problem of its own: what would be written there (the
+        // settings) says once what it means for the player.
+        log(LogLevel::Info, "files", "cannot create the writable directory %s", writableDir_.c_str());
     }
 }
 

@@ -327,9 +327,11 @@ bool Runtime::launch(Application& app) {
     // The store has said it in its one line; a player at a window is told
     // too, over the first scene.
     if (settings.cannotWrite() && !m.options.headless) {
-        m.platform->messageBox("The game cannot write in its data folder \"" + m.files->getWritablePath() +
-                                   "\". You can play, but progress will not be kept.",
-                               "Progress will not be kept");
+        std::string folder = m.files->getWritablePath();
+        if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        m.platform->messageBox(
+            "The game cannot write in its data folder \"" + folder + "\". You can play, but progress will not be kept.",
+            "Progress not kept");
     }
     const bool ok = app.applicationDidFinishLaunching();
     if (m.eng->view().getTitle()[0] != '\0') m.host->setTitle(m.eng->view().getTitle());
@@ -558,6 +560,9 @@ namespace {
 // What only the game can tell of the arguments: whether the content root
 // holds its files and whether the settings named are its own.
 bool checkAgainstApp(const RuntimeOptions& options, const AppInfo& app, std::string& error) {
+#ifndef __EMSCRIPTEN__
+    // (The page fetches its content as the game asks for it: there is no
+    // folder to look into first.)
     if (!options.assetsDir.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(options.assetsDir, ec)) {
@@ -571,6 +576,7 @@ bool checkAgainstApp(const RuntimeOptions& options, const AppInfo& app, std::str
             return false;
         }
     }
+#endif
     if (!app.isSettingKey) return true;
     for (const auto& [option, values] :
          {std::make_pair("--set-int", &options.setInts), std::make_pair("--set-bool", &options.setBools),

@@ -51,8 +51,11 @@ public:
     /// Launches `app` unless it is running, then lets the host run the frames
     /// until --frames is reached, the window is closed or (headless, without
     /// --frames) the input and screenshots are done, or SIGINT, SIGTERM,
-    /// SIGHUP or SIGQUIT arrives; returns the exit status: 0, or 2 when a --screenshot or a
-    /// --dump-nodes file could not be saved.
+    /// SIGHUP or SIGQUIT arrives, or the trace or the recording cannot be
+    /// written; returns the exit status: 0, or 2 when a --screenshot or a
+    /// --dump-nodes file was not saved (also one the run ended before), the
+    /// trace or the recording could not be written, or the store refused a
+    /// --set-... value (the run is then not played).
     int run(Application& app);
     /// Draws the current scene now and saves it as PNG (frame-size pixels).
     bool screenshot(const std::string& pngPath);
@@ -84,7 +87,9 @@ private:
 
 /// Holds the run's data folder against a second copy of the program: null,
 /// after one line on standard error and with `status` 1, when another
-/// process holds it. Keep the lock until the run ends. Main thread only.
+/// process holds it or the folder cannot be opened to lock, and with
+/// `status` 2 when there is no data folder at all (no --data-dir and no home
+/// folder). Keep the lock until the run ends. Main thread only.
 std::unique_ptr<InstanceLock> lockDataFolder(const RuntimeOptions& options, const AppInfo& app, int& status);
 
 /// Runs `app` with options already read: boots a Runtime, runs it and

@@ -81,6 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     } else if (error.empty()) {
         __builtin_trap();
+    } else {
+        // What the script holds reaches the terminal escaped: no control
+        // byte (an escape sequence) and no stray high byte.
+        for (const char c : error) {
+            const unsigned char b = static_cast<unsigned char>(c);
+            if (b < 0x20 || b >= 0x7f) __builtin_trap();
+        }
     }
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/settings_store.h"
 #include "engine/host/input_script.h"
+#include "engine/host/quit_signals.h"
 #include "engine/network/downloader.h"
 #include "media_support.h"
 
@@ -350,6 +351,15 @@ TEST_F(ProgramTest, QuitSignalsEndAHeadlessRunCleanly) {
     for (const auto& [signal, name] : signals) {
         EXPECT_EQ(std::signal(signal, SIG_DFL), SIG_DFL) << name << ": the default comes back after the run";
     }
+    // Under nohup a hang-up stays ignored: the run goes on.
+    std::signal(SIGHUP, SIG_IGN);
+    {
+        const QuitSignals caught;
+        std::raise(SIGHUP);
+        EXPECT_FALSE(QuitSignals::requested());
+        EXPECT_EQ(std::signal(SIGHUP, SIG_IGN), SIG_IGN);
+    }
+    EXPECT_EQ(std::signal(SIGHUP, SIG_DFL), SIG_IGN);
 }
 
 // The script of ScriptedInputArrivesOnItsFrames, shortened: a tap and the
