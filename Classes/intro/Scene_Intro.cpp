@@ -102,14 +102,22 @@ void Scene_Intro::getDefaultVariable() {
 void Scene_Intro::initAllObject() {
     setBackGroundColor(engine::Color3B(238, 243, 250));
     engine::Size win = engine::Engine::instance()->getWinSize();
-    engine::Sprite* picture =
-        addASprite(this, "Background/intro.png", engine::Vec2(win.width / 2.0f, win.height / 2.0f), -1, 0,
-                   engine::Vec2(0.5f, 0.5f), FIT_NONE);
+    picture = addASprite(this, "Background/intro.png", engine::Vec2(win.width / 2.0f, win.height / 2.0f), -1, 0,
+                         engine::Vec2(0.5f, 0.5f), FIT_NONE);
     // The picture holds the title: on a narrow window it shrinks to fit.
     if (picture != nullptr) {
         const float k = fitScale(picture->getContentSize().width, win.width - 2.0f * kPictureMargin);
         if (k < 1.0f) picture->setScale(k);
     }
+}
+
+void Scene_Intro::onExit() {
+    LayerAll::onExit();
+    if (picture == nullptr) return;
+    picture->removeFromParentAndCleanup(true);
+    picture = nullptr;
+    engine::Engine* engine = engine::Engine::instance();
+    if (engine != nullptr && engine->textures() != nullptr) engine->textures()->removeUnusedTextures();
 }
 
 void Scene_Intro::customTransitionDidFinish() {
