@@ -140,7 +140,8 @@ TEST_F(ContentTest, PrefetchedPicturesLoadAsThePlainLoadDoes) {
     EXPECT_EQ(textures().addImage("not_an_image.png"), nullptr);
     textures().prefetch("pixel.png");  // known already: nothing to decode
     EXPECT_EQ(textures().addImage("pixel.png"), pixel);
-    // sheet.png is never asked for: the runtime ends with its decode waiting.
+    // sheet.png is never asked for: the runtime ends with its decode under
+    // way or waiting, and waits for it.
 }
 
 TEST_F(ContentTest, AsyncLoadAnswersOnTheMainThreadOnALaterFrame) {
