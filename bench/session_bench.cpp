@@ -18,8 +18,9 @@
 //                                new scene
 // A scene change is a frame in which a new game scene is made or another
 // scene takes the screen. TARVO_BENCH_FRAMES=1 lists the frames over the
-// goals and those that allocate; TARVO_BENCH_WHERE=FRAME prints the stack of
-// every allocation of that frame.
+// goals and those that allocate (TARVO_BENCH_LOAD_US=N: the loading frames
+// over N us); TARVO_BENCH_WHERE=FRAME prints the stack of every allocation
+// of that frame.
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -222,6 +223,8 @@ int main(int argc, char** argv) {
     const bool explain = std::getenv("TARVO_BENCH_FRAMES") != nullptr;
     const char* where = std::getenv("TARVO_BENCH_WHERE");
     const long whereFrame = where != nullptr ? std::atol(where) : -1;
+    const char* loadOver = std::getenv("TARVO_BENCH_LOAD_US");
+    const double listLoadOver = loadOver != nullptr ? std::atof(loadOver) : kLoadGoalUs;
 
     std::vector<Session> done(static_cast<size_t>(runs));
     for (int r = 0; r < runs; ++r) {
@@ -245,7 +248,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < first.loadUs.size(); ++i) {
         for (int r = 0; r < runs; ++r) times[static_cast<size_t>(r)] = done[static_cast<size_t>(r)].loadUs[i];
         const double m = median(times);
-        if (explain && m > (std::getenv("TARVO_BENCH_LOAD_US") ? std::atof(std::getenv("TARVO_BENCH_LOAD_US")) : kLoadGoalUs)) std::fprintf(stderr, "load frame %zu: %.0f us\n", i, m);
+        if (explain && m > listLoadOver) std::fprintf(stderr, "load frame %zu: %.0f us\n", i, m);
         load = std::max(load, m);
     }
     double worst = 0.0, worstPlay = 0.0, worstWall = 0.0;

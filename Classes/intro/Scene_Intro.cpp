@@ -57,6 +57,9 @@ const FacePreparation kFaces[] = {
 // of that, and a pair a few microseconds, so a frame's share stays well
 // inside a frame at 240 Hz.
 constexpr int kLetterPixelsPerFrame = 640;
+// The sheet is taken once these faces are ready: a quarter of a second or
+// more after its decode started, which takes about 40 ms.
+constexpr size_t kSheetAfterFaces = 3;
 size_t lettersPerFrame(const FacePreparation& face) {
     return static_cast<size_t>(std::max(4, kLetterPixelsPerFrame / std::max(1, face.size)));
 }
@@ -90,14 +93,22 @@ void Scene_Intro::getDefaultVariable() {
 void Scene_Intro::initAllObject() {
     setBackGroundColor(engine::Color3B(238, 243, 250));
     engine::Size win = engine::Engine::instance()->getWinSize();
-    engine::Sprite* picture =
-        addASprite(this, "Background/intro.png", engine::Vec2(win.width / 2.0f, win.height / 2.0f), -1, 0,
-                   engine::Vec2(0.5f, 0.5f), FIT_NONE);
+    picture = addASprite(this, "Background/intro.png", engine::Vec2(win.width / 2.0f, win.height / 2.0f), -1, 0,
+                         engine::Vec2(0.5f, 0.5f), FIT_NONE);
     // The picture holds the title: on a narrow window it shrinks to fit.
     if (picture != nullptr) {
         const float k = fitScale(picture->getContentSize().width, win.width - 2.0f * kPictureMargin);
         if (k < 1.0f) picture->setScale(k);
     }
+}
+
+void Scene_Intro::onExit() {
+    LayerAll::onExit();
+    if (picture == nullptr) return;
+    picture->removeFromParentAndCleanup(true);
+    picture = nullptr;
+    engine::Engine* engine = engine::Engine::instance();
+    if (engine != nullptr && engine->textures() != nullptr) engine->textures()->removeUnusedTextures();
 }
 
 void Scene_Intro::customTransitionDidFinish() {
@@ -115,12 +126,11 @@ void Scene_Intro::loadingStep() {
         settings.setBool(SettingsKey::heroUnlock(0), true);
     }
 
-    // The long decodes start on worker threads now; the frames that use
-    // them only wait for what is left.
+    // The sheet's long decode starts on a worker thread now; the frame that
+    // takes it later only waits for what is left, if anything.
     engine::Engine* engine = engine::Engine::instance();
     if (engine->textures() != nullptr) {
         engine->textures()->prefetch(kSheetPicture);
-        engine->textures()->prefetch(kBackground);
     }
 
     // Both run at the layer's next action step, before any timer set here.
@@ -151,10 +161,21 @@ bool Scene_Intro::loadPiece(int piece) {
         SE_Manager::preloadAllSound();
         return true;
     }
-    // Then the faces, a few letters a frame: a second or so, in which the
-    // pictures finish decoding on their threads.
+    // Then the faces, a few letters a frame, a second or so in all. The
+    // pictures decode meanwhile, one at a time so that no two decoded
+    // pictures wait at once: the sheet is taken after the first faces and
+    // starts the background's decode, which is taken after the last.
     size_t chunk = static_cast<size_t>(piece - 1);
-    for (const FacePreparation& face : kFaces) {
+    for (size_t f = 0; f < std::size(kFaces); ++f) {
+        if (f == kSheetAfterFaces) {
+            if (chunk == 0) {
+                if (engine->spriteFrames() != nullptr) engine->spriteFrames()->addSpriteFramesWithFile(kSheet);
+                if (engine->textures() != nullptr) engine->textures()->prefetch(kBackground);
+                return true;
+            }
+            --chunk;
+        }
+        const FacePreparation& face = kFaces[f];
         const size_t chunks = faceChunks(face);
         if (chunk >= chunks) {
             chunk -= chunks;
@@ -174,16 +195,12 @@ bool Scene_Intro::loadPiece(int piece) {
         engine::Label::prepareFace(kFont, size, outline, texts.substr(from, per + 1));
         return true;
     }
-    // Last the pictures, decoded by now, and the pool, whose shurikens
-    // need the sheet.
+    // Last the background and the pool, whose shurikens need the sheet.
     switch (chunk) {
         case 0:
-            if (engine->spriteFrames() != nullptr) engine->spriteFrames()->addSpriteFramesWithFile(kSheet);
-            return true;
-        case 1:
             if (engine->textures() != nullptr) engine->textures()->addImage(kBackground);
             return true;
-        case 2:
+        case 1:
             Scene_MainGame::prefillShurikens();
             return true;
         default:

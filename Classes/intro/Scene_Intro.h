@@ -26,6 +26,9 @@ public:
     void initAllObject() override;
     /// Schedules the loading step 0.5 s later under "loading".
     void customTransitionDidFinish() override;
+    /// Lets go of the intro's picture as the intro leaves the screen, so its
+    /// pixels are freed while loading rather than in the first frame of play.
+    void onExit() override;
 
     /// Loading steps finished so far (the resource and the ad step).
     int getLoadingDoneCount() const { return loadingDoneCount; }
@@ -43,5 +46,6 @@ private:
     void checkSceneChange();
 
     int loadingDoneCount = 0;
+    engine::Sprite* picture = nullptr;  // the intro's picture while it is a child
     int nextPiece = 0;
 };

@@ -69,7 +69,6 @@ void GlyphAtlas::faceKey(std::string& out, const std::string& path, int size, in
 const std::vector<std::string>& GlyphAtlas::numberPieces() {
     static const std::vector<std::string> pieces = [] {
         const std::string all(kNumberCharacters);
-        const size_t half = all.size() / 2;
         std::string pairs;
         for (char l : all) {
             for (char r : all) {
@@ -78,7 +77,13 @@ const std::vector<std::string>& GlyphAtlas::numberPieces() {
                 pairs += '\n';
             }
         }
-        return std::vector<std::string>{all.substr(0, half), all.substr(half), pairs};
+        // Three glyphs a piece: of the largest face with its outline, about
+        // a millisecond.
+        // The first piece only opens the face's fonts.
+        std::vector<std::string> out{std::string()};
+        for (size_t at = 0; at < all.size(); at += 3) out.push_back(all.substr(at, 3));
+        out.push_back(pairs);
+        return out;
     }();
     return pieces;
 }

@@ -69,8 +69,8 @@ public:
     /// prepare() calls of the caller's own, a piece at a time (loading).
     Face* face(const std::string& key, const std::string& path, int size, int outline, bool withNumbers = true);
     /// kNumberCharacters and every ordered pair of them, as texts for
-    /// prepare() of a loading frame's size each: the glyphs in two halves,
-    /// then the pairs.
+    /// prepare() of a loading frame's size each: none (the face's opening),
+    /// the glyphs a few at a time, then the pairs.
     static const std::vector<std::string>& numberPieces();
 
     /// The glyph's metrics, measured on first use.

@@ -11,6 +11,10 @@
 namespace engine {
 
 SdlTextureCache::~SdlTextureCache() {
+    // A decode still under way finishes first: its thread must not be
+    // reading a picture while the process takes its libraries down.
+    for (auto& entry : prefetched_) entry.second.wait();
+    prefetched_.clear();
     removeAll();
 }
 

@@ -17,7 +17,8 @@ namespace engine {
 class SdlTextureCache : public TextureCache {
 public:
     SdlTextureCache() = default;
-    /// Releases the cache's reference on every texture.
+    /// Waits for the decodes prefetch started, then releases the cache's
+    /// reference on every texture.
     ~SdlTextureCache() override;
 
     Texture* addImage(const std::string& path) override;

@@ -125,6 +125,25 @@ TEST_F(ContentTest, TexturesLoadOnceAndUnusedOnesAreDropped) {
     EXPECT_NE(textures().getTextureForKey("sheet.png"), nullptr);
 }
 
+// A picture decoded ahead on a worker thread is the picture addImage would
+// have loaded; one that turns out missing or broken gives null there, as
+// the plain load does, and a prefetch nobody takes is simply dropped.
+TEST_F(ContentTest, PrefetchedPicturesLoadAsThePlainLoadDoes) {
+    boot();
+    for (const char* path : {"pixel.png", "no/such.png", "not_an_image.png", "sheet.png"}) textures().prefetch(path);
+    textures().prefetch("pixel.png");  // a second ask while the first is under way
+    Texture* pixel = textures().addImage("pixel.png");
+    ASSERT_NE(pixel, nullptr);
+    EXPECT_EQ(pixel->getPixelSize(), Size(1, 1));
+    EXPECT_TRUE(pixel->isOpaque());
+    EXPECT_EQ(textures().addImage("no/such.png"), nullptr);
+    EXPECT_EQ(textures().addImage("not_an_image.png"), nullptr);
+    textures().prefetch("pixel.png");  // known already: nothing to decode
+    EXPECT_EQ(textures().addImage("pixel.png"), pixel);
+    // sheet.png is never asked for: the runtime ends with its decode under
+    // way or waiting, and waits for it.
+}
+
 TEST_F(ContentTest, AsyncLoadAnswersOnTheMainThreadOnALaterFrame) {
     boot();
     std::vector<std::pair<std::string, Texture*>> answers;

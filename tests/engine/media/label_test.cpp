@@ -5,6 +5,8 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include "engine/media/glyph_atlas.h"
+#include "engine/media/media_backend.h"
 #include "media_support.h"
 
 using namespace engine;
@@ -111,6 +113,51 @@ TEST_F(LabelTest, OutlineSitsUnderTheFillInItsOwnColourAndTheNodeTintsBoth) {
     EXPECT_GT(middle[0], 200);
     EXPECT_LT(middle[1], 40);
     EXPECT_LT(middle[2], 40);
+}
+
+// What a face has measured and rasterised so far: glyphs and pairs.
+struct FaceWork {
+    size_t glyphs, pairs;
+    bool operator==(const FaceWork& o) const { return glyphs == o.glyphs && pairs == o.pairs; }
+};
+FaceWork workOf(const std::string& font, int size, int outline) {
+    GlyphAtlas& atlas = MediaBackend::current()->glyphAtlas();
+    std::string key;
+    GlyphAtlas::faceKey(key, font, size, outline);
+    GlyphAtlas::Face* face = atlas.face(key, font, size, outline, false);
+    return face != nullptr ? FaceWork{face->glyphs.size(), face->kerning.size()} : FaceWork{0, 0};
+}
+
+// A score counting up, a balance or a price never rasterises or measures in
+// the middle of play: a face comes with its numbers, whether a label opens
+// it or a loading screen prepares it piece by piece; and a text a loading
+// screen prepared costs its label nothing more.
+TEST_F(LabelTest, NumbersAndPreparedTextsCostNothingWhenShown) {
+    boot();
+    const std::string font = media_test::testFont();
+    const char* numbers[] = {"7", "10", "99", "1,234", "-56,789", "2,147,483,647", "-1,000,000"};
+
+    FontDefinition outlined;
+    outlined.fontFile = font;
+    outlined.fontSize = 60;
+    outlined.outline = true;
+    outlined.outlineWidth = 3;
+    Label* score = Label::createWithDefinition("0", outlined);
+    ASSERT_NE(score, nullptr);
+    const FaceWork opened = workOf(font, 60, 3);
+    for (const char* n : numbers) score->setString(n);
+    EXPECT_EQ(workOf(font, 60, 3), opened) << "a label's face";
+
+    for (const std::string& piece : Label::numberPieces()) Label::prepareFace(font, 44.0f, 0.0f, piece);
+    Label::prepareFace(font, 44.0f, 0.0f, "Tap or press P\nto play on");
+    const FaceWork prepared = workOf(font, 44, 0);
+    Label* price = Label::createWithTTF("Tap or press P", font, 44);
+    ASSERT_NE(price, nullptr);
+    price->setString("to play on");
+    for (const char* n : numbers) price->setString(n);
+    EXPECT_EQ(workOf(font, 44, 0), prepared) << "a face prepared by pieces";
+    const std::string letters = "Tap orePstlyn";  // each letter of the prepared text once
+    EXPECT_EQ(prepared.glyphs, opened.glyphs + letters.size()) << "the same numbers either way, and the letters";
 }
 
 }  // namespace
