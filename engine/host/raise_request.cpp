@@ -1,9 +1,11 @@
 #include "engine/host/raise_request.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <thread>
 
@@ -34,10 +36,14 @@ bool RaiseRequests::takeRequest() {
 bool RaiseRequests::ask(const std::string& folder, double waitSeconds) {
     const std::string path = requestPath(folder);
     {
-        std::ofstream request(path, std::ios::trunc);
-        if (!request) return false;
-        request << "show\n";
-        if (!request.flush()) return false;
+        // Made as the data folder's other files are: never through a link
+        // planted at its name, which would truncate whatever it points at.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        static const char kShow[] = "show\n";
+        const bool written = ::write(fd, kShow, sizeof kShow - 1) == static_cast<ssize_t>(sizeof kShow - 1);
+        ::close(fd);
+        if (!written) return false;
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
     std::error_code error;
