@@ -16,7 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
 #include "engine/core/trace.h"
-#include "engine/host/runtime.h"
+#include "engine/host/application.h"
 
 // clang-format off
 EM_JS(int, tarvo_platform_call, (const char* classPath, const char* method, const char* signature,
@@ -53,8 +53,8 @@ engine::Trace* callTrace() {
 
 // Whether the platform part runs in this page (not with --no-java).
 bool platformRuns() {
-    const engine::Runtime* runtime = engine::Runtime::current();
-    return runtime == nullptr || !runtime->options().noJava;
+    const engine::Application* app = engine::Application::launched();
+    return app == nullptr || !app->launchFacts().noJava;
 }
 
 bool call(const char* classPath, const char* method, const char* signature, const char* arg1 = nullptr,
