@@ -571,6 +571,8 @@
     },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
+    // The engine's hooks are the engine_* three; the tarvo* ones are the
+    // game's own (web/main.cpp, Classes/bridge).
     // Before each game step: game time waits for the files the next screen
     // needs; the platform part's due reports run.
     engine_before_step(frame) {
