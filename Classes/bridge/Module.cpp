@@ -42,7 +42,7 @@ void common_void_call(const char* classPath, const char* method) {
 }
 
 void common_void_1_string_call(const char* classPath, const char* method, const char* arg) {
-    traceCall(classPath, method, kSigString, {quoted(arg)});
+    traceCall(classPath, method, kSigString, {arg});
     engine::JniMethodInfo info;
     if (!findMethod(info, classPath, method, kSigString)) return;
     engine::LocalRef<jclass> cls(info.env, info.classID);
@@ -54,7 +54,7 @@ void common_void_1_string_call(const char* classPath, const char* method, const 
 
 void common_void_3_string_call(const char* classPath, const char* method, const char* arg1, const char* arg2,
                                const char* arg3) {
-    traceCall(classPath, method, kSig3Strings, {quoted(arg1), quoted(arg2), quoted(arg3)});
+    traceCall(classPath, method, kSig3Strings, {arg1, arg2, arg3});
     engine::JniMethodInfo info;
     if (!findMethod(info, classPath, method, kSig3Strings)) return;
     engine::LocalRef<jclass> cls(info.env, info.classID);
@@ -80,7 +80,7 @@ bool common_bool_call(const char* classPath, const char* method) {
 }
 
 void common_void_1_bool_call(const char* classPath, const char* method, bool arg) {
-    traceCall(classPath, method, kSigVoidBool, {arg ? "true" : "false"});
+    traceCall(classPath, method, kSigVoidBool, {arg ? "true" : "false"}, true);
     engine::JniMethodInfo info;
     if (!findMethod(info, classPath, method, kSigVoidBool)) return;
     engine::LocalRef<jclass> cls(info.env, info.classID);

@@ -1,5 +1,7 @@
 #include "bridge/ModuleShared.h"
 
+#include <cstddef>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/platform.h"
@@ -11,18 +13,24 @@ const char* orEmpty(const char* text) {
     return text != nullptr ? text : "";
 }
 
+namespace {
 std::string quoted(const char* text) {
     return engine::Trace::quote(orEmpty(text));
 }
+}  // namespace
 
 void traceCall(const char* classPath, const char* method, const char* signature,
-               std::initializer_list<std::string> args) {
+               std::initializer_list<const char*> args, bool plain) {
     engine::Engine* e = engine::Engine::instance();
     if (e == nullptr || !e->trace().enabled()) return;
     const std::string c = quoted(classPath), m = quoted(method), s = quoted(signature);
-    const std::string* a = args.begin();
+    std::string a[3];
+    size_t n = 0;
+    for (const char* arg : args) {
+        if (n < 3) a[n++] = plain ? orEmpty(arg) : quoted(arg);
+    }
     // The shapes take no, one or three arguments.
-    switch (args.size()) {
+    switch (n) {
         case 0:
             e->trace().write("java", {c, m, s});
             break;

@@ -18,13 +18,11 @@ constexpr const char* kSigVoidBool = "(Z)V";
 /// `text`, or "" for null.
 const char* orEmpty(const char* text);
 
-/// Writes the call's `java` trace line (class, method, signature, then
-/// `args` as they stand) when the engine traces. Each text argument is quoted
-/// by the caller through quoted().
+/// Writes the call's `java` trace line (class, method, signature, then the
+/// arguments) when the engine traces, and costs nothing when it does not.
+/// Texts are quoted (null as ""); `plain` args (true, false) stand as given.
 void traceCall(const char* classPath, const char* method, const char* signature,
-               std::initializer_list<std::string> args = {});
-/// `text` quoted as a trace field (null as "").
-std::string quoted(const char* text);
+               std::initializer_list<const char*> args = {}, bool plain = false);
 
 /// Opens `address` through the engine's platform (http and https only); with
 /// no platform it is traced and logged. Nothing without an engine.

@@ -54,13 +54,13 @@ void common_void_call(const char* classPath, const char* method) {
 }
 
 void common_void_1_string_call(const char* classPath, const char* method, const char* arg) {
-    traceCall(classPath, method, kSigString, {quoted(arg)});
+    traceCall(classPath, method, kSigString, {arg});
     call(classPath, method, kSigString, arg);
 }
 
 void common_void_3_string_call(const char* classPath, const char* method, const char* arg1, const char* arg2,
                                const char* arg3) {
-    traceCall(classPath, method, kSig3Strings, {quoted(arg1), quoted(arg2), quoted(arg3)});
+    traceCall(classPath, method, kSig3Strings, {arg1, arg2, arg3});
     call(classPath, method, kSig3Strings, arg1, arg2, arg3);
 }
 
@@ -70,7 +70,7 @@ bool common_bool_call(const char* classPath, const char* method) {
 }
 
 void common_void_1_bool_call(const char* classPath, const char* method, bool arg) {
-    traceCall(classPath, method, kSigVoidBool, {arg ? "true" : "false"});
+    traceCall(classPath, method, kSigVoidBool, {arg ? "true" : "false"}, true);
     call(classPath, method, kSigVoidBool, nullptr, nullptr, nullptr, arg);
 }
 
