@@ -65,6 +65,8 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
 add_subdirectory(engine/core)
 add_subdirectory(engine/media)
 add_subdirectory(engine/network)
+# The browser's own platform back end: links open in a new tab.
+set(TARVO_PLATFORM_BACKEND "web" CACHE STRING "The platform back end: desktop or web" FORCE)
 add_subdirectory(engine/platform)
 add_subdirectory(engine/host)
 target_include_directories(engine_host SYSTEM PRIVATE ${CMAKE_BINARY_DIR}/header-only)

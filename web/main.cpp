@@ -176,7 +176,7 @@ private:
         } while (steps_ < bench_ && emscripten_get_now() < until);
         benchMs_ += emscripten_get_now() - start;
         afterFrame();
-        EM_ASM({ Module["tarvoAfterFrame"]($0); }, static_cast<double>(steps_));
+        EM_ASM({ Module["engine_after_frame"]($0); }, static_cast<double>(steps_));
         if (steps_ >= bench_) {
             EM_ASM({ Module["tarvoBenchDone"]($0); }, static_cast<double>(bench_) * 1000.0 / benchMs_);
             emscripten_cancel_main_loop();

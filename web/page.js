@@ -571,14 +571,16 @@
     },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
+    // The engine's hooks are the engine_* three; the tarvo* ones are the
+    // game's own (web/main.cpp, Classes/bridge).
     // Before each game step: game time waits for the files the next screen
     // needs; the platform part's due reports run.
-    tarvoBeforeStep(frame) {
+    engine_before_step(frame) {
       if ((frame >= SHEET_BY_FRAME && !sheetIn) || (frame >= MENU_BY_FRAME && !menuIn)) return false;
       if (!noJava) Module._tarvo_platform_step(frame);
       return true;
     },
-    tarvoAfterFrame(steps) {
+    engine_after_frame(steps) {
       Module._tarvo_after_frame();
       tarvo.frame = steps;
       if (steps >= MUSIC_FROM_FRAME || bench !== null) musicAsked();
@@ -609,7 +611,7 @@
       syncHistory();
       keepAwake();
     },
-    tarvoDone() {
+    engine_done() {
       tarvo.done = true;
       // A run of no frames (the desktop's --frames 0) ends before any picture.
       if (tarvo.firstPictureMs === null && bench === null) {

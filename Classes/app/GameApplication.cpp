@@ -9,7 +9,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/view.h"
-#include "engine/host/runtime.h"
 #include "intro/Scene_Intro.h"
 #include "sound/SE_Manager.h"
 #include "ui/Controls.h"
@@ -53,9 +52,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     // The player looks last in each frame, so it sees what the frame did;
     // its taps arrive in the next frame's input, as a finger's would.
     player.reset();
-    const engine::Runtime* runtime = engine::Runtime::current();
-    if (runtime != nullptr && runtime->options().autoplay) {
-        player = std::make_unique<AutoPlayer>(runtime->options().seed);
+    if (launchFacts().autoplay) {
+        player = std::make_unique<AutoPlayer>(launchFacts().seed);
         AutoPlayer* watcher = player.get();
         engine->getScheduler()->scheduleUpdate(watcher, std::numeric_limits<int>::max(), false,
                                                [watcher, engine](float) { watcher->update(*engine); });

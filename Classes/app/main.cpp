@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     // cleanly, with the settings written.
     const engine::QuitSignals quitSignals;
     DesktopGame app;
-    engine::RuntimeOptions options;
+    engine::CommandLineOptions options;
     int status = 0;
     // A bad argument, --help, --version or a data folder in use by another
     // copy of the game end here, before any JVM starts.

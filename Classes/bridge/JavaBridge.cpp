@@ -1,10 +1,8 @@
 #include "bridge/JavaBridge.h"
 
 #include "bridge/AdCallbacks.h"
-#include "engine/core/engine.h"
+#include "bridge/ModuleShared.h"
 #include "engine/core/log.h"
-#include "engine/core/platform.h"
-#include "engine/core/trace.h"
 #include "engine/jvm/jni.h"
 
 /// Java threads hand work for the engine thread here; it runs at the start
@@ -15,15 +13,7 @@ extern "C" JNIEXPORT void JNICALL Java_module_Module_postToEngineThread(JNIEnv* 
 
 /// Opens a web address through the engine (http and https only). Engine thread.
 extern "C" JNIEXPORT void JNICALL Java_module_Module_openInBrowser(JNIEnv* env, jclass, jstring url) {
-    const std::string address = engine::Jni::toUtf8(env, url);
-    engine::Engine* e = engine::Engine::instance();
-    if (e == nullptr) return;
-    if (engine::Platform* p = e->platform()) {
-        p->openUrl(address);
-    } else {
-        e->trace().write("url", {engine::Trace::quote(address)});
-        engine::log(engine::LogLevel::Info, "bridge", "no platform to open %s", address.c_str());
-    }
+    bridge::openPlatformLink(engine::Jni::toUtf8(env, url));
 }
 
 bool registerJavaBridgeNatives() {

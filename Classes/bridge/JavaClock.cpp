@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/engine.h"
-#include "engine/host/runtime.h"
+#include "engine/host/application.h"
 #include "engine/jvm/jni.h"
 
 namespace {
@@ -34,8 +34,10 @@ struct JavaTick {
 }  // namespace
 
 void followEngineTimeInJava() {
-    engine::Runtime* runtime = engine::Runtime::current();
-    if (runtime == nullptr || !engine::Jni::hasVm() || runtime->hasStepListener(&kClockListener)) return;
+    const engine::Application* app = engine::Application::launched();
+    if (app == nullptr || !engine::Jni::hasVm()) return;
+    const engine::LaunchFacts& launch = app->launchFacts();
+    if (!launch.setStepListener || !launch.hasStepListener || launch.hasStepListener(&kClockListener)) return;
     JavaTick tick;
     engine::JniMethodInfo info;
     // Looked up once per run even when missing (logged once), so a jar
@@ -45,6 +47,6 @@ void followEngineTimeInJava() {
         tick.cls = std::make_shared<engine::GlobalRef>(info.env, info.classID);
         tick.tick = info.methodID;
     }
-    runtime->setStepListener(&kClockListener, tick);
+    launch.setStepListener(&kClockListener, tick);
     if (engine::Engine* e = engine::Engine::instance()) tick(static_cast<int64_t>(e->getFrameIndex()));
 }

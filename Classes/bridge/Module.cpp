@@ -2,26 +2,12 @@
 #include "bridge/Module.h"
 
 #include "bridge/JavaClock.h"
-#include "engine/core/engine.h"
-#include "engine/core/trace.h"
+#include "bridge/ModuleShared.h"
 #include "engine/jvm/jni.h"
 
+using namespace bridge;
+
 namespace {
-
-constexpr const char* kSigVoid = "()V";
-constexpr const char* kSigString = "(Ljava/lang/String;)V";
-constexpr const char* kSig3Strings = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
-constexpr const char* kSigBool = "()Z";
-constexpr const char* kSigVoidBool = "(Z)V";
-
-const char* orEmpty(const char* text) {
-    return text != nullptr ? text : "";
-}
-
-engine::Trace* javaTrace() {
-    engine::Engine* e = engine::Engine::instance();
-    return e != nullptr && e->trace().enabled() ? &e->trace() : nullptr;
-}
 
 // A Java string of `text` held for the length of one call, or an empty holder
 // (pending error cleared) if it cannot be made.
@@ -47,9 +33,7 @@ bool findMethod(engine::JniMethodInfo& info, const char* classPath, const char* 
 }  // namespace
 
 void common_void_call(const char* classPath, const char* method) {
-    if (engine::Trace* t = javaTrace())
-        t->write("java", {engine::Trace::quote(orEmpty(classPath)), engine::Trace::quote(orEmpty(method)),
-                          engine::Trace::quote(kSigVoid)});
+    traceCall(classPath, method, kSigVoid);
     engine::JniMethodInfo info;
     if (!findMethod(info, classPath, method, kSigVoid)) return;
     engine::LocalRef<jclass> cls(info.env, info.classID);
@@ -58,9 +42,7 @@ void common_void_call(const char* classPath, const char* method) {
 }
 
 void common_void_1_string_call(const char* classPath, const char* method, const char* arg) {
-    if (engine::Trace* t = javaTrace())
-        t->write("java", {engine::Trace::quote(orEmpty(classPath)), engine::Trace::quote(orEmpty(method)),
-                          engine::Trace::quote(kSigString), engine::Trace::quote(orEmpty(arg))});
+    traceCall(classPath, method, kSigString, {arg});
     engine::JniMethodInfo info;
     if (!findMethod(info, classPath, method, kSigString)) return;
     engine::LocalRef<jclass> cls(info.env, info.classID);
@@ -72,10 +54,7 @@ void common_void_1_string_call(const char* classPath, const char* method, const 
 
 void common_void_3_string_call(const char* classPath, const char* method, const char* arg1, const char* arg2,
                                const char* arg3) {
-    if (engine::Trace* t = javaTrace())
-        t->write("java", {engine::Trace::quote(orEmpty(classPath)), engine::Trace::quote(orEmpty(method)),
-                          engine::Trace::quote(kSig3Strings), engine::Trace::quote(orEmpty(arg1)),
-                          engine::Trace::quote(orEmpty(arg2)), engine::Trace::quote(orEmpty(arg3))});
+    traceCall(classPath, method, kSig3Strings, {arg1, arg2, arg3});
     engine::JniMethodInfo info;
     if (!findMethod(info, classPath, method, kSig3Strings)) return;
     engine::LocalRef<jclass> cls(info.env, info.classID);
@@ -90,9 +69,7 @@ void common_void_3_string_call(const char* classPath, const char* method, const 
 }
 
 bool common_bool_call(const char* classPath, const char* method) {
-    if (engine::Trace* t = javaTrace())
-        t->write("java", {engine::Trace::quote(orEmpty(classPath)), engine::Trace::quote(orEmpty(method)),
-                          engine::Trace::quote(kSigBool)});
+    traceCall(classPath, method, kSigBool);
     engine::JniMethodInfo info;
     if (!findMethod(info, classPath, method, kSigBool)) return false;
     engine::LocalRef<jclass> cls(info.env, info.classID);
@@ -103,9 +80,7 @@ bool common_bool_call(const char* classPath, const char* method) {
 }
 
 void common_void_1_bool_call(const char* classPath, const char* method, bool arg) {
-    if (engine::Trace* t = javaTrace())
-        t->write("java", {engine::Trace::quote(orEmpty(classPath)), engine::Trace::quote(orEmpty(method)),
-                          engine::Trace::quote(kSigVoidBool), arg ? "true" : "false"});
+    traceCall(classPath, method, kSigVoidBool, {arg ? "true" : "false"}, true);
     engine::JniMethodInfo info;
     if (!findMethod(info, classPath, method, kSigVoidBool)) return;
     engine::LocalRef<jclass> cls(info.env, info.classID);

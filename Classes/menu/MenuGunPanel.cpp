@@ -5,6 +5,7 @@
 
 #include "base/SettingsKeys.h"
 #include "bridge/AdCallbacks.h"
+#include "bridge/AdNetworks.h"
 #include "bridge/AdRequests.h"
 #include "engine/core/actions.h"
 #include "engine/core/engine.h"
@@ -49,20 +50,18 @@ constexpr float kDialogHeight = 1030.0f;
 constexpr int kVideoRow = 3;
 constexpr int kInterstitialRow = 8;
 
-/// The networks that can serve the common video: g_video_type's value, the
-/// name the row shows and the flag that says the video is ready.
-struct VideoNetwork {
-    const char* type;
+/// What the video row says for each network that can serve the common video
+/// (the one g_video_type names).
+struct VideoRowText {
+    AD_TYPE type;
     const char* ready;
     const char* loading;
-    const bool* flag;
 };
-const VideoNetwork kVideoNetworks[] = {
-    {"supersonic", "Video: Supersonic is ready", "Video: Supersonic is loading...",
-     &g_is_awarded_video_SuperSonic_init_success},
-    {"nativex", "Video: NativeX is ready", "Video: NativeX is loading...", &g_is_awarded_video_NativeX_init_success},
-    {"quillet", "Video: Quillet is ready", "Video: Quillet is loading...", &g_is_awarded_video_Quillet_init_success},
-    {"vungle", "Video: Vungle is ready", "Video: Vungle is loading...", &g_is_awarded_video_Vungle_init_success},
+const VideoRowText kVideoRowTexts[] = {
+    {AD_SUPERSONIC, "Video: Supersonic is ready", "Video: Supersonic is loading..."},
+    {AD_NATIVEX, "Video: NativeX is ready", "Video: NativeX is loading..."},
+    {AD_QUILLET, "Video: Quillet is ready", "Video: Quillet is loading..."},
+    {AD_VUNGLE, "Video: Vungle is ready", "Video: Vungle is loading..."},
 };
 constexpr const char* kNoVideo = "No video network";
 
@@ -190,8 +189,10 @@ void Scene_MainMenu::refreshRowStatus() {
         if (i == kVideoRow) {
             // The row says whose video it would play, or that none will.
             const char* text = kNoVideo;
-            for (const VideoNetwork& network : kVideoNetworks) {
-                if (g_video_type == network.type) text = *network.flag ? network.ready : network.loading;
+            const AdNetwork* network = findAdNetworkByVideoName(g_video_type);
+            for (const VideoRowText& words : kVideoRowTexts) {
+                if (network != nullptr && network->type == words.type)
+                    text = is_AwardedVideo_Common_Ready() ? words.ready : words.loading;
             }
             setIfChanged(rowStatusLabels[i], text, fit);
             continue;

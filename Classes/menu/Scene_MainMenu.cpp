@@ -152,36 +152,35 @@ engine::Sprite* Scene_MainMenu::addTile(Vec2 axis, Color3B outer, Color3B inner,
     return outerSquare;
 }
 
-void Scene_MainMenu::buildMainPanel() {
-    const Vec2 middle(0.5f, 0.5f);
+engine::Label* Scene_MainMenu::addWordTile(Vec2 axis, Color3B outer, Color3B inner, const char* word,
+                                           Color3B wordColour, engine::Sprite** tile) {
+    engine::Sprite* square = addTile(axis, outer, inner, mainNodes);
+    if (tile != nullptr) *tile = square;
     const float offset = menu::kTileGap + menu::kTileContentOffset;
-    const auto centred = engine::TextHAlignment::Center;
+    engine::Label* label = addALabelTTF(this, menu::kFont, word, 45, onCross(axis * offset), 0, Vec2(0.5f, 0.5f),
+                                        engine::TextHAlignment::Center, tileScale);
+    if (label != nullptr) label->setColor(wordColour);
+    menu::keep(mainNodes, label);
+    return label;
+}
 
-    mainTiles[0] = addTile(menu::kAxisUp, Color3B(63, 72, 204), Color3B(255, 242, 0), mainNodes);
+void Scene_MainMenu::buildMainPanel() {
     // The blanks and blank lines make the touch area larger than the word.
-    playLabel = addALabelTTF(this, menu::kFont, "    \nPlay\n    ", 45, onCross(menu::kAxisUp * offset), 0, middle,
-                             centred, tileScale);
-    if (playLabel != nullptr) playLabel->setColor(Color3B(237, 28, 36));
-    menu::keep(mainNodes, playLabel);
-
-    mainTiles[1] = addTile(menu::kAxisLeft, Color3B(237, 28, 36), Color3B(255, 127, 39), mainNodes);
-    storeLabel = addALabelTTF(this, menu::kFont, "    \nStore\n    ", 45, onCross(menu::kAxisLeft * offset), 0, middle,
-                              centred, tileScale);
+    playLabel = addWordTile(menu::kAxisUp, Color3B(63, 72, 204), Color3B(255, 242, 0), "    \nPlay\n    ",
+                            Color3B(237, 28, 36), &mainTiles[0]);
     // A deeper blue than the Play tile's rim, so the word reads on orange.
-    if (storeLabel != nullptr) storeLabel->setColor(Color3B(48, 55, 165));
-    menu::keep(mainNodes, storeLabel);
+    storeLabel = addWordTile(menu::kAxisLeft, Color3B(237, 28, 36), Color3B(255, 127, 39), "    \nStore\n    ",
+                             Color3B(48, 55, 165), &mainTiles[1]);
 
     addTile(menu::kAxisDown, Color3B(163, 73, 164), Color3B(181, 230, 29), mainNodes);
+    const float offset = menu::kTileGap + menu::kTileContentOffset;
     mainHeroSprite =
-        addASprite(this, "Char_00/Idle_000.png", onCross(menu::kAxisDown * offset), 0, 0, middle, FIT_NONE);
+        addASprite(this, "Char_00/Idle_000.png", onCross(menu::kAxisDown * offset), 0, 0, Vec2(0.5f, 0.5f), FIT_NONE);
     if (mainHeroSprite != nullptr && tileScale < 1.0f) mainHeroSprite->setScale(tileScale);
     menu::keep(mainNodes, mainHeroSprite);
 
-    mainTiles[2] = addTile(menu::kAxisRight, Color3B(181, 230, 29), Color3B(153, 217, 234), mainNodes);
-    moreGoldLabel = addALabelTTF(this, menu::kFont, "More\nGold+", 45, onCross(menu::kAxisRight * offset), 0, middle,
-                                 centred, tileScale);
-    if (moreGoldLabel != nullptr) moreGoldLabel->setColor(Color3B(163, 73, 164));
-    menu::keep(mainNodes, moreGoldLabel);
+    moreGoldLabel = addWordTile(menu::kAxisRight, Color3B(181, 230, 29), Color3B(153, 217, 234), "More\nGold+",
+                                Color3B(163, 73, 164), &mainTiles[2]);
 }
 
 void Scene_MainMenu::refreshUIAfterShowAd() {

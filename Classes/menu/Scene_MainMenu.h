@@ -130,6 +130,11 @@ private:
     /// returns the outer square (null if it could not be made).
     engine::Sprite* addTile(engine::Vec2 axis, engine::Color3B outer, engine::Color3B inner,
                             engine::RetainingVector<engine::Node>& nodes);
+    /// A main-panel tile on `axis` with `word` on it in `wordColour`; the
+    /// word's label, kept with the main panel's nodes (null if it could not
+    /// be made). `tile` gets the tile's outer square.
+    engine::Label* addWordTile(engine::Vec2 axis, engine::Color3B outer, engine::Color3B inner, const char* word,
+                               engine::Color3B wordColour, engine::Sprite** tile);
     void buildMainPanel();
     void buildHeroPanel();
     void buildGunPanel();

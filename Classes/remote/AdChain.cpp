@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
-#include "engine/host/runtime.h"
+#include "engine/host/application.h"
 
 bool g_is_Ad_Configure_Checked = false;
 bool g_is_Ad_Checked = false;
@@ -15,14 +15,17 @@ std::string ad_Local_Path(const char* file) {
     return eng->files()->getWritablePath() + file;
 }
 
+// The address the game was launched with, else the build's own.
+static std::string launchedOr(std::string engine::LaunchFacts::*address, const char* built) {
+    const engine::Application* app = engine::Application::launched();
+    if (app != nullptr && !(app->launchFacts().*address).empty()) return app->launchFacts().*address;
+    return built;
+}
+
 std::string ad_Configure_Address() {
-    const engine::Runtime* runtime = engine::Runtime::current();
-    if (runtime != nullptr && !runtime->options().adConfigureUrl.empty()) return runtime->options().adConfigureUrl;
-    return TARVO_AD_CONFIGURE_URL;
+    return launchedOr(&engine::LaunchFacts::adConfigureUrl, TARVO_AD_CONFIGURE_URL);
 }
 
 std::string ad_File_Address() {
-    const engine::Runtime* runtime = engine::Runtime::current();
-    if (runtime != nullptr && !runtime->options().adUrl.empty()) return runtime->options().adUrl;
-    return TARVO_AD_URL;
+    return launchedOr(&engine::LaunchFacts::adUrl, TARVO_AD_URL);
 }

@@ -22,6 +22,8 @@ public:
     bool init() override;
     ~Menu() override;
     void describe(NodeDescription& out) const override { out.type = "Menu"; }
+    /// A disabled menu (a screen between scenes) shows no highlight and
+    /// takes no key: focusKey() leaves every key to the screen.
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
 

@@ -2,6 +2,7 @@
 // folder, default frame sizes) and its lifecycle hooks.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,11 +62,41 @@ struct AppInfo {
     Size windowFrameSize;
 };
 
+struct RuntimeOptions;
+/// Everything the command line says (engine/host/command_line.h), by the
+/// name the game's entry point knows it by.
+using CommandLineOptions = RuntimeOptions;
+
+/// What the command line told the game, handed to its application at
+/// launch. Plain values and two functions, main thread only.
+struct LaunchFacts {
+    bool autoplay = false;       ///< --autoplay: the game plays itself
+    uint32_t seed = 5489u;       ///< --seed
+    bool noJava = false;         ///< --no-java: the platform part stays off
+    std::string adConfigureUrl;  ///< --ad-configure-url; empty: the game's own
+    std::string adUrl;           ///< --ad-url; empty: the game's own
+    /// Calls `listener(frame)` once every step, among the engine's queued
+    /// work at the start of the frame; one per `owner`, set again replaces
+    /// it. Empty outside a running engine; a call after the engine is gone
+    /// does nothing.
+    std::function<void(const void* owner, std::function<void(int64_t frame)> listener)> setStepListener;
+    std::function<bool(const void* owner)> hasStepListener;
+};
+
 /// The base class the game derives from. The runtime calls every method on
 /// the main thread.
 class Application {
 public:
-    virtual ~Application() = default;
+    virtual ~Application();
+
+    /// Handed by the runtime just before applicationDidFinishLaunching; the
+    /// application is the launched one from then until it is destroyed or
+    /// another is launched.
+    void setLaunchFacts(LaunchFacts facts);
+    const LaunchFacts& launchFacts() const { return launch_; }
+    /// The application launched last and still alive, or null.
+    static const Application* launched();
+
     /// The game's facts; asked before the engine starts.
     virtual AppInfo info() const = 0;
     /// Asked before the view is created.
@@ -82,6 +113,9 @@ public:
     virtual void applicationWillEnterForeground() {}
     /// A game controller was unplugged while the app ran.
     virtual void applicationLostController() {}
+
+private:
+    LaunchFacts launch_;
 };
 
 }  // namespace engine

@@ -140,6 +140,18 @@ struct Runtime::Impl final : HostedGame {
     bool dumpNodes(const std::string& path);
     void queueScript(int64_t frame);
     void tellStepListeners();
+    // What the game reads from the command line, handed to it at launch; the
+    // listener functions go through the live runtime, so they outlive it safely.
+    LaunchFacts launchFacts() const {
+        LaunchFacts f{options.autoplay, options.seed, options.noJava, options.adConfigureUrl, options.adUrl, {}, {}};
+        f.setStepListener = [](const void* owner, std::function<void(int64_t)> listener) {
+            if (Runtime* r = Runtime::current()) r->setStepListener(owner, std::move(listener));
+        };
+        f.hasStepListener = [](const void* owner) {
+            return Runtime::current() != nullptr && Runtime::current()->hasStepListener(owner);
+        };
+        return f;
+    }
     void afterFirstFrame();
     void shutdown();
 };
@@ -333,6 +345,7 @@ bool Runtime::launch(Application& app) {
             "The game cannot write in its data folder \"" + folder + "\". You can play, but progress will not be kept.",
             "Progress not kept");
     }
+    app.setLaunchFacts(m.launchFacts());
     const bool ok = app.applicationDidFinishLaunching();
     if (m.eng->view().getTitle()[0] != '\0') m.host->setTitle(m.eng->view().getTitle());
     return ok;

@@ -31,8 +31,8 @@ public:
     Engine& engine();
     /// The options with the defaults filled in (frame size, folders).
     const RuntimeOptions& options() const;
-    /// The runtime of this process, or null when none exists (the game and
-    /// the Java bridge read the options through it).
+    /// The runtime of this process, or null when none exists. The game
+    /// reads what it needs through its application's launch facts instead.
     static Runtime* current();
 
     /// Writes the --set-... values, asks the application for its context

@@ -84,12 +84,12 @@ void WebHost::frame(HostedGame& game) {
     }
     EM_ASM(
         {
-            if (Module["tarvoAfterFrame"]) Module["tarvoAfterFrame"]($0);
+            if (Module["engine_after_frame"]) Module["engine_after_frame"]($0);
         },
         static_cast<double>(steps_));
     if (done_)
         EM_ASM({
-            if (Module["tarvoDone"]) Module["tarvoDone"]();
+            if (Module["engine_done"]) Module["engine_done"]();
         });
 }
 
@@ -99,7 +99,7 @@ bool WebHost::stepOne(HostedGame& game) {
         return false;
     }
     const double frame = static_cast<double>(game.engine().getFrameIndex());
-    if (EM_ASM_INT({ return !Module["tarvoBeforeStep"] || Module["tarvoBeforeStep"]($0) ? 1 : 0; }, frame) == 0)
+    if (EM_ASM_INT({ return !Module["engine_before_step"] || Module["engine_before_step"]($0) ? 1 : 0; }, frame) == 0)
         return false;
     game.stepGame();
     ++steps_;

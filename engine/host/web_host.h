@@ -19,8 +19,8 @@ namespace engine {
 /// the last picture on the canvas. A hidden page is the background.
 ///
 /// The page takes part through three optional functions on `Module`:
-/// `tarvoBeforeStep(frame)` (false holds game time, for example while
-/// assets are still loading), `tarvoAfterFrame(steps)` and `tarvoDone()`.
+/// `engine_before_step(frame)` (false holds game time, for example while
+/// assets are still loading), `engine_after_frame(steps)` and `engine_done()`.
 class WebHost : public WindowHost {
 public:
     WebHost() = default;

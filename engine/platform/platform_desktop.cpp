@@ -1,27 +1,12 @@
 #include "engine/platform/platform_desktop.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-#else
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <thread>
-#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
-
-#ifndef __EMSCRIPTEN__
-extern char** environ;
-#endif
+#include "engine/platform/url_opener.h"
 
 namespace engine {
 
@@ -61,28 +46,7 @@ bool DesktopPlatform::openUrl(const std::string& url) {
     }
     if (Engine* engine = Engine::instance()) engine->trace().write("url", {Trace::quote(url)});
     if (opener_.empty()) return true;
-#ifdef __EMSCRIPTEN__
-    // In the browser: a new tab that gets no hold on the game's page.
-    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
-    return true;
-#else
-    // An argument vector, never a shell: the address arrives as one literal
-    // argument whatever characters it holds.
-    std::vector<char*> argv{const_cast<char*>(opener_.c_str()), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, opener_.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (rc != 0) {
-        log(LogLevel::Error, "platform", "cannot run \"%s\": %s", opener_.c_str(), std::strerror(rc));
-        return false;
-    }
-    // Reaped in the background so the frame loop never waits for it.
-    std::thread([pid]() {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return true;
-#endif
+    return handUrlToOpener(opener_, url);
 }
 
 std::string findEngineFont(const std::string& contentFont) {

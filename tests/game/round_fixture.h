@@ -49,12 +49,14 @@ protected:
     /// so a long round cannot end by chance.
     void keepHeroSafe() { layer()->hero->setPositionY(50.0f); }
 
-    /// The game layer on screen (null during a fade).
-    Scene_MainGame* layer() {
+    /// The running scene's layer as an `L`, or null (another screen, a fade).
+    template <class L>
+    L* runningLayer() {
         engine::Scene* scene = runningScene();
-        if (scene == nullptr) return nullptr;
-        return dynamic_cast<Scene_MainGame*>(scene->getChildByTag(kLayerAllTag));
+        return scene != nullptr ? dynamic_cast<L*>(scene->getChildByTag(kLayerAllTag)) : nullptr;
     }
+    /// The game layer on screen (null during a fade).
+    Scene_MainGame* layer() { return runningLayer<Scene_MainGame>(); }
     float W() { return engine().getWinSize().width; }
     float H() { return engine().getWinSize().height; }
     float bandBottom() { return (H() - 550.0f) / 2.0f; }

@@ -330,7 +330,7 @@ TEST_F(ScreenLayout, TheRoundsCoversReachEveryEdgeOfTheWindow) {
         });
         step();
         // Nothing but the black covers at the edges: no buttons or labels there.
-        for (engine::Node* button : gameLayer()->gameOverButtons) button->setVisible(false);
+        for (engine::Node* button : layer()->gameOverButtons) button->setVisible(false);
         const std::string path = dataDir() + "/covers.png";
         ASSERT_TRUE(screenshot(path));
         SDL_Surface* loaded = IMG_Load(path.c_str());

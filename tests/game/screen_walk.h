@@ -12,24 +12,13 @@
 #include "engine/core/node_dump.h"
 #include "engine/media/message_box.h"
 #include "engine/platform/platform_desktop.h"
-#include "game/Hero.h"
-#include "game/Object_Pool.h"
-#include "game/Scene_MainGame.h"
-#include "game/Shuriken.h"
-#include "game_fixture.h"
 #include "menu/Scene_MainMenu.h"
+#include "round_fixture.h"
 
-class ScreenWalk : public GameFixture {
+// A round fixture: the shuriken pool is emptied around each walk too, and the
+// round's layer is its layer().
+class ScreenWalk : public RoundFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        Object_Pool<Shuriken>::clearPool();
-    }
-    void TearDown() override {
-        Object_Pool<Shuriken>::clearPool();
-        GameFixture::TearDown();
-    }
-
     /// The screens in the order the walk reaches them.
     static const std::vector<std::string>& screenNames() {
         static const std::vector<std::string> names = {"intro", "menu",  "shop",  "offers",
@@ -71,7 +60,7 @@ protected:
 
         tapCentre(m->getPlayLabel());
         step(40);  // the fade to the round
-        Scene_MainGame* round = gameLayer();
+        Scene_MainGame* round = layer();
         ASSERT_NE(round, nullptr);
         atScreen("ready");
         tap(engine().getWinSize().width * 0.75f, 500.0f);
@@ -94,14 +83,7 @@ protected:
         return records;
     }
 
-    Scene_MainMenu* menu() {
-        engine::Scene* scene = engine().getRunningScene();
-        return scene != nullptr ? dynamic_cast<Scene_MainMenu*>(scene->getChildByTag(9999)) : nullptr;
-    }
-    Scene_MainGame* gameLayer() {
-        engine::Scene* scene = engine().getRunningScene();
-        return scene != nullptr ? dynamic_cast<Scene_MainGame*>(scene->getChildByTag(9999)) : nullptr;
-    }
+    Scene_MainMenu* menu() { return runningLayer<Scene_MainMenu>(); }
     engine::MessageBoxOverlay* messageBoxes() {
         auto* desktop = dynamic_cast<engine::DesktopPlatform*>(engine().platform());
         return desktop != nullptr ? &desktop->messageBoxes() : nullptr;
