@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -277,6 +278,12 @@ void Runtime::Impl::shutdown() {
     eng->setServices(EngineServices());
     eng.reset();
     AutoreleasePool::drain();
+    // The downloads the scenes abandoned stop at their worker's next
+    // progress check. The process may end right after the run, and its exit
+    // tears the TLS library down under a worker still in it.
+    if (!Downloader::waitForTransfersInFlight(std::chrono::seconds(2))) {
+        log(LogLevel::Warning, "runtime", "a download was still ending when the run ended");
+    }
     platform.reset();
     frames.reset();
     textures.reset();
