@@ -375,6 +375,11 @@ bool SettingsStore::set(const std::string& key, Value value) {
         return false;
     }
     fileBytes_ = after;
+    if (it == values_.end()) {
+        // A key made room for ahead takes its ready entry.
+        auto ready = reserved_.extract(key);
+        if (!ready.empty()) values_.insert(std::move(ready));
+    }
     Value& stored = values_[key];
     if (it == values_.end() || stored != value) {
         stored = std::move(value);
@@ -382,6 +387,10 @@ bool SettingsStore::set(const std::string& key, Value value) {
     }
     if (observer_) observer_(key, stored);
     return true;
+}
+
+void SettingsStore::reserveKey(const std::string& key) {
+    if (values_.count(key) == 0) reserved_.emplace(key, Value());
 }
 
 bool SettingsStore::setBool(const std::string& key, bool value) {
