@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +15,9 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "settings";
+// The least room each buffer is given, so a first run's small file, growing
+// key by key, does not grow the buffers each time.
+constexpr size_t kBufferRoomBytes = 4096;
 
 bool writeAll(int fd, const std::string& text) {
     size_t done = 0;
@@ -54,13 +58,21 @@ void SettingsWriter::submit(const std::string& contents) {
         // twice the file in both, made here (the thread leaves the one it
         // writes from alone while it is not busy), lets them stop growing
         // after the first snapshot.
-        if (waiting_.capacity() < contents.size()) waiting_.reserve(2 * contents.size());
-        if (!busy_ && writing_.capacity() < contents.size()) writing_.reserve(2 * contents.size());
+        const size_t room = std::max(2 * contents.size(), kBufferRoomBytes);
+        if (waiting_.capacity() < contents.size()) waiting_.reserve(room);
+        if (!busy_ && writing_.capacity() < contents.size()) writing_.reserve(room);
         waiting_.assign(contents);
         hasWaiting_ = true;
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     }
     wake_.notify_one();
+}
+
+void SettingsWriter::prepare() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (waiting_.capacity() < kBufferRoomBytes) waiting_.reserve(kBufferRoomBytes);
+    if (!busy_ && writing_.capacity() < kBufferRoomBytes) writing_.reserve(kBufferRoomBytes);
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
 }
 
 bool SettingsWriter::writeNow(const std::string& contents) {
