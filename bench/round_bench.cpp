@@ -147,6 +147,7 @@ public:
     PlayedRounds() {
         game_.emplace("tarvo-round-played-bench", kSeed, [] { return Scene_MainGame::createScene(); });
         if (game_->launched()) waitForLiveRound(nullptr);
+        stepsSoFar_ = 0;
     }
     ~PlayedRounds() {
         game_.reset();
@@ -229,9 +230,14 @@ private:
         const engine::Scene* sceneBefore = e.getRunningScene();
         const Scene_MainGame* layerBefore = Scene_MainGame::getInstance();
         const size_t allocationsBefore = bench::allocationsSoFar();
+        // TARVO_BENCH_WHERE=N: the stack of each allocation of the first
+        // round's frame N.
+        const bool where = stepsSoFar_++ == whereFrame_;
+        if (where) bench::printNextAllocations(100000);
         const double t0 = threadCpuUs();
         game_->step();
         const double t1 = threadCpuUs();
+        if (where) bench::printNextAllocations(0);
         FrameRecord r;
         r.allocations = bench::allocationsSoFar() - allocationsBefore;
         r.us = t1 - t0;
@@ -261,6 +267,9 @@ private:
     }
 
     std::optional<bench::HeadlessGame> game_;
+    long stepsSoFar_ = 0;  // the steps since the first round began
+    const long whereFrame_ =
+        std::getenv("TARVO_BENCH_WHERE") != nullptr ? std::atol(std::getenv("TARVO_BENCH_WHERE")) : -1;
     bool ok_ = false;
     int touchId_ = 0;
 };

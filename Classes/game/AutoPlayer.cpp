@@ -128,7 +128,7 @@ void AutoPlayer::update(engine::Engine& engine) {
     }
     engine::Scene* scene = engine.getRunningScene();
     engine::Node* layer = scene != nullptr ? scene->getChildByTag(kLayerAllTag) : nullptr;
-    if (auto* game = dynamic_cast<Scene_MainGame*>(layer)) {
+    if (Scene_MainGame* game = Scene_MainGame::asGameLayer(layer)) {
         if (game->isRunning()) playRound(engine, *game);
     } else if (auto* menu = dynamic_cast<Scene_MainMenu*>(layer)) {
         if (menu->isRunning() && menu->isMainPanelShown() && tapNode(engine, menu->getPlayLabel())) {

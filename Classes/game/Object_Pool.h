@@ -54,6 +54,7 @@ public:
     /// none is made in the middle of play. Stops at the first that cannot
     /// be made. Idle objects of an engine that is gone are dropped first.
     static void prefill(size_t count) {
+        getInstance();  // made now too, not at the first spawn
         while (!pool.empty() && !pool.front()->isBoundToRunningEngine()) pool.erase(0);
         pool.reserve(count);
         while (pool.size() < count) {

@@ -35,6 +35,9 @@ constexpr int kCoverZ = 1000;
 constexpr int kHudZ = 1000;
 constexpr float kShurikenInterval = 0.6f;
 constexpr size_t kShurikensInPlay = 32;
+// The layer's own pieces (background, covers, hints, hero, coin, texts,
+// buttons) with room to spare.
+constexpr size_t kLayerPieces = 24;
 constexpr float kCoinInterval = 2.5f;
 constexpr float kGameOverDelay = 1.0f;
 constexpr float kBannerInterval = 2.0f;
@@ -97,9 +100,17 @@ engine::Scene* Scene_MainGame::createScene() {
     return scene;
 }
 
+Scene_MainGame* Scene_MainGame::asGameLayer(engine::Node* node) {
+    if (node == nullptr) return nullptr;
+    // The current layer is known without asking the node's type; only an
+    // older layer still fading out needs the look-up.
+    if (instance != nullptr && node == instance) return instance;
+    return dynamic_cast<Scene_MainGame*>(node);
+}
+
 Scene_MainGame* Scene_MainGame::ownerOf(const engine::Node* object) {
     if (object != nullptr) {
-        if (auto* layer = dynamic_cast<Scene_MainGame*>(object->getParent())) return layer;
+        if (Scene_MainGame* layer = asGameLayer(object->getParent())) return layer;
     }
     return instance;
 }
@@ -128,6 +139,12 @@ void Scene_MainGame::initAllObject() {
     // Room for every shuriken a round has in play at once, so spawning
     // does not grow the list mid-round.
     shurikens.reserve(kShurikensInPlay);
+    // The shurikens are the layer's children too.
+    reserveChildren(kLayerPieces + kShurikensInPlay);
+    // A first run stores its best and its balance at the first game over:
+    // their entries are made now, not mid-round.
+    engine.settings().reserveKey(SettingsKey::Hi_Score_1);
+    engine.settings().reserveKey(SettingsKey::Gun);
     // The round takes its shurikens from the pool: none is made mid-round.
     prefillShurikens();
 

@@ -42,6 +42,9 @@ public:
     /// The game layer `object` belongs to: its parent when that is a game
     /// layer, else the current instance. Never creates a layer; may be null.
     static Scene_MainGame* ownerOf(const engine::Node* object);
+    /// `node` as a game layer, or null when it is none. Cheap for the current
+    /// layer (no type look-up), so it can run every frame.
+    static Scene_MainGame* asGameLayer(engine::Node* node);
 
     ~Scene_MainGame() override;
 

@@ -133,6 +133,9 @@ void Scene_MainMenu::buildGunPanel() {
         rowStatusLabels[i] = status;
         menu::keep(gunNodes, status);
     }
+    // The rows say what they offer from the start, so the first frame has no
+    // new texts to lay out; the networks are asked from that frame on.
+    refreshRowStatus(false);
 }
 
 bool Scene_MainMenu::doTouchGunRows(Vec2 point) {
@@ -181,7 +184,7 @@ void Scene_MainMenu::requestRowOffer(int row) {
     }
 }
 
-void Scene_MainMenu::refreshRowStatus() {
+void Scene_MainMenu::refreshRowStatus(bool askInterstitial) {
     const float fit = statusFit;
     for (int i = 0; i < kRowCount; ++i) {
         const OfferRow& row = kRows[i];
@@ -197,7 +200,7 @@ void Scene_MainMenu::refreshRowStatus() {
             setIfChanged(rowStatusLabels[i], text, fit);
             continue;
         } else if (i == kInterstitialRow) {
-            ready = perform_Is_Interstitial_Available(AD_SUPERSONIC);
+            ready = askInterstitial && perform_Is_Interstitial_Available(AD_SUPERSONIC);
         } else {
             ready = *row.ready;
         }

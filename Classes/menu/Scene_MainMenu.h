@@ -145,7 +145,9 @@ private:
     bool doTouchGunRows(engine::Vec2 point);
     void openInformationBox();
     void requestRowOffer(int row);
-    void refreshRowStatus();
+    /// Each row's text says whether its offer is ready. Without
+    /// `askInterstitial` the interstitial's row says it is loading, unasked.
+    void refreshRowStatus(bool askInterstitial = true);
     /// The centre of the tile cross.
     engine::Vec2 tileCentre() const;
     /// A point `offset` from the tile cross's centre, the offset shrunk

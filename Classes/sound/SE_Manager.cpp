@@ -30,13 +30,26 @@ void traceStart(const char* kind, const std::string& path, float volume) {
 // Room for the effects of many rounds before the list first has to grow.
 constexpr size_t kRememberedEffects = 256;
 
-// Keeps an effect's id for later volume changes. Once the list is full,
-// the ids of effects that have ended (which a volume change no longer
-// reaches) make room before the list grows: it stays as long as the
-// number of effects that can sound at once, not as long as the run.
+// Entries looked at, each time an effect is remembered, for one that ended.
+constexpr size_t kChecksPerEffect = 2;
+
+// Keeps an effect's id for later volume changes. The ids of effects that
+// have ended (which a volume change no longer reaches) leave the list a few
+// at a time, each new effect looking at two entries (which two turns with
+// the ids), so the list stays as long as the number of effects that can
+// sound at once and no frame sweeps it whole. Should it fill all the same
+// (many long effects), a sweep makes room before it grows.
 void rememberEffect(int id) {
+    engine::Audio* a = audio();
+    if (a != nullptr && !v_Effect.empty()) {
+        const size_t from = static_cast<size_t>(static_cast<unsigned>(id)) * kChecksPerEffect;
+        for (size_t k = 0; k < kChecksPerEffect && !v_Effect.empty(); ++k) {
+            const size_t at = (from + k) % v_Effect.size();
+            if (a->getState(v_Effect[at]) == engine::AudioState::Unknown)
+                v_Effect.erase(v_Effect.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+    }
     if (v_Effect.size() == v_Effect.capacity()) {
-        engine::Audio* a = audio();
         if (a != nullptr) {
             v_Effect.erase(std::remove_if(v_Effect.begin(), v_Effect.end(),
                                           [a](int old) { return a->getState(old) == engine::AudioState::Unknown; }),
@@ -56,6 +69,8 @@ const char* const kTrackByDraw[] = {"Sound/bg_night.mp3", "Sound/bg_sea.mp3", "S
 }  // namespace
 
 void SE_Manager::preloadAllSound() {
+    // The list's room is made with the sounds, not at the first effect.
+    if (v_Effect.capacity() < kRememberedEffects) v_Effect.reserve(kRememberedEffects);
     for (const char* track : kTracks) preloadBG(track);
     for (const char* effect : kEffects) preloadEffect(effect);
     bool on = false;

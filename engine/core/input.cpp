@@ -29,6 +29,13 @@ static_assert(static_cast<int>(KeyCode::Z) - static_cast<int>(KeyCode::A) + 1 ==
 static_assert(static_cast<int>(KeyCode::PadOther) - static_cast<int>(KeyCode::PadA) + 1 ==
               static_cast<int>(std::size(kLastNames)));
 
+// What a game has at once: fingers and clicks held together, listeners on
+// a screen, the ones that claim one touch, and events queued in one frame.
+constexpr size_t kTouchSlots = 10;
+constexpr size_t kClaimersPerTouch = 8;
+constexpr size_t kListeners = 64;
+constexpr size_t kQueuedEvents = 32;
+
 }  // namespace
 
 const char* keyName(KeyCode key) {
@@ -50,6 +57,26 @@ KeyCode keyNamed(const std::string& name) {
         if (lower == keyName(key)) return key;
     }
     return KeyCode::Unknown;
+}
+
+InputDispatcher::InputDispatcher() {
+    entries_.reserve(kListeners);
+    touches_.resize(kTouchSlots);
+    freeSlots_.reserve(kTouchSlots);
+    // Taken from the back: slot 0 first, as if each had been made anew.
+    for (size_t slot = kTouchSlots; slot-- > 0;) {
+        touches_[slot].claimers.reserve(kClaimersPerTouch);
+        touches_[slot].inUse = false;
+        touches_[slot].ending = false;
+        touches_[slot].toOverlay = false;
+        freeSlots_.push_back(slot);
+    }
+    liveTouches_.reserve(kTouchSlots);
+    queued_.reserve(kQueuedEvents);
+    deliveringScratch_.reserve(kQueuedEvents);
+    orderScratch_.reserve(kListeners);
+    rankScratch_.reserve(kListeners);
+    idScratch_.reserve(kListeners);
 }
 
 InputDispatcher::~InputDispatcher() {
@@ -221,6 +248,10 @@ void InputDispatcher::TouchIndex::grow() {
     for (const Cell& c : old) {
         if (c.used) set(c.id, c.slot);
     }
+}
+
+void InputDispatcher::TouchIndex::reserve(size_t ids) {
+    while (cells_.size() < 2 * ids + 2) grow();
 }
 
 void InputDispatcher::TouchIndex::set(int id, size_t slot) {

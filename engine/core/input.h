@@ -149,7 +149,9 @@ using ListenerId = uint64_t;
 
 class InputDispatcher {
 public:
-    InputDispatcher() = default;
+    /// Makes room up front for the touches, listeners and queued events a
+    /// game has at once, so the first touch of a run allocates nothing.
+    InputDispatcher();
     ~InputDispatcher();
     InputDispatcher(const InputDispatcher&) = delete;
     InputDispatcher& operator=(const InputDispatcher&) = delete;
@@ -221,6 +223,8 @@ private:
     class TouchIndex {
     public:
         static constexpr size_t kNone = static_cast<size_t>(-1);
+        /// Room for `ids` live touches without growing.
+        void reserve(size_t ids);
         size_t find(int id) const;
         void set(int id, size_t slot);
         void erase(int id);

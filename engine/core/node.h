@@ -128,6 +128,9 @@ public:
     /// Children in drawing order: by z-order, then by insertion.
     const std::vector<Node*>& getChildren() const;
     size_t getChildrenCount() const { return children_.size(); }
+    /// Room for `count` children, for a node that knows how many it will
+    /// hold at most: adding them then allocates nothing.
+    void reserveChildren(size_t count) { children_.reserve(count); }
     Node* getParent() const { return parent_; }
 
     void setLocalZOrder(int z);

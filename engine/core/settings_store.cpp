@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -28,6 +29,9 @@ constexpr size_t kEntryBytes = 40;     // an element's name, attributes and layo
 // file's size below the read cap: a file that an older version let grow past
 // kMaxFileBytes still takes the first-run marks and every count the game keeps.
 constexpr size_t kSmallEntryBytes = 256;
+// The least room the file's text is given: a first run's file, which grows
+// key by key in its first minutes, fits in it from the start.
+constexpr size_t kSnapshotRoomBytes = 4096;
 
 bool parseInt(const char* text, int32_t& out) {
     if (text == nullptr || *text == '\0') return false;
@@ -191,6 +195,12 @@ bool SettingsStore::waitUntilWritten() {
 void SettingsStore::writeInBackground() {
 #ifndef __EMSCRIPTEN__
     inBackground_ = writer_ != nullptr;
+    if (inBackground_) {
+        // The first flush in the background, often mid-play, then neither
+        // grows a buffer nor starts a thread.
+        writer_->prepare();
+        if (snapshot_.capacity() < kSnapshotRoomBytes) snapshot_.reserve(kSnapshotRoomBytes);
+    }
 #endif
 }
 
@@ -343,7 +353,7 @@ bool SettingsStore::flush() {
     if (path_.empty() || memoryOnly_) return true;
     // Room for twice the file's size: the few buffers that take turns
     // with the writer stop growing once a game has stored its first values.
-    if (snapshot_.capacity() < fileBytes_) snapshot_.reserve(2 * fileBytes_);
+    if (snapshot_.capacity() < fileBytes_) snapshot_.reserve(std::max(2 * fileBytes_, kSnapshotRoomBytes));
     writeDocument(values_, snapshot_);
     if (inBackground_) {
         // The writer logs a failure; the next set hands over every value
@@ -375,6 +385,11 @@ bool SettingsStore::set(const std::string& key, Value value) {
         return false;
     }
     fileBytes_ = after;
+    if (it == values_.end()) {
+        // A key made room for ahead takes its ready entry.
+        auto ready = reserved_.extract(key);
+        if (!ready.empty()) values_.insert(std::move(ready));
+    }
     Value& stored = values_[key];
     if (it == values_.end() || stored != value) {
         stored = std::move(value);
@@ -382,6 +397,10 @@ bool SettingsStore::set(const std::string& key, Value value) {
     }
     if (observer_) observer_(key, stored);
     return true;
+}
+
+void SettingsStore::reserveKey(const std::string& key) {
+    if (values_.count(key) == 0) reserved_.emplace(key, Value());
 }
 
 bool SettingsStore::setBool(const std::string& key, bool value) {

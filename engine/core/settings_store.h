@@ -66,6 +66,10 @@ public:
     bool setBool(const std::string& key, bool value);
     bool setInt(const std::string& key, int32_t value);
     bool setString(const std::string& key, const std::string& value);
+    /// Makes the room a first set of `key` needs now, so that storing it
+    /// later (mid-play) allocates nothing. A reserved key is not stored,
+    /// read or written until it is set; reserving a present key does nothing.
+    void reserveKey(const std::string& key);
 
     /// Writes every value to disk as one atomic file replacement if anything
     /// changed since the last flush. A failed write is logged and tried again
@@ -112,7 +116,8 @@ private:
     std::string path_;
     std::string target_;  // the file replaced: path_, or the file a link at path_ points to
     std::map<std::string, Value> values_;
-    size_t fileBytes_ = 0;  // the size the file would have, roughly, from above
+    std::map<std::string, Value> reserved_;  // made ahead for keys not yet set; never read or written
+    size_t fileBytes_ = 0;                   // the size the file would have, roughly, from above
     bool dirty_ = false;
     bool retry_ = false;  // the last write failed
     bool memoryOnly_ = false;

@@ -31,6 +31,9 @@ public:
     /// writer's own, which grows to the largest file and is then reused) and
     /// returns at once. One thread at a time (the engine's main thread).
     void submit(const std::string& contents);
+    /// Makes the buffers' room and starts the thread now, so that the first
+    /// submit (often mid-play) pays for neither. Safe to call again.
+    void prepare();
     /// Replaces the file with `contents` on the calling thread, after what
     /// was submitted before. False when it failed (logged once per path).
     bool writeNow(const std::string& contents);
@@ -56,6 +59,7 @@ private:
     bool busy_ = false;
     bool stop_ = false;
     bool lastOk_ = true;
+    bool polling_ = false;  // the thread looks for snapshots by itself: a submit need not wake it
     std::thread thread_;
 };
 

@@ -157,10 +157,11 @@ const char* const kSmallPartOptions[] = {
     "-Xss512k",
     // One collector thread and no concurrent machinery: the heap is tiny.
     "-XX:+UseSerialGC",
-    // The quick compiler alone, on one thread, with a small code cache: the
-    // part's hot code is a few methods.
-    "-XX:TieredStopAtLevel=1",
-    "-XX:CICompilerCount=1",
+    // No compiler at all: the part's methods are short (a flag read, a
+    // request handed on), and the interpreter alone leaves the compiler's code
+    // in libjvm untouched and starts no compiler thread (about 1.3 MiB less
+    // at the peak). The code cache then holds the interpreter's stubs only.
+    "-Xint",
     "-XX:ReservedCodeCacheSize=16m",
     // No shared statistics file in /tmp for monitoring tools.
     "-XX:-UsePerfData",

@@ -103,6 +103,41 @@ TEST_F(Settings, TheFileKeepsItsFormatBothWays) {
               "</settings>\n");
 }
 
+// Room made ahead for keys a game stores later changes nothing a reader or
+// the file sees, until the key is set: then it is stored like any other,
+// a first value equal to the room's placeholder (false) included.
+TEST_F(Settings, AReservedKeyIsNothingUntilItIsSet) {
+    TempDir plainDir;
+    const std::string plainPath = plainDir.file("settings.xml");
+    {
+        SettingsStore plain(plainPath);
+        plain.setInt("Gun", 7);
+    }
+    {
+        SettingsStore store(path);
+        store.setInt("Gun", 7);
+        store.reserveKey("Hi_Score_1");
+        store.reserveKey("Sound");
+        store.reserveKey("Gun");  // present: stays as it is
+        EXPECT_FALSE(store.contains("Hi_Score_1"));
+        EXPECT_EQ(store.getInt("Hi_Score_1", -1), -1);
+        EXPECT_EQ(store.getInt("Gun"), 7);
+        EXPECT_EQ(store.values().size(), 1u);
+        EXPECT_TRUE(store.flush());
+        EXPECT_EQ(test_support::readFile(path), test_support::readFile(plainPath));
+
+        EXPECT_TRUE(store.setBool("Sound", false));
+        EXPECT_TRUE(store.hasUnsavedChanges()) << "a first value is a change, even the placeholder's";
+        store.setInt("Hi_Score_1", 0);
+    }
+    SettingsStore again(path);
+    EXPECT_TRUE(again.contains("Sound"));
+    EXPECT_FALSE(again.getBool("Sound", true));
+    EXPECT_TRUE(again.contains("Hi_Score_1"));
+    EXPECT_EQ(again.getInt("Hi_Score_1", -1), 0);
+    EXPECT_EQ(again.getInt("Gun"), 7);
+}
+
 // The file is written without pugixml's document (which allocates), so it
 // is held against what pugixml writes for the same entries: every byte from
 // 1 to 255 in keys and values, a NUL inside a value, the extreme integers.

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "core_support.h"
 #include "engine/core/log.h"
@@ -30,6 +32,24 @@ TEST(SettingsWriter, TheNewestSnapshotIsWhatTheFileHolds) {
     EXPECT_TRUE(writer.flush());
     EXPECT_EQ(test_support::readFile(path), "<r v=\"199\"/>");
     EXPECT_NE(::access((path + ".tmp").c_str(), F_OK), 0);  // nothing left beside it
+}
+
+// After a write the thread takes the next snapshot without being woken:
+// it must still reach the disk with nobody waiting for it.
+TEST(SettingsWriter, ASnapshotHandedOverAfterAWriteReachesTheDiskUnasked) {
+    TempDir dir;
+    const std::string path = dir.file("settings.xml");
+    SettingsWriter writer(path);
+    writer.prepare();
+    std::string first = "first";
+    writer.submit(first);
+    ASSERT_TRUE(writer.flush());
+    std::string second = "second";
+    writer.submit(second);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (test_support::readFile(path) != "second" && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(test_support::readFile(path), "second");
 }
 
 TEST(SettingsWriter, WhatIsStillWaitingAtTheEndIsWritten) {
