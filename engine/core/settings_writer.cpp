@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 #include "engine/core/files.h"
@@ -19,10 +18,6 @@ constexpr const char* kTag = "settings";
 // The least room each buffer is given, so a first run's small file, growing
 // key by key, does not grow the buffers each time.
 constexpr size_t kBufferRoomBytes = 4096;
-// How soon a snapshot handed over without a wake-up is taken, and for how
-// long after a write the thread keeps looking for the next by itself.
-constexpr std::chrono::milliseconds kLookInterval(50);
-constexpr std::chrono::seconds kStayLooking(60);
 
 bool writeAll(int fd, const std::string& text) {
     size_t done = 0;
@@ -57,7 +52,6 @@ SettingsWriter::~SettingsWriter() {
 }
 
 void SettingsWriter::submit(const std::string& contents) {
-    bool wake = true;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         // The two buffers take turns (waiting, being written): room for
@@ -70,11 +64,8 @@ void SettingsWriter::submit(const std::string& contents) {
         waiting_.assign(contents);
         hasWaiting_ = true;
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
-        // A thread that looks by itself soon needs no wake-up, which would
-        // cost the submitting frame several microseconds.
-        wake = !polling_;
     }
-    if (wake) wake_.notify_one();
+    wake_.notify_one();
 }
 
 void SettingsWriter::prepare() {
@@ -93,7 +84,6 @@ bool SettingsWriter::writeNow(const std::string& contents) {
 }
 
 bool SettingsWriter::flush() {
-    wake_.notify_one();  // a waiter does not wait for the next look
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return !hasWaiting_ && !busy_; });
     return lastOk_;
@@ -101,18 +91,8 @@ bool SettingsWriter::flush() {
 
 void SettingsWriter::run() {
     std::unique_lock<std::mutex> lock(mutex_);
-    const auto ready = [this] { return hasWaiting_ || stop_; };
-    auto lastWrite = std::chrono::steady_clock::now() - kStayLooking;
     for (;;) {
-        // For a while after a write, when the next often follows (the next
-        // round's end), the thread looks for it every kLookInterval rather
-        // than waiting to be woken; then it sleeps until woken.
-        polling_ = std::chrono::steady_clock::now() - lastWrite < kStayLooking;
-        if (polling_) {
-            if (!wake_.wait_for(lock, kLookInterval, ready)) continue;
-        } else {
-            wake_.wait(lock, ready);
-        }
+        wake_.wait(lock, [this] { return hasWaiting_ || stop_; });
         if (!hasWaiting_) return;  // stopping with nothing left
         writing_.swap(waiting_);
         hasWaiting_ = false;
@@ -122,7 +102,6 @@ void SettingsWriter::run() {
         lock.lock();
         busy_ = false;
         lastOk_ = ok;
-        lastWrite = std::chrono::steady_clock::now();
         if (!hasWaiting_) idle_.notify_all();
     }
 }

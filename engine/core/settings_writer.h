@@ -59,7 +59,6 @@ private:
     bool busy_ = false;
     bool stop_ = false;
     bool lastOk_ = true;
-    bool polling_ = false;  // the thread looks for snapshots by itself: a submit need not wake it
     std::thread thread_;
 };
 
