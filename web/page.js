@@ -378,10 +378,13 @@
     if (Module.calledRun) Module.ccall("tarvo_content_arrived", null, ["string"], [name]);
   }
 
-  // Each file is asked for once, whoever asks first.
+  // Each file is asked for once, whoever asks first; one asked for already
+  // tells `nearEnd` once it is in.
   const asked = new Map();
   function loadFile(name, nearEnd) {
-    if (!asked.has(name)) {
+    if (asked.has(name)) {
+      if (nearEnd) asked.get(name).then(nearEnd);
+    } else {
       asked.set(
         name,
         fetchCounted("assets/" + name, nearEnd)
