@@ -27,12 +27,15 @@ GAME_FILES = ["tarvoleap.js", "tarvoleap.wasm"]
 # shows it while the rest downloads), the plain dot that shapes are drawn
 # with, and the font, which message boxes write with from the start.
 INTRO = ["Background/intro.png", "Texture/Dot.png", "Fonts/ERASDEMI.ttf"]
-# What the intro's loading step reads: the sprite sheet and the effects.
-SHEET = ["SpriteBatch/SpriteBatch.png", "SpriteBatch/SpriteBatch.plist",
-         "Sound/button.mp3", "Sound/dead.mp3", "Sound/jump.mp3", "Sound/score.mp3"]
+# What the intro's loading step reads first: the effects and the sheet's
+# frame list (small), then, a little later, the sprite sheet's picture.
+EFFECTS = ["SpriteBatch/SpriteBatch.plist", "Sound/button.mp3", "Sound/dead.mp3", "Sound/jump.mp3",
+           "Sound/score.mp3"]
+SHEET = ["SpriteBatch/SpriteBatch.png"]
 # What the menu and a round's screens draw besides the sheet. All these are
 # fetched before the menu; game time waits for each group before its use.
 MENU = ["Background/mainmenu.png", "btn_home.png", "btn_movie.png", "btn_retry.png", "btn_share.png"]
+FIRST = INTRO + EFFECTS + SHEET + MENU
 # Served gzipped (a plain static server compresses nothing); the page
 # unpacks them as they arrive.
 PACKED = ("tarvoleap.wasm", "tarvoleap.js", ".ttf", ".plist")
@@ -114,13 +117,24 @@ def with_kern_table(src, dest):
     font.save(dest)
 
 
+# The pictures recompressed without a change to a pixel, their colour type
+# or bit depth: the same picture in fewer bytes.
+PNG = ["optipng", "-quiet", "-o2", "-nc", "-nb", "-np", "-nx"]
+# zopfli writes gzip that any gzip reader unpacks, a few per cent smaller
+# than gzip -9; five iterations take a few seconds on the game's code.
+ZOPFLI = ["zopfli", "--i5", "-c"]
+
+
 def copy_asset(src, dest, rel):
     """Copies one asset; the long music tracks are re-encoded smaller, the
-    font gets the kern table the browser's text library reads."""
+    pictures recompressed losslessly, the font gets the kern table the
+    browser's text library reads."""
     if rel.startswith("Sound/bg_") and rel.endswith(".mp3") and shutil.which(MUSIC[0]):
         subprocess.run(MUSIC + [src, dest], check=True)
     elif rel.endswith(".ttf"):
         with_kern_table(src, dest)
+    elif rel.endswith(".png") and shutil.which(PNG[0]):
+        subprocess.run(PNG + ["-out", dest, src], check=True)
     else:
         shutil.copyfile(src, dest)
 
@@ -129,8 +143,15 @@ def pack(path):
     """Replaces the file with its gzipped copy (reproducibly: no time stamp)."""
     with open(path, "rb") as f:
         data = f.read()
+    packed = None
+    if shutil.which(ZOPFLI[0]):
+        packed = subprocess.run(ZOPFLI + [path], check=True, capture_output=True).stdout
+        if gzip.decompress(packed) != data:
+            sys.exit("make_site: zopfli's copy of %s does not unpack to it" % path)
+    else:
+        packed = gzip.compress(data, 9, mtime=0)
     with open(path + ".gz", "wb") as f:
-        f.write(gzip.compress(data, 9, mtime=0))
+        f.write(packed)
     os.remove(path)
 
 
@@ -188,7 +209,7 @@ def main():
             if rel not in SKIP:
                 listed.append(rel)
     listed.sort()
-    missing = [f for f in INTRO + SHEET + MENU if f not in listed]
+    missing = [f for f in FIRST if f not in listed]
     if missing:
         sys.exit("make_site: the first screens' files are missing: " + ", ".join(missing))
     shutil.rmtree(os.path.join(out, "assets"), ignore_errors=True)
@@ -196,8 +217,8 @@ def main():
         dest = os.path.join(out, "assets", rel)
         os.makedirs(os.path.dirname(dest), exist_ok=True)
         copy_asset(os.path.join(assets, rel), dest, rel)
-    groups = {"intro": INTRO, "sheet": SHEET, "menu": MENU,
-              "later": [r for r in listed if r not in INTRO + SHEET + MENU]}
+    groups = {"intro": INTRO, "effects": EFFECTS, "sheet": SHEET, "menu": MENU,
+              "later": [r for r in listed if r not in FIRST]}
 
     os.makedirs(os.path.join(out, "icons"), exist_ok=True)
     art = os.path.join(assets, "Background", "intro.png")

@@ -22,12 +22,14 @@
   const INPUT = "/run/input.txt";
   const FILES = "tarvoleap-files";
   // Game time waits, however slow the network, a little before a file is
-  // first read: the intro reads the sprite sheet and the sounds at its
-  // loading step, half a second in (frame 30), and makes the menu at 2.5 s
-  // (frame 150). The track the menu starts (frame 179) is fetched the moment
-  // it asks; the other tracks a second later.
-  const SHEET_BY_FRAME = 20;
-  const MENU_BY_FRAME = 140;
+  // first read: the intro reads the effects and the sheet's frame list at
+  // its loading step, half a second in (frame 29), the sheet's picture when
+  // it takes the sheet (frame 57), the menu's background at frame 118, and
+  // makes the menu at 2.5 s (frame 150). The track the menu starts (frame
+  // 179) is fetched the moment it asks; the other tracks a second later.
+  const EFFECTS_BY_FRAME = 20;
+  const SHEET_BY_FRAME = 50;
+  const MENU_BY_FRAME = 110;
   const MUSIC_FROM_FRAME = 240;
 
   const tarvo = {
@@ -274,13 +276,35 @@
     return key.href;
   }
 
-  function counted(body) {
+  // The next file is asked for while the one before is still arriving, by
+  // as much as a round trip carries, so that the line never stands idle
+  // between the two: the round trip is the page's own, the rate what has
+  // come in so far.
+  const navigation = (performance.getEntriesByType && performance.getEntriesByType("navigation")[0]) || null;
+  const roundTripMs = navigation ? Math.max(0, navigation.responseStart - navigation.requestStart) : 0;
+  function nearlyIn(remaining) {
+    const since = navigation ? navigation.responseStart : 0;
+    const rate = tarvo.loaded / Math.max(1, performance.now() - since); // bytes a ms
+    return remaining <= rate * roundTripMs;
+  }
+
+  function counted(body, size, nearEnd) {
+    let got = 0;
+    let told = !nearEnd;
     return body.pipeThrough(
       new TransformStream({
         transform(chunk, controller) {
           tarvo.loaded += chunk.byteLength;
+          got += chunk.byteLength;
+          if (!told && nearlyIn(size - got)) {
+            told = true;
+            nearEnd();
+          }
           showProgress();
           controller.enqueue(chunk);
+        },
+        flush() {
+          if (!told) nearEnd();
         },
       })
     );
@@ -289,23 +313,40 @@
   /// A response whose body counts into the progress bar; a copy of it goes
   /// to the offline files. Files that compress well are served gzipped (a
   /// plain static server compresses nothing) and unpacked as they arrive.
-  function fetchCounted(name) {
+  /// `nearEnd`, when given, is called once when the rest of the file is
+  /// about a round trip's worth (or when it is in, or cannot come).
+  function fetchCounted(name, nearEnd) {
     const packed = SITE.packed.includes(name);
     const served = packed ? name + ".gz" : name;
-    return fetch(served).then((response) => {
-      if (!response.ok) throw new Error("HTTP " + response.status);
-      if (!response.body) return response;
-      let body = response.body;
-      if (keeping && SITE.files[served]) {
-        const [mine, kept] = body.tee();
-        body = mine;
-        const copy = new Response(kept, { headers: response.headers });
-        cacheOpened.then((cache) => (cache ? cache.put(cacheKey(served), copy) : copy.body.cancel())).catch(() => {});
+    let told = !nearEnd;
+    const tell = () => {
+      if (!told) {
+        told = true;
+        nearEnd();
       }
-      body = counted(body);
-      if (packed) body = body.pipeThrough(new DecompressionStream("gzip"));
-      return new Response(body, { headers: packed ? {} : response.headers });
-    });
+    };
+    return fetch(served)
+      .then((response) => {
+        if (!response.ok) throw new Error("HTTP " + response.status);
+        if (!response.body) {
+          tell();
+          return response;
+        }
+        let body = response.body;
+        if (keeping && SITE.files[served]) {
+          const [mine, kept] = body.tee();
+          body = mine;
+          const copy = new Response(kept, { headers: response.headers });
+          cacheOpened.then((cache) => (cache ? cache.put(cacheKey(served), copy) : copy.body.cancel())).catch(() => {});
+        }
+        body = counted(body, SITE.files[served] ? SITE.files[served].size : 0, nearEnd ? tell : null);
+        if (packed) body = body.pipeThrough(new DecompressionStream("gzip"));
+        return new Response(body, { headers: packed ? {} : response.headers });
+      })
+      .catch((error) => {
+        tell();
+        throw error;
+      });
   }
 
   function writeFile(path, bytes) {
@@ -337,13 +378,16 @@
     if (Module.calledRun) Module.ccall("tarvo_content_arrived", null, ["string"], [name]);
   }
 
-  // Each file is asked for once, whoever asks first.
+  // Each file is asked for once, whoever asks first; one asked for already
+  // tells `nearEnd` once it is in.
   const asked = new Map();
-  function loadFile(name) {
-    if (!asked.has(name)) {
+  function loadFile(name, nearEnd) {
+    if (asked.has(name)) {
+      if (nearEnd) asked.get(name).then(nearEnd);
+    } else {
       asked.set(
         name,
-        fetchCounted("assets/" + name)
+        fetchCounted("assets/" + name, nearEnd)
           .then((r) => r.arrayBuffer())
           .then((b) => landed(name, new Uint8Array(b)))
           .catch((error) => console.error("assets: " + name + ": " + error))
@@ -351,8 +395,8 @@
     }
     return asked.get(name);
   }
-  function loadGroup(names) {
-    return Promise.all(names.map(loadFile));
+  function loadGroup(names, nearEnd) {
+    return Promise.all(names.map((name, i) => loadFile(name, i === 0 ? nearEnd : undefined)));
   }
 
   const groups = SITE.groups;
@@ -361,7 +405,7 @@
     return SITE.files[served] ? SITE.files[served].size : 0;
   };
   tarvo.total = [SITE.game.js, SITE.game.wasm]
-    .concat([].concat(groups.intro, groups.sheet, groups.menu).map((n) => "assets/" + n))
+    .concat([].concat(groups.intro, groups.effects, groups.sheet, groups.menu).map((n) => "assets/" + n))
     .map(sizeOf)
     .reduce((a, b) => a + b, 0);
 
@@ -395,9 +439,11 @@
 
   // One thing at a time, in the order the game needs them, so that each
   // arrives as early as it can: the intro's picture (with the game's
-  // script), the WebAssembly, the sprite sheet, the menu's pictures; the
-  // music once the menu is up.
+  // script), the WebAssembly, the effects and the sprite sheet, the menu's
+  // pictures; the music once the menu is up. Each is asked for a round trip
+  // before the one ahead of it is in.
   let introIn = null;
+  let effectsIn = false;
   let sheetIn = false;
   let menuIn = false;
   let musicAsked = null;
@@ -406,13 +452,14 @@
     introIn = loadGroup(groups.intro);
     // The WebAssembly's download started with the page (index.html).
     fetchCode();
-    const code = codeIn;
-    const sheet = code.then(() => loadGroup(groups.sheet));
-    sheet
-      .then(() => {
-        sheetIn = true;
-        return loadGroup(groups.menu);
-      })
+    let sheetNearlyIn;
+    const menuAsked = new Promise((resolve) => (sheetNearlyIn = resolve));
+    codeNearlyIn.then(() => {
+      loadGroup(groups.effects).then(() => (effectsIn = true));
+      loadGroup(groups.sheet, sheetNearlyIn).then(() => (sheetIn = true));
+    });
+    menuAsked
+      .then(() => loadGroup(groups.menu))
       .then(() => {
         menuIn = true;
         tarvo.menuFilesMs = performance.now();
@@ -437,8 +484,8 @@
   }
 
   // The WebAssembly compiles while it downloads, where the browser can.
-  let codeArrived;
-  const codeIn = new Promise((resolve) => (codeArrived = resolve));
+  let codeNearlyArrived;
+  const codeNearlyIn = new Promise((resolve) => (codeNearlyArrived = resolve));
   let wasmAsked;
   const wasmWanted = new Promise((resolve) => (wasmAsked = resolve));
   const fetchCode = () => wasmAsked();
@@ -452,13 +499,12 @@
       WebAssembly.instantiateStreaming
         ? WebAssembly.instantiateStreaming(response, imports)
         : response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
-    fetchCounted(name)
+    fetchCounted(name, codeNearlyArrived)
       .then((response) => {
         const typed = new Response(response.body, { headers: { "Content-Type": "application/wasm" } });
         return compile(typed);
       })
       .then((result) => {
-        codeArrived();
         receive(result.instance, result.module);
       })
       .catch((error) => {
@@ -576,7 +622,12 @@
     // Before each game step: game time waits for the files the next screen
     // needs; the platform part's due reports run.
     engine_before_step(frame) {
-      if ((frame >= SHEET_BY_FRAME && !sheetIn) || (frame >= MENU_BY_FRAME && !menuIn)) return false;
+      if (
+        (frame >= EFFECTS_BY_FRAME && !effectsIn) ||
+        (frame >= SHEET_BY_FRAME && !sheetIn) ||
+        (frame >= MENU_BY_FRAME && !menuIn)
+      )
+        return false;
       if (!noJava) Module._tarvo_platform_step(frame);
       return true;
     },

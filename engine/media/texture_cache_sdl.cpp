@@ -145,7 +145,10 @@ void SdlTextureCache::prefetch(const std::string& path) {
     };
     SDL_Thread* thread = SDL_CreateThread(run, "image-prefetch", task.get());
     if (thread == nullptr) {
-        (*task)();  // no thread to be had: decode now, as addImage would have
+        // No thread to be had (the browser build has none): decoding now
+        // would only move the same work to an earlier frame, before the
+        // file may even be there, so addImage decodes it when it is taken.
+        prefetched_.erase(path);
         return;
     }
     task.release();

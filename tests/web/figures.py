@@ -10,11 +10,12 @@ with its progress showed, when the game's intro ran (its first step drawn),
 when the menu was playable, and the bytes fetched before it; the .wasm size
 raw and as served; and the steps per second of bench=STEPS (default
 600000) with and without the platform part beside a native headless run
-over the same number of steps, start-up left out of all. Not a test: the
-figures depend on the machine.
+over the same number of steps, start-up left out of all, each the median of
+five interleaved runs. Not a test: the figures depend on the machine.
 """
 import gzip
 import os
+import statistics
 import subprocess
 import sys
 import time
@@ -23,6 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser  # noqa: E402
 from web_test import Server  # noqa: E402
 
+RUNS = 5  # bench runs of each kind; the figures are their medians
 NETWORKS = [("unthrottled", None), ("9 Mbit/s, 150 ms", (9e6, 150)), ("1.6 Mbit/s, 300 ms", (1.6e6, 300))]
 
 
@@ -78,14 +80,20 @@ def main():
             cover, intro, menu, fetched = first_visit(server, network)
             print("%-20s picture with progress %5.0f ms, intro running %5.0f ms, menu %6.0f ms, %d bytes before it"
                   % (name, cover, intro, menu, fetched))
-        rates = {p: bench(server, steps, p) for p in (True, False)}
+        # Interleaved, so that a machine busy for a while weighs on all three.
+        runs = {True: [], False: [], "native": []}
+        for _ in range(RUNS):
+            for platform in (True, False):
+                runs[platform].append(bench(server, steps, platform))
+            runs["native"].append(steps / (native_seconds(native, steps) - native_seconds(native, 1)))
     finally:
         server.stop()
-    seconds = native_seconds(native, steps) - native_seconds(native, 1)
-    native_rate = steps / seconds
+    rates = {p: statistics.median(runs[p]) for p in (True, False)}
+    native_rate = statistics.median(runs["native"])
     for platform, rate in rates.items():
         print("steps per second over %d steps %s the platform part: web %.0f, native %.0f (%.2f of native)"
-              % (steps, "with" if platform else "without", rate, native_rate, rate / native_rate))
+              " (medians of %d)" % (steps, "with" if platform else "without", rate, native_rate, rate / native_rate,
+                                    RUNS))
 
 
 if __name__ == "__main__":

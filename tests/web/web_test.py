@@ -449,6 +449,37 @@ class WebGame(unittest.TestCase):
                  (p.startswith("/assets/") or p.startswith("/tarvoleap."))]
         self.assertEqual([], twice)
 
+    def test_8c_a_slow_first_visit_plays_the_same_intro_and_menu(self):
+        # On a slow phone network every file the intro and the menu read is
+        # there when they read it: the same trace and the same menu (with its
+        # background and sheet) as the desktop's, and no file missed.
+        frames = 300
+        script = os.path.join(self.site, "idle.txt")
+        with open(script, "w") as f:
+            f.write("")
+        work = tempfile.mkdtemp(prefix="tarvo-native-", dir=self.root)
+        lines, _, picture = native_run(work, SEED, frames + 1, script, frames)
+        phone = Browser(640, 1136)
+        try:
+            phone.cdp("Network.enable")
+            phone.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
+            phone.cdp("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 300, "downloadThroughput": 1.6e6 / 8, "uploadThroughput": 1.6e6 / 8})
+            phone.open(self.server.url("trace=1&seed=%d&frames=%d&input=idle.txt&nojava=1&fresh=1"
+                                       % (SEED, frames + 1)))
+            phone.wait_for("tarvo.done", 120, "the slow first visit")
+            web_lines = compared(phone.js("return tarvo.trace"))
+            web = pixels(base64.b64decode(phone.js("return tarvo.canvasPng()").split(",", 1)[1]))
+            phone.collect()
+            # (The music comes behind the menu by design: a track waits for its file.)
+            missed = [l for l in phone.console if "cannot " in l and "/Sound/bg_" not in l]
+            self.assertEqual([], missed)
+        finally:
+            phone.close()
+        self.assertEqual([l for l in compared(lines) if int(l.split(" ", 1)[0]) <= frames], web_lines)
+        diff = numpy.abs(pixels(picture).astype(int) - web.astype(int)).max(axis=2)
+        self.assertLess((diff > 48).mean(), 0.02, "%.2f %% of the pixels differ" % (100 * (diff > 48).mean()))
+
     def test_8b_the_pages_picture_is_the_games_first(self):
         # On a phone's network the page's own picture shows long before the
         # game's code is in; the game's first frame then takes its place
