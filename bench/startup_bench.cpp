@@ -28,9 +28,9 @@ extern char** environ;
 
 namespace {
 
-// Runs `args` with its output thrown away; returns the wall time in
-// milliseconds, or a negative number when it could not run or failed.
-double runMs(const std::vector<std::string>& args) {
+// Starts `args` with its output thrown away; the process id, or -1 when it
+// could not start.
+pid_t spawnQuiet(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -38,11 +38,18 @@ double runMs(const std::vector<std::string>& args) {
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return -1.0;
+    return spawned == 0 ? pid : -1;
+}
+
+// Runs `args` with its output thrown away; returns the wall time in
+// milliseconds, or a negative number when it could not run or failed.
+double runMs(const std::vector<std::string>& args) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = spawnQuiet(args);
+    if (pid < 0) return -1.0;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1.0;
     const auto t1 = std::chrono::steady_clock::now();
@@ -139,18 +146,9 @@ double firstRunToMenuMs(const std::filesystem::path& data) {
     std::vector<std::string> args = gameCommand(data / "game", "900");
     args.push_back("--trace");
     args.push_back(trace);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const auto t0 = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0) return -1.0;
+    const pid_t pid = spawnQuiet(args);
+    if (pid < 0) return -1.0;
     double ms = -1.0;
     // The trace is written a line at a time; read what is there every
     // millisecond until the menu's line shows, for at most 20 s.
