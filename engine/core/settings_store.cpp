@@ -189,9 +189,7 @@ bool SettingsStore::waitUntilWritten() {
 }
 
 void SettingsStore::writeInBackground() {
-#ifndef __EMSCRIPTEN__
     inBackground_ = writer_ != nullptr;
-#endif
 }
 
 void SettingsStore::removeLeftoverTemporaries(const std::string& file) {
