@@ -23,6 +23,8 @@ bool isWebAddress(const std::string& url) {
     return startsWithScheme(url, "http://") || startsWithScheme(url, "https://");
 }
 
+namespace {
+
 Delivery deliveryTo(const DownloadTask& task, std::function<Downloader*()> liveOwner) {
     return [task, liveOwner = std::move(liveOwner)](const Result& r) {
         Downloader* owner = liveOwner();
@@ -40,7 +42,10 @@ Delivery deliveryTo(const DownloadTask& task, std::function<Downloader*()> liveO
     };
 }
 
-uint64_t admit(const DownloadTask& task, const Delivery& deliver) {
+}  // namespace
+
+Admission admit(const DownloadTask& task, std::function<Downloader*()> liveOwner) {
+    const Delivery deliver = deliveryTo(task, std::move(liveOwner));
     const uint64_t token = MainThreadLink::token();
     if (!isWebAddress(task.url) || task.storagePath.empty()) {
         Result r;
@@ -48,13 +53,10 @@ uint64_t admit(const DownloadTask& task, const Delivery& deliver) {
         r.message = task.storagePath.empty() ? "no file to write to" : "not an http or https address";
         log(LogLevel::Warning, "download", "refused \"%s\": %s", task.url.c_str(), r.message.c_str());
         if (!MainThreadLink::post(token, [deliver, r]() { deliver(r); })) deliver(r);
-        return 0;
+        return {deliver, 0};
     }
-    if (token == 0) {
-        log(LogLevel::Error, "download", "no running engine to report \"%s\" to", task.url.c_str());
-        return 0;
-    }
-    return token;
+    if (token == 0) log(LogLevel::Error, "download", "no running engine to report \"%s\" to", task.url.c_str());
+    return {deliver, token};
 }
 
 }  // namespace engine::download

@@ -26,15 +26,20 @@ bool startsWithScheme(const std::string& url, const char* scheme);
 /// True for an http:// or https:// address, the scheme in any case.
 bool isWebAddress(const std::string& url);
 
-/// The task's end, run on the main thread. `liveOwner` is asked right before
-/// the call and gives null for a downloader destroyed meanwhile (or from an
-/// earlier callback), which then hears nothing more.
-Delivery deliveryTo(const DownloadTask& task, std::function<Downloader*()> liveOwner);
+/// A task let through: where its result goes, and the main thread's token
+/// to post it with.
+struct Admission {
+    Delivery deliver;
+    uint64_t token = 0;
+};
 
-/// The main thread's token for the task's result, or 0 when the task ends
-/// here: an address that is not a web one or no file to write to (its error
-/// is delivered, at the next frame where an engine runs), or no engine to
-/// report to (logged).
-uint64_t admit(const DownloadTask& task, const Delivery& deliver);
+/// The check a new task passes. `token` is 0 when the task ends here: an
+/// address that is not a web one or no file to write to (its error is
+/// delivered, at the next frame where an engine runs), or no engine to
+/// report to (logged). `deliver` runs the task's end on the main thread:
+/// `liveOwner` is asked right before the call and gives null for a
+/// downloader destroyed meanwhile (or from an earlier callback), which then
+/// hears nothing more.
+Admission admit(const DownloadTask& task, std::function<Downloader*()> liveOwner);
 
 }  // namespace engine::download

@@ -314,10 +314,11 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
                                         const std::string& identifier) {
     DownloadTask task{url, storagePath, identifier};
     std::shared_ptr<State> state = state_;
-    const download::Delivery deliver =
-        download::deliveryTo(task, [state]() { return state->abandoned ? nullptr : state->owner; });
-    const uint64_t token = download::admit(task, deliver);
-    if (token == 0) return;
+    const download::Admission admitted =
+        download::admit(task, [state]() { return state->abandoned ? nullptr : state->owner; });
+    if (admitted.token == 0) return;
+    const download::Delivery deliver = admitted.deliver;
+    const uint64_t token = admitted.token;
     std::string part;
     const int fd = openPart(storagePath, part);
     if (fd < 0) {
