@@ -19,6 +19,7 @@
 #include "engine/core/view.h"
 #include "engine/host/runtime.h"
 #include "intro/Scene_Intro.h"
+#include "support/game_boot.h"
 
 namespace bench {
 
@@ -31,18 +32,16 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(dataDir_, ignored);
         std::filesystem::create_directories(dataDir_);
-        engine::RuntimeOptions options;
-        options.headless = true;
-        options.dataDir = dataDir_.string();
-        const char* assets = std::getenv("TARVO_ASSETS");
-        options.assetsDir = assets != nullptr ? assets : TARVO_SOURCE_ASSETS;
-        options.seed = seed;
-        options.noJava = true;
+        engine::RuntimeOptions options = test_support::headlessGameOptions(dataDir_.string(), seed);
         // No benchmark reaches the network: the remote files are asked of a
         // closed local port, which refuses at once.
         options.adConfigureUrl = "http://127.0.0.1:9/configure.xml";
         options.adUrl = "http://127.0.0.1:9/ad.xml";
-        app_.makeScene = std::move(makeScene);
+        // Everything the intro loads, loaded before the first scene is made.
+        app_.makeScene = [make = std::move(makeScene)]() {
+            Scene_Intro::loadEverything();
+            return make();
+        };
         runtime_ = std::make_unique<engine::Runtime>(options, app_.info());
         launched_ = runtime_->launch(app_);
         if (launched_) runtime_->step();
@@ -83,19 +82,7 @@ public:
     }
 
 private:
-    struct App : engine::Application {
-        std::function<engine::Scene*()> makeScene;
-        engine::AppInfo info() const override { return GameApplication::gameInfo(); }
-        bool applicationDidFinishLaunching() override {
-            engine::Engine* e = engine::Engine::instance();
-            e->view().setDesignResolution(640.0f, 1136.0f, engine::FitPolicy::FixedHeight);
-            Scene_Intro::loadEverything();
-            e->runWithScene(makeScene());
-            return true;
-        }
-    };
-
-    App app_;
+    test_support::SceneApplication app_;
     std::filesystem::path dataDir_;
     std::unique_ptr<engine::Runtime> runtime_;
     bool launched_ = false;

@@ -33,7 +33,7 @@ Engine::Engine(const EngineConfig& config)
     settings_ = std::make_unique<SettingsStore>(config.settingsPath);
     // The end-of-frame write goes to the disk beside the game, not in its
     // frame: a game over that stores the best score costs no fsync.
-    settings_->writeInBackground();
+    if (config.settingsInBackground) settings_->writeInBackground();
     settings_->setWriteObserver([this](const std::string& key, const SettingsStore::Value& value) {
         if (trace_.enabled()) trace_.write("set", {key, encodeSetting(value)});
     });

@@ -38,6 +38,9 @@ struct EngineConfig {
     std::string settingsPath;  // empty: settings live in memory only
     uint32_t seed = 5489u;
     float frameTime = 1.0f / 60.0f;
+    // The settings file written on a thread of its own (see
+    // SettingsStore::writeInBackground); off where the host has no threads.
+    bool settingsInBackground = true;
 };
 
 /// Media services; any may be null (core tests run without them).

@@ -193,7 +193,6 @@ bool SettingsStore::waitUntilWritten() {
 }
 
 void SettingsStore::writeInBackground() {
-#ifndef __EMSCRIPTEN__
     inBackground_ = writer_ != nullptr;
     if (inBackground_) {
         // The first flush in the background, often mid-play, then neither
@@ -201,7 +200,6 @@ void SettingsStore::writeInBackground() {
         writer_->prepare();
         if (snapshot_.capacity() < kSnapshotRoomBytes) snapshot_.reserve(kSnapshotRoomBytes);
     }
-#endif
 }
 
 void SettingsStore::removeLeftoverTemporaries(const std::string& file) {

@@ -79,8 +79,8 @@ public:
     /// From now on a flush hands the file's new contents to a thread of its
     /// own and returns at once (true), so that no frame waits for the disk;
     /// a failure there is logged and the next flush writes every value
-    /// again. The destructor waits for it and writes what is left. Does
-    /// nothing where there are no threads (the browser).
+    /// again. The destructor waits for it and writes what is left. Not for
+    /// a host without threads (the browser): its engine never asks.
     void writeInBackground();
     /// Waits until what the flushes so far handed over is on disk. True when
     /// the file holds every value flushed (or the store is memory-only).

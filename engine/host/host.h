@@ -65,6 +65,9 @@ public:
     /// Why this host cannot run here, known before SDL starts (a window
     /// without any display named); empty when nothing is known against it.
     virtual std::string displayProblem() const { return std::string(); }
+    /// False where the run has only its main thread (the browser): the
+    /// engine then writes the settings file in the frame that flushes.
+    virtual bool hasThreads() const { return true; }
     /// The frame in pixels when the command line gives none.
     virtual Size defaultFrameSize(const AppInfo& info) const = 0;
 

@@ -136,6 +136,13 @@ struct Runtime::Impl final : HostedGame {
     int64_t framesAskedFor() const override;
     bool mustEnd() const override { return ending; }
 
+    // The steps of the runtime's start, in order.
+    bool settleOptions();
+    void startLibraries();
+    void makeEngine(bool noDataFolder);
+    void attachServices();
+    void takeRequests();
+
     void openDrawing(const ContextAttributes& attributes);
     bool screenshot(const std::string& pngPath);
     bool dumpNodes(const std::string& path);
@@ -161,88 +168,116 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
     Impl& m = *impl_;
     m.options = options;
     m.info = info;
-    m.host = makeHost(m.options, info, &m.recorder);
-    if (!isPositive(m.options.frameSize)) m.options.frameSize = m.host->defaultFrameSize(info);
-    if (!isPositive(m.options.frameSize)) {
+    // No folder at all (no home anywhere): the settings live in memory.
+    const bool noDataFolder = m.settleOptions();
+    g_runtime = this;
+    m.startLibraries();
+    m.makeEngine(noDataFolder);
+    m.attachServices();
+    m.takeRequests();
+}
+
+// The host for this run, and what the options leave open filled in from it:
+// the frame size, the data and content folders. True when there is no data
+// folder at all.
+bool Runtime::Impl::settleOptions() {
+    host = makeHost(options, info, &recorder);
+    if (!isPositive(options.frameSize)) options.frameSize = host->defaultFrameSize(info);
+    if (!isPositive(options.frameSize)) {
         // An application without the facts still runs: on its design size,
         // or on one pixel when it has none either.
         log(LogLevel::Error, "runtime", "the application gave no frame size; its design size is used");
-        m.options.frameSize = isPositive(info.designSize) ? info.designSize : Size(1, 1);
+        options.frameSize = isPositive(info.designSize) ? info.designSize : Size(1, 1);
     }
-    if (!m.options.recordFile.empty() && !m.options.headless)
-        m.recorder.open(m.options.recordFile, recordingHeader(info, m.options));
-    if (m.options.dataDir.empty()) m.options.dataDir = defaultDataDir(info.name);
-    // No folder at all (no home anywhere): the settings live in memory.
-    const bool noDataFolder = m.options.dataDir.empty();
-    m.options.assetsDir = findContentRoot(m.options.assetsDir, info.installedContentRoot);
-    g_runtime = this;
+    if (!options.recordFile.empty() && !options.headless)
+        recorder.open(options.recordFile, recordingHeader(info, options));
+    if (options.dataDir.empty()) options.dataDir = defaultDataDir(info.name);
+    options.assetsDir = findContentRoot(options.assetsDir, info.installedContentRoot);
+    return options.dataDir.empty();
+}
 
-    if (!m.options.verbose) quietSoundProbing();
-    m.unusable = m.host->displayProblem();
-    m.sdlStarted = m.unusable.empty() && SDL_Init(m.host->sdlSubsystems()) == 0;
-    if (!m.sdlStarted && m.unusable.empty()) {
+// SDL and its image and font libraries; what keeps the run from going on
+// is kept in `unusable`.
+void Runtime::Impl::startLibraries() {
+    if (!options.verbose) quietSoundProbing();
+    unusable = host->displayProblem();
+    sdlStarted = unusable.empty() && SDL_Init(host->sdlSubsystems()) == 0;
+    if (!sdlStarted && unusable.empty()) {
         // A window that cannot open ends the run with one line (launch);
         // anything else runs on without SDL.
-        if (m.host->needsDisplay()) {
-            m.unusable = std::string("no display to show the window on (") + SDL_GetError() + ")";
+        if (host->needsDisplay()) {
+            unusable = std::string("no display to show the window on (") + SDL_GetError() + ")";
         } else {
             log(LogLevel::Error, "runtime", "SDL did not start: %s", SDL_GetError());
         }
-    } else if (m.sdlStarted) {
-        m.unusable = m.host->displayProblem();  // SDL may have fallen back to a stand-in driver
+    } else if (sdlStarted) {
+        unusable = host->displayProblem();  // SDL may have fallen back to a stand-in driver
     }
-    m.imgStarted = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-    m.ttfStarted = TTF_Init() == 0;
+    imgStarted = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    ttfStarted = TTF_Init() == 0;
+}
 
-    m.files = std::make_unique<Files>(m.options.assetsDir, m.options.dataDir);
+// The engine on the data folder's settings, its view and its trace.
+void Runtime::Impl::makeEngine(bool noDataFolder) {
+    files = std::make_unique<Files>(options.assetsDir, options.dataDir);
     EngineConfig config;
-    if (!noDataFolder) config.settingsPath = m.files->getWritablePath() + "settings.xml";
-    config.seed = m.options.seed;
-    m.eng = std::make_unique<Engine>(config);
-    Engine& e = *m.eng;
-    e.view().setFrameSize(m.options.frameSize);
+    if (!noDataFolder) config.settingsPath = files->getWritablePath() + "settings.xml";
+    config.seed = options.seed;
+    config.settingsInBackground = host->hasThreads();
+    eng = std::make_unique<Engine>(config);
+    Engine& e = *eng;
+    e.view().setFrameSize(options.frameSize);
     Size design = info.designSize;
     if (!isPositive(design)) {
         log(LogLevel::Error, "runtime", "the application gave no design size; the frame's own is used");
-        design = m.options.frameSize;
+        design = options.frameSize;
     }
     e.view().setDesignResolution(design.width, design.height, info.fitPolicy);
     e.setDrawEveryFrame(false);  // the runtime draws when it needs a picture
 
-    if (!m.options.traceFile.empty() && !e.trace().open(m.options.traceFile)) {
-        log(LogLevel::Error, "runtime", "cannot write the trace to \"%s\"", m.options.traceFile.c_str());
+    if (!options.traceFile.empty() && !e.trace().open(options.traceFile)) {
+        log(LogLevel::Error, "runtime", "cannot write the trace to \"%s\"", options.traceFile.c_str());
     }
     Engine* enginePtr = &e;
     e.settings().setWriteObserver([enginePtr](const std::string& key, const SettingsStore::Value& value) {
         enginePtr->trace().write("set", {key, valueJson(value)});
     });
+}
 
-    m.textures = std::make_unique<SdlTextureCache>();
-    m.frames = std::make_unique<SpriteFrameCache>();
+// Textures, sprite frames, sound, files and the platform handed to the
+// engine, and the message boxes drawn over the game.
+void Runtime::Impl::attachServices() {
+    Engine& e = *eng;
+    textures = std::make_unique<SdlTextureCache>();
+    frames = std::make_unique<SpriteFrameCache>();
     // A run that cannot go on makes no sound on its way out.
-    m.audio = std::make_unique<SdlAudio>(m.host->silentAudio() || !m.unusable.empty(), m.files->getContentRoot());
-    m.platform = std::make_unique<DesktopPlatform>(m.host->linkOpener());
-    m.platform->messageBoxes().setFontFile(findEngineFont(m.files->fullPathForContent(info.fontFile)));
+    audio = std::make_unique<SdlAudio>(host->silentAudio() || !unusable.empty(), files->getContentRoot());
+    platform = std::make_unique<DesktopPlatform>(host->linkOpener());
+    platform->messageBoxes().setFontFile(findEngineFont(files->fullPathForContent(info.fontFile)));
 
     EngineServices services;
-    services.textures = m.textures.get();
-    services.frames = m.frames.get();
-    services.audio = m.audio.get();
-    services.files = m.files.get();
-    services.platform = m.platform.get();
+    services.textures = textures.get();
+    services.frames = frames.get();
+    services.audio = audio.get();
+    services.files = files.get();
+    services.platform = platform.get();
     e.setServices(services);
-    MessageBoxOverlay* boxes = &m.platform->messageBoxes();
+    MessageBoxOverlay* boxes = &platform->messageBoxes();
     e.setOverlayDrawer([boxes](Renderer& r) { boxes->draw(r); });
     e.input().setOverlay(boxes);
     MainThreadLink::attach(&e);
+}
 
-    if (!m.options.caBundle.empty()) {
+// What the command line asks of the run besides the game: the downloads'
+// certificates, and the frames to take pictures and node dumps of.
+void Runtime::Impl::takeRequests() {
+    if (!options.caBundle.empty()) {
         DownloaderOptions d = Downloader::defaultOptions();
-        d.caBundle = m.options.caBundle;
+        d.caBundle = options.caBundle;
         Downloader::setDefaultOptions(d);
     }
-    for (const auto& shot : m.options.screenshots) m.screenshots.emplace(shot.first, shot.second);
-    for (const auto& dump : m.options.nodeDumps) m.nodeDumps.emplace(dump.first, dump.second);
+    for (const auto& shot : options.screenshots) screenshots.emplace(shot.first, shot.second);
+    for (const auto& dump : options.nodeDumps) nodeDumps.emplace(dump.first, dump.second);
 }
 
 void Runtime::Impl::openDrawing(const ContextAttributes& attributes) {

@@ -28,6 +28,7 @@ public:
 
     /// The page is the display: nothing to find out before SDL starts.
     std::string displayProblem() const override { return std::string(); }
+    bool hasThreads() const override { return false; }
     /// The page's shape in CSS pixels; the canvas holds device pixels.
     Size defaultFrameSize(const AppInfo& info) const override;
     SDL_Renderer* open(Size frame, const ContextAttributes& attributes, const std::string& title) override;

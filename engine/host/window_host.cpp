@@ -246,9 +246,81 @@ DesktopInput::KeyHeard WindowHost::heardKey(HostedGame& game) {
     };
 }
 
+void WindowHost::mouseButton(HostedGame& game, const SDL_Event& ev) {
+    // Touches come as finger events; SDL's mouse copies of them are skipped.
+    if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) return;
+    queueTouch(
+        game, ev.type == SDL_MOUSEBUTTONDOWN ? InputDispatcher::EventKind::Began : InputDispatcher::EventKind::Ended, 0,
+        game.engine().view().pixelToDesign(Vec2(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y))));
+}
+
+void WindowHost::mouseMotion(HostedGame& game, const SDL_Event& ev) {
+    if (ev.motion.which == SDL_TOUCH_MOUSEID) return;
+    SDL_ShowCursor(SDL_ENABLE);  // back with the mouse
+    if ((ev.motion.state & SDL_BUTTON_LMASK) == 0) {
+        // Hides the keys' highlight; reaches no listener.
+        game.engine().input().queue(InputDispatcher::EventKind::PointerMoved, 0, Vec2());
+        return;
+    }
+    queueTouch(
+        game, InputDispatcher::EventKind::Moved, 0,
+        game.engine().view().pixelToDesign(Vec2(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y))));
+}
+
+void WindowHost::finger(HostedGame& game, const SDL_Event& ev) {
+    int w = 0, h = 0;
+    if (window_ != nullptr) SDL_GetWindowSize(window_, &w, &h);
+    const Vec2 at = windowToDesign(game, ev.tfinger.x * static_cast<float>(w), ev.tfinger.y * static_cast<float>(h));
+    if (ev.type == SDL_FINGERDOWN) fingers_[ev.tfinger.fingerId] = nextFinger_++;
+    auto it = fingers_.find(ev.tfinger.fingerId);
+    if (it == fingers_.end()) return;
+    const int id = it->second;
+    if (ev.type == SDL_FINGERDOWN) {
+        queueTouch(game, InputDispatcher::EventKind::Began, id, at);
+    } else if (ev.type == SDL_FINGERMOTION) {
+        queueTouch(game, InputDispatcher::EventKind::Moved, id, at);
+    } else {
+        queueTouch(game, InputDispatcher::EventKind::Ended, id, at);
+        fingers_.erase(it);
+    }
+}
+
+void WindowHost::windowEvent(HostedGame& game, const SDL_Event& ev) {
+    if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_MOVED) {
+        trackPlacement();
+    } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        if (!game.inBackground()) {
+            game.enterBackground();
+            if (recorder_ != nullptr) recorder_->focus(static_cast<int64_t>(game.engine().getFrameIndex()), false);
+        }
+    } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+        if (game.inBackground()) {
+            game.enterForeground();
+            if (recorder_ != nullptr) recorder_->focus(static_cast<int64_t>(game.engine().getFrameIndex()), true);
+        }
+    }
+}
+
+void WindowHost::keyOrController(HostedGame& game, const SDL_Event& ev) {
+    // Keys and controllers; the pointer hides while they play.
+    switch (keys_.handle(ev, game.engine().input(), heardKey(game))) {
+        case DesktopInput::Result::NotInput:
+            break;
+        case DesktopInput::Result::ToggleFullscreen:
+            toggleFullscreen();
+            break;
+        case DesktopInput::Result::ControllerLost:
+            game.controllerLost();
+            break;
+        case DesktopInput::Result::Handled:
+            if (ev.type == SDL_KEYDOWN || ev.type == SDL_CONTROLLERBUTTONDOWN ||
+                (ev.type == SDL_CONTROLLERAXISMOTION && std::abs(ev.caxis.value) > 16000))
+                SDL_ShowCursor(SDL_DISABLE);
+            break;
+    }
+}
+
 void WindowHost::pumpEvents(HostedGame& game) {
-    InputDispatcher& input = game.engine().input();
-    const View& view = game.engine().view();
     if (raiseRequests_ && raiseRequests_->takeRequest()) raise();
     SDL_Event ev;
     while (SDL_PollEvent(&ev) != 0) {
@@ -259,82 +331,21 @@ void WindowHost::pumpEvents(HostedGame& game) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                // Touches come as finger events; SDL's mouse copies of them are skipped.
-                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-                queueTouch(game,
-                           ev.type == SDL_MOUSEBUTTONDOWN ? InputDispatcher::EventKind::Began
-                                                          : InputDispatcher::EventKind::Ended,
-                           0,
-                           view.pixelToDesign(Vec2(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y))));
+                mouseButton(game, ev);
                 break;
             case SDL_MOUSEMOTION:
-                if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-                SDL_ShowCursor(SDL_ENABLE);  // back with the mouse
-                if ((ev.motion.state & SDL_BUTTON_LMASK) == 0) {
-                    // Hides the keys' highlight; reaches no listener.
-                    input.queue(InputDispatcher::EventKind::PointerMoved, 0, Vec2());
-                    break;
-                }
-                queueTouch(game, InputDispatcher::EventKind::Moved, 0,
-                           view.pixelToDesign(Vec2(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y))));
+                mouseMotion(game, ev);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                int w = 0, h = 0;
-                if (window_ != nullptr) SDL_GetWindowSize(window_, &w, &h);
-                const Vec2 at =
-                    windowToDesign(game, ev.tfinger.x * static_cast<float>(w), ev.tfinger.y * static_cast<float>(h));
-                if (ev.type == SDL_FINGERDOWN) fingers_[ev.tfinger.fingerId] = nextFinger_++;
-                auto it = fingers_.find(ev.tfinger.fingerId);
-                if (it == fingers_.end()) break;
-                const int id = it->second;
-                if (ev.type == SDL_FINGERDOWN) {
-                    queueTouch(game, InputDispatcher::EventKind::Began, id, at);
-                } else if (ev.type == SDL_FINGERMOTION) {
-                    queueTouch(game, InputDispatcher::EventKind::Moved, id, at);
-                } else {
-                    queueTouch(game, InputDispatcher::EventKind::Ended, id, at);
-                    fingers_.erase(it);
-                }
+            case SDL_FINGERUP:
+                finger(game, ev);
                 break;
-            }
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_MOVED) {
-                    trackPlacement();
-                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                           ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    if (!game.inBackground()) {
-                        game.enterBackground();
-                        if (recorder_ != nullptr)
-                            recorder_->focus(static_cast<int64_t>(game.engine().getFrameIndex()), false);
-                    }
-                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                           ev.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    if (game.inBackground()) {
-                        game.enterForeground();
-                        if (recorder_ != nullptr)
-                            recorder_->focus(static_cast<int64_t>(game.engine().getFrameIndex()), true);
-                    }
-                }
+                windowEvent(game, ev);
                 break;
             default:
-                // Keys and controllers; the pointer hides while they play.
-                switch (keys_.handle(ev, input, heardKey(game))) {
-                    case DesktopInput::Result::NotInput:
-                        break;
-                    case DesktopInput::Result::ToggleFullscreen:
-                        toggleFullscreen();
-                        break;
-                    case DesktopInput::Result::ControllerLost:
-                        game.controllerLost();
-                        break;
-                    case DesktopInput::Result::Handled:
-                        if (ev.type == SDL_KEYDOWN || ev.type == SDL_CONTROLLERBUTTONDOWN ||
-                            (ev.type == SDL_CONTROLLERAXISMOTION && std::abs(ev.caxis.value) > 16000))
-                            SDL_ShowCursor(SDL_DISABLE);
-                        break;
-                }
+                keyOrController(game, ev);
                 break;
         }
     }

@@ -89,6 +89,12 @@ protected:
     virtual bool placedOnDisplay() const { return true; }
 
 private:
+    // pumpEvents' handlers, one per kind of event.
+    void mouseButton(HostedGame& game, const SDL_Event& ev);
+    void mouseMotion(HostedGame& game, const SDL_Event& ev);
+    void finger(HostedGame& game, const SDL_Event& ev);
+    void windowEvent(HostedGame& game, const SDL_Event& ev);
+    void keyOrController(HostedGame& game, const SDL_Event& ev);
     void trackPlacement();
     /// Brings the window to the front, restored if minimised.
     void raise();

@@ -81,17 +81,8 @@ Texture* MediaBackend::createTexture(SDL_Surface* surface, const std::string& ke
         log(LogLevel::Error, "texture", "cannot make a texture of \"%s\": %s", key.c_str(), SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
-    live_.insert(sdl);
-    Texture* texture = create<Texture>(key, Size(static_cast<float>(surface->w), static_cast<float>(surface->h)));
-    if (texture == nullptr) {
-        live_.erase(sdl);
-        SDL_DestroyTexture(sdl);
-        return nullptr;
-    }
-    texture->setBackendHandle(sdl, &MediaBackend::destroyTextureHandle);
-    texture->setOpaque(allOpaque(surface));
+    Texture* texture = wrapTexture(sdl, Size(static_cast<float>(surface->w), static_cast<float>(surface->h)), key);
+    if (texture != nullptr) texture->setOpaque(allOpaque(surface));
     return texture;
 }
 
@@ -104,10 +95,14 @@ Texture* MediaBackend::createBlankTexture(int w, int h, const std::string& key) 
     }
     const std::vector<uint8_t> clear(static_cast<size_t>(w) * h * 4, 0);
     SDL_UpdateTexture(sdl, nullptr, clear.data(), w * 4);
+    return wrapTexture(sdl, Size(static_cast<float>(w), static_cast<float>(h)), key);
+}
+
+Texture* MediaBackend::wrapTexture(SDL_Texture* sdl, Size size, const std::string& key) {
     SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
     live_.insert(sdl);
-    Texture* texture = create<Texture>(key, Size(static_cast<float>(w), static_cast<float>(h)));
+    Texture* texture = create<Texture>(key, size);
     if (texture == nullptr) {
         live_.erase(sdl);
         SDL_DestroyTexture(sdl);

@@ -17,6 +17,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "engine/core/geometry.h"
+
 namespace engine {
 
 class Engine;
@@ -68,6 +70,9 @@ public:
 
 private:
     static void destroyTextureHandle(void* handle);
+    /// A texture object of `size` for `sdl`, blended and smoothly scaled,
+    /// which owns it from here on (null, and `sdl` destroyed, if none).
+    Texture* wrapTexture(SDL_Texture* sdl, Size size, const std::string& key);
 
     SDL_Renderer* renderer_;
     Files* files_;

@@ -22,6 +22,7 @@
 #include "engine/core/main_thread_link.h"
 #include "engine/core/trace.h"
 #include "engine/network/curl_library.h"
+#include "engine/network/download_delivery.h"
 
 namespace engine {
 
@@ -52,25 +53,8 @@ struct FileHandle {
     }
 };
 
-struct Result {
-    bool ok = false;
-    int error = 0;
-    int internal = 0;
-    std::string message;
-};
-
-bool startsWithScheme(const std::string& url, const char* scheme) {
-    size_t n = std::char_traits<char>::length(scheme);
-    if (url.size() <= n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-    }
-    return true;
-}
-
-bool isWebAddress(const std::string& url) {
-    return startsWithScheme(url, "http://") || startsWithScheme(url, "https://");
-}
+using download::Result;
+using download::startsWithScheme;
 
 // Partial files of `storagePath` that no running process writes: those of
 // older versions ("<path>.partN") and those whose process is gone.
@@ -90,6 +74,32 @@ void removeLeftoverParts(const std::string& storagePath) {
         }
         if (leftover) ::unlink(name.c_str());
     }
+}
+
+// The partial file a new download of `storagePath` is written to, opened
+// (its name in `part`) after the leftovers of older runs are gone; -1 when
+// none can be made.
+int openPart(const std::string& storagePath, std::string& part) {
+    removeLeftoverParts(storagePath);
+    return createExclusiveFile(storagePath + ".part-" + std::to_string(::getpid()) + "-", part);
+}
+
+// The partial file becomes the download, or goes. False when a downloader
+// destroyed meanwhile has removed it already (a later one may own the path
+// by now): there is nothing to tell.
+bool finishPart(std::mutex& partsMutex, std::vector<std::string>& parts, const std::string& part,
+                const std::string& storagePath, Result& r) {
+    std::lock_guard<std::mutex> lock(partsMutex);
+    const auto it = std::find(parts.begin(), parts.end(), part);
+    if (it == parts.end()) return false;
+    parts.erase(it);
+    if (r.ok && std::rename(part.c_str(), storagePath.c_str()) != 0) {
+        r.ok = false;
+        r.error = Downloader::kErrorFile;
+        r.message = "cannot rename to " + storagePath;
+    }
+    if (!r.ok) std::remove(part.c_str());
+    return true;
 }
 
 }  // namespace
@@ -304,37 +314,13 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
                                         const std::string& identifier) {
     DownloadTask task{url, storagePath, identifier};
     std::shared_ptr<State> state = state_;
-    auto deliver = [state, task](const Result& r) {
-        // Checked right before the call: a downloader destroyed meanwhile,
-        // or from inside an earlier callback, hears nothing more.
-        if (state->abandoned || state->owner == nullptr) return;
-        if (Engine* engine = Engine::instance()) {
-            engine->trace().write("download", {Trace::quote(task.url), r.ok ? "ok" : "error"});
-        }
-        if (r.ok) {
-            SuccessCallback callback = state->owner->onFileTaskSuccess;  // may replace the downloader
-            if (callback) callback(task);
-        } else {
-            ErrorCallback callback = state->owner->onTaskError;
-            if (callback) callback(task, r.error, r.internal, r.message);
-        }
-    };
-    const uint64_t token = MainThreadLink::token();
-    if (!isWebAddress(url) || storagePath.empty()) {
-        Result r;
-        r.error = kErrorAddress;
-        r.message = storagePath.empty() ? "no file to write to" : "not an http or https address";
-        log(LogLevel::Warning, "download", "refused \"%s\": %s", url.c_str(), r.message.c_str());
-        if (!MainThreadLink::post(token, [deliver, r]() { deliver(r); })) deliver(r);
-        return;
-    }
-    if (token == 0) {
-        log(LogLevel::Error, "download", "no running engine to report \"%s\" to", url.c_str());
-        return;
-    }
-    removeLeftoverParts(storagePath);
+    const download::Admission admitted =
+        download::admit(task, [state]() { return state->abandoned ? nullptr : state->owner; });
+    if (admitted.token == 0) return;
+    const download::Delivery deliver = admitted.deliver;
+    const uint64_t token = admitted.token;
     std::string part;
-    const int fd = createExclusiveFile(storagePath + ".part-" + std::to_string(::getpid()) + "-", part);
+    const int fd = openPart(storagePath, part);
     if (fd < 0) {
         Result r;
         r.error = kErrorFile;
@@ -350,21 +336,7 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
     const DownloaderOptions options = options_;
     std::thread([task, options, state, token, deliver, fd, part, inFlight = TransferInFlight()]() {
         Result r = fetch(task, options, state->abandoned, fd, part);
-        // The partial file becomes the download, or goes. A downloader
-        // destroyed meanwhile has removed it already, and a later one may
-        // own the path by now.
-        {
-            std::lock_guard<std::mutex> lock(state->partsMutex);
-            const auto it = std::find(state->parts.begin(), state->parts.end(), part);
-            if (it == state->parts.end()) return;  // abandoned: nothing to tell
-            state->parts.erase(it);
-            if (r.ok && std::rename(part.c_str(), task.storagePath.c_str()) != 0) {
-                r.ok = false;
-                r.error = kErrorFile;
-                r.message = "cannot rename to " + task.storagePath;
-            }
-            if (!r.ok) std::remove(part.c_str());
-        }
+        if (!finishPart(state->partsMutex, state->parts, part, task.storagePath, r)) return;  // abandoned
         MainThreadLink::post(token, [deliver, r]() { deliver(r); });
     }).detach();
 }

@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/main_thread_link.h"
 #include "engine/core/trace.h"
+#include "engine/network/download_delivery.h"
 #include "engine/network/downloader.h"
 
 namespace engine {
@@ -22,24 +23,7 @@ namespace {
 
 DownloaderOptions g_defaults;
 
-struct Result {
-    bool ok = false;
-    int error = 0;
-    int internal = 0;
-    std::string message;
-};
-
-bool isWebAddress(const std::string& url) {
-    auto starts = [&](const char* scheme) {
-        size_t n = std::char_traits<char>::length(scheme);
-        if (url.size() <= n) return false;
-        for (size_t i = 0; i < n; ++i) {
-            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-        }
-        return true;
-    };
-    return starts("http://") || starts("https://");
-}
+using download::Result;
 
 // Writes the body to a temporary file and renames it over `path`, so a
 // failed write never leaves a half file.
@@ -174,34 +158,11 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
                                         const std::string& identifier) {
     DownloadTask task{url, storagePath, identifier};
     std::shared_ptr<State> state = state_;
-    auto deliver = [state, task](const Result& r) {
-        // Checked right before the call: a downloader destroyed meanwhile,
-        // or from inside an earlier callback, hears nothing more.
-        if (state->abandoned || state->owner == nullptr) return;
-        if (Engine* engine = Engine::instance()) {
-            engine->trace().write("download", {Trace::quote(task.url), r.ok ? "ok" : "error"});
-        }
-        if (r.ok) {
-            SuccessCallback callback = state->owner->onFileTaskSuccess;  // may replace the downloader
-            if (callback) callback(task);
-        } else {
-            ErrorCallback callback = state->owner->onTaskError;
-            if (callback) callback(task, r.error, r.internal, r.message);
-        }
-    };
-    const uint64_t token = MainThreadLink::token();
-    if (!isWebAddress(url) || storagePath.empty()) {
-        Result r;
-        r.error = kErrorAddress;
-        r.message = storagePath.empty() ? "no file to write to" : "not an http or https address";
-        log(LogLevel::Warning, "download", "refused \"%s\": %s", url.c_str(), r.message.c_str());
-        if (!MainThreadLink::post(token, [deliver, r]() { deliver(r); })) deliver(r);
-        return;
-    }
-    if (token == 0) {
-        log(LogLevel::Error, "download", "no running engine to report \"%s\" to", url.c_str());
-        return;
-    }
+    const download::Admission admitted =
+        download::admit(task, [state]() { return state->abandoned ? nullptr : state->owner; });
+    if (admitted.token == 0) return;
+    const download::Delivery deliver = admitted.deliver;
+    const uint64_t token = admitted.token;
     auto transfer = std::make_unique<Transfer>();
     transfer->task = task;
     transfer->cap = options_.maxBodyBytes;

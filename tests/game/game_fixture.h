@@ -24,6 +24,7 @@
 #include "engine/core/view.h"
 #include "engine/host/runtime.h"
 #include "sound/SE_Manager.h"
+#include "support/game_boot.h"
 #include "support/temp_dir.h"
 
 class GameFixture : public ::testing::Test {
@@ -33,12 +34,7 @@ protected:
         dataDir_ = std::make_unique<test_support::TempDir>("tarvo-game");
         ASSERT_FALSE(dataDir_->path().empty());
 
-        options_.headless = true;
-        options_.dataDir = dataDir_->path();
-        const char* assets = std::getenv("TARVO_ASSETS");
-        options_.assetsDir = assets != nullptr ? assets : TARVO_SOURCE_ASSETS;
-        options_.seed = 12345u;
-        options_.noJava = true;
+        options_ = test_support::headlessGameOptions(dataDir_->path(), 12345u);
 
         // The sound manager's state is process-wide; every test starts from
         // the values a fresh process has.
@@ -116,18 +112,6 @@ protected:
     bool screenshot(const std::string& pngPath) { return runtime_->screenshot(pngPath); }
 
 private:
-    struct SceneApplication : engine::Application {
-        std::function<engine::Scene*()> makeScene;
-        engine::AppInfo info() const override { return GameApplication::gameInfo(); }
-        bool applicationDidFinishLaunching() override {
-            engine::Engine* e = engine::Engine::instance();
-            e->view().setDesignResolution(640.0f, 1136.0f, engine::FitPolicy::FixedHeight);
-            engine::Scene* scene = makeScene ? makeScene() : nullptr;
-            if (scene == nullptr) scene = engine::Scene::create();
-            e->runWithScene(scene);
-            return true;
-        }
-    };
     struct Pending {
         engine::InputDispatcher::EventKind kind;
         int id;
@@ -149,7 +133,7 @@ private:
     engine::RuntimeOptions options_;
     std::unique_ptr<test_support::TempDir> dataDir_;  // removed after the runtime
     GameApplication gameApp_;
-    SceneApplication sceneApp_;
+    test_support::SceneApplication sceneApp_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::vector<Pending> afterStep_;
     int nextTouchId_ = 100;

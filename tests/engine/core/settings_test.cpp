@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -169,6 +170,37 @@ TEST_F(Settings, TheFileIsWhatPugixmlWouldWrite) {
     std::ostringstream expected;
     doc.save(expected, "  ", pugi::format_default, pugi::encoding_utf8);
     EXPECT_EQ(test_support::readFile(path), expected.str());
+}
+
+// The threads this process runs now.
+static size_t threadCount() {
+    size_t n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)entry;
+        ++n;
+    }
+    return n;
+}
+
+TEST_F(Settings, AHostWithoutThreadsGetsTheFileWrittenInTheFrame) {
+    // The browser's host runs the game on its only thread; the desktop's
+    // writes the file beside the game. Both leave the same file.
+    for (const bool inBackground : {false, true}) {
+        SCOPED_TRACE(inBackground ? "in the background" : "in the frame");
+        std::filesystem::remove(path);
+        EngineConfig config = core_test::headlessConfig();
+        config.settingsPath = path;
+        config.settingsInBackground = inBackground;
+        Engine engine(config);
+        const size_t before = threadCount();
+        engine.settings().setInt("Gun", 120);
+        engine.stepFrame();
+        EXPECT_EQ(threadCount(), before + (inBackground ? 1 : 0));
+        if (inBackground) {
+            ASSERT_TRUE(engine.settings().waitUntilWritten());
+        }
+        EXPECT_EQ(SettingsStore(path).getInt("Gun"), 120) << "on disk at the end of the frame";
+    }
 }
 
 TEST_F(Settings, AllSetsOfAFrameReachTheDiskAsOneReplacement) {

@@ -12,7 +12,7 @@
 #include <chrono>
 #include <string>
 
-#include "../media/media_support.h"
+#include "engine/media/media_support.h"
 
 extern char** environ;
 

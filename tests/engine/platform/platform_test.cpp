@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "engine/core/input.h"
+#include "engine/media/media_support.h"
 #include "engine/media/sprite.h"
 #include "engine/platform/platform_desktop.h"
-#include "media_support.h"
 
 using namespace engine;
 

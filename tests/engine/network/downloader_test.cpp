@@ -18,7 +18,7 @@
 #include <sstream>
 #include <thread>
 
-#include "media_support.h"
+#include "engine/media/media_support.h"
 #include "support/files.h"
 
 extern char** environ;

@@ -16,8 +16,8 @@
 #include "engine/core/settings_store.h"
 #include "engine/host/input_script.h"
 #include "engine/host/quit_signals.h"
+#include "engine/media/media_support.h"
 #include "engine/network/downloader.h"
-#include "media_support.h"
 
 using namespace engine;
 using media_test::Picture;

@@ -11,7 +11,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/settings_store.h"
-#include "media_support.h"
+#include "engine/media/media_support.h"
 #include "support/virtual_pad.h"
 
 using namespace engine;

@@ -12,7 +12,7 @@
 #include "engine/core/settings_store.h"
 #include "engine/host/input_script.h"
 #include "engine/host/recorder.h"
-#include "media_support.h"
+#include "engine/media/media_support.h"
 #include "support/virtual_pad.h"
 
 using namespace engine;
