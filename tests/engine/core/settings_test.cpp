@@ -191,8 +191,9 @@ TEST_F(Settings, AHostWithoutThreadsGetsTheFileWrittenInTheFrame) {
         EngineConfig config = core_test::headlessConfig();
         config.settingsPath = path;
         config.settingsInBackground = inBackground;
-        Engine engine(config);
+        // Counted before the engine: its writer may start with it.
         const size_t before = threadCount();
+        Engine engine(config);
         engine.settings().setInt("Gun", 120);
         engine.stepFrame();
         EXPECT_EQ(threadCount(), before + (inBackground ? 1 : 0));
