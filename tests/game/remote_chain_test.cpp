@@ -77,6 +77,10 @@ struct ConfigureCase {
     const char* xml;
     bool switchesOff;
 };
+// A case is listed (and so named by CTest) by its name, not its bytes.
+void PrintTo(const ConfigureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RemoteConfigure : public RemoteFixture, public ::testing::WithParamInterface<ConfigureCase> {};
 

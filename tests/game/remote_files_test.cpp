@@ -50,6 +50,10 @@ struct FileCase {
     // starts as "keep", so "keep" means the file changed nothing.
     const char* superSonic;
 };
+// A case is listed (and so named by CTest) by its name, not its bytes.
+void PrintTo(const FileCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const FileCase kCases[] = {
     {"Empty", [] { return std::string(); }, "keep"},

@@ -24,6 +24,9 @@ struct FrameCase {
     float w, h;
     float designWidth;
 };
+void PrintTo(const FrameCase& c, std::ostream* out) {
+    *out << c.w << "x" << c.h;
+}
 
 class ShellAppFit : public GameFixture, public ::testing::WithParamInterface<FrameCase> {};
 
@@ -36,7 +39,11 @@ TEST_P(ShellAppFit, TheDesignHeightIsFixedAndTheWidthFollowsTheFrame) {
 INSTANTIATE_TEST_SUITE_P(Frames, ShellAppFit,
                          ::testing::Values(FrameCase{640, 1136, 640}, FrameCase{480, 800, 682},
                                            FrameCase{1080, 1920, 639}, FrameCase{1080, 2340, 525},
-                                           FrameCase{768, 1024, 852}));
+                                           FrameCase{768, 1024, 852}),
+                         [](const ::testing::TestParamInfo<FrameCase>& info) {
+                             return std::to_string(static_cast<int>(info.param.w)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.h));
+                         });
 
 using ShellApp = GameFixture;
 
