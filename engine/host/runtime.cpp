@@ -36,6 +36,7 @@
 #include "engine/host/quit_signals.h"
 #include "engine/host/raise_request.h"
 #include "engine/host/recorder.h"
+#include "engine/host/run_text.h"
 #include "engine/host/window_host.h"
 #include "engine/host/window_state.h"
 #ifdef __EMSCRIPTEN__
@@ -149,6 +150,12 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
     m.options = options;
     m.info = info;
     m.host = makeHost(m.options, info, &m.recorder);
+    // A watched run plays in the frame it was played in, whatever else is asked.
+    if (!m.options.watchRun.empty()) {
+        RoundRun run;
+        if (decodeRun(m.options.watchRun, info.version, run) == RunError::None)
+            m.options.frameSize = Size(static_cast<float>(run.width), static_cast<float>(run.height));
+    }
     if (!isPositive(m.options.frameSize)) m.options.frameSize = m.host->defaultFrameSize(info);
     if (!isPositive(m.options.frameSize)) {
         // An application without the facts still runs: on its design size,
@@ -501,13 +508,16 @@ void Runtime::enterForeground() {
 
 void Runtime::setStepListener(const void* owner, std::function<void(int64_t frame)> listener) {
     auto& listeners = impl_->stepListeners;
-    for (auto& l : listeners) {
-        if (l.first == owner) {
-            l.second = std::move(listener);
-            return;
+    for (auto it = listeners.begin(); it != listeners.end(); ++it) {
+        if (it->first != owner) continue;
+        if (listener) {
+            it->second = std::move(listener);
+        } else {
+            listeners.erase(it);
         }
+        return;
     }
-    listeners.emplace_back(owner, std::move(listener));
+    if (listener) listeners.emplace_back(owner, std::move(listener));
 }
 
 bool Runtime::hasStepListener(const void* owner) const {
