@@ -127,6 +127,7 @@ void Scene_MainGame::initAllObject() {
     const float bandTop = (h + kBandHeight) / 2.0f;
     const float buttonRow = static_cast<float>(static_cast<int>((bandBottom - 100.0f) / 2.0f + 100.0f));
     const engine::Vec2 middle(0.5f, 0.5f);
+    seedRound();
 
     // Room for every shuriken a round has in play at once, so spawning
     // does not grow the list mid-round.

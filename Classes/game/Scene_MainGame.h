@@ -153,7 +153,10 @@ private:
     /// Follows engine frames (also while paused) to play a run back.
     void listenToFrames();
     void onFrame(int64_t frame);
-    /// The starting tap: the round's random numbers start from its seed.
+    /// The round's random numbers start from its seed (a new one drawn for
+    /// a player's round), before anything of the round draws one.
+    void seedRound();
+    /// The starting tap.
     void beginRun();
     void recordAction(engine::RunAction action);
     void applyAction(engine::RunAction action);

@@ -77,23 +77,27 @@ void Scene_MainGame::onFrame(int64_t frame) {
     replaying = false;
 }
 
-void Scene_MainGame::beginRun() {
+void Scene_MainGame::seedRound() {
     engine::Engine& engine = *engine::Engine::instance();
-    startFrame = static_cast<int64_t>(engine.getFrameIndex());
     if (!isPlayback()) {
         // Each round starts its random numbers from a seed of its own, so the
-        // run needs only that seed to deal the same shurikens and coins.
-        if (!hasRoundSeed)
-            roundSeed = static_cast<uint32_t>(engine.random().nextInt(0, std::numeric_limits<int>::max()));
+        // run needs only that seed to deal the same music, shurikens and coins.
+        run.seed = hasRoundSeed ? roundSeed
+                                : static_cast<uint32_t>(engine.random().nextInt(0, std::numeric_limits<int>::max()));
         const engine::Size frame = engine.view().getFrameSize();
         run.version = build_info::kVersion;
-        run.seed = roundSeed;
         run.width = static_cast<int>(frame.width);
         run.height = static_cast<int>(frame.height);
+    }
+    engine.random().seed(run.seed);
+}
+
+void Scene_MainGame::beginRun() {
+    startFrame = static_cast<int64_t>(engine::Engine::instance()->getFrameIndex());
+    if (!isPlayback()) {
         run.readyFrames = liveFrame >= 0 ? startFrame - liveFrame : 0;
         run.events.clear();
     }
-    engine.random().seed(run.seed);
 }
 
 void Scene_MainGame::recordAction(engine::RunAction action) {
