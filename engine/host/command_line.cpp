@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -242,7 +243,10 @@ bool parseCommandLine(int argc, char** argv, RuntimeOptions& options, std::strin
     }
     if (!files.watch.empty()) {
         // A link (or a bare run) is taken as it is; anything else names a file.
-        if (files.watch.find(kRunFragmentKey) != std::string::npos || startsWith(files.watch, kRunTextPrefix)) {
+        const std::string& w = files.watch;
+        const bool bareRun =
+            w.size() > 2 && w[0] == 'R' && std::isdigit(static_cast<unsigned char>(w[1])) && w[2] == '.';
+        if (bareRun || w.find(kRunFragmentKey) != std::string::npos) {
             options.watchRun = files.watch;
         } else {
             std::string why;
