@@ -230,6 +230,7 @@ void Scene_MainGame::initAllObject() {
         }
     }
     refreshMovieButton();
+    addPlaybackLabels();
 }
 
 void Scene_MainGame::update(float dt) {

@@ -166,6 +166,8 @@ private:
     /// Real input during a played-back round: true when it was taken.
     bool playbackInput();
     void playThisSeed();
+    /// The menu's own round says how to leave it.
+    void addPlaybackLabels();
     bool isPlayback() const { return playbackKind != Playback::Player; }
 
     engine::RoundRun run;

@@ -152,6 +152,15 @@ void Scene_MainGame::finishRun(bool newBest) {
         keepRun(engine.files()->getWritablePath() + kBestRunFile, text);
 }
 
+void Scene_MainGame::addPlaybackLabels() {
+    if (playbackKind != Playback::Attract) return;
+    const engine::Size win = engine::Engine::instance()->getWinSize();
+    // In the black below the band, where a player's round has its buttons.
+    const float bandBottom = (win.height - 550.0f) / 2.0f;
+    addALabelTTF(this, "Fonts/ERASDEMI.ttf", "Tap to play", 60, engine::Vec2(win.width / 2.0f, bandBottom / 2.0f),
+                 kHudZ, engine::Vec2(0.5f, 0.5f), engine::TextHAlignment::Center, 1.0f);
+}
+
 bool Scene_MainGame::playbackInput() {
     if (playbackKind == Playback::Attract) {
         // Any input ends the menu's own round at once.
