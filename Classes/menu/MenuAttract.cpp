@@ -22,18 +22,18 @@ constexpr const char* kSelfPlayedRun =
     "R1.ATUAyv8FMS4wLjDMhrZIgAXwCAACE-ACnAX4AZEC9AKFAWiYAUiBA6QC9AP4BZAHyAPNA9AELK0BAQ";
 constexpr const char* kSelfPlayedVersion = "1.0.0";
 
-// The player's best round when one is kept and readable, else the self-played one.
-engine::RoundRun attractRun(engine::Engine& engine) {
-    engine::RoundRun run;
+// The player's best round when one is kept and readable, else the
+// self-played one; false when neither can be read (a build that cannot
+// inflate a run).
+bool attractRun(engine::Engine& engine, engine::RoundRun& run) {
     if (engine.files() != nullptr && !engine.files()->getWritablePath().empty()) {
         std::string text, why;
         const std::string path = engine.files()->getWritablePath() + Scene_MainGame::kBestRunFile;
         if (engine::readRegularFile(path, text, why, engine::kMaxRunTextBytes + 1) == engine::ReadResult::Read &&
             engine::decodeRun(text, build_info::kVersion, run) == engine::RunError::None)
-            return run;
+            return true;
     }
-    engine::decodeRun(kSelfPlayedRun, kSelfPlayedVersion, run);
-    return run;
+    return engine::decodeRun(kSelfPlayedRun, kSelfPlayedVersion, run) == engine::RunError::None;
 }
 
 }  // namespace
@@ -51,7 +51,9 @@ void Scene_MainMenu::tickAttract() {
     }
     if (++idleFrames < kAttractIdleFrames) return;
     idleFrames = 0;
-    engine::Scene* round = Scene_MainGame::createWatchScene(attractRun(engine), Scene_MainGame::Playback::Attract);
+    engine::RoundRun run;
+    if (!attractRun(engine, run)) return;
+    engine::Scene* round = Scene_MainGame::createWatchScene(run, Scene_MainGame::Playback::Attract);
     if (round == nullptr) return;
     SE_Manager::stopBackgroundMusic();
     replaceScene_Fade(round, engine::Color3B(0, 0, 0), 0.5f);
