@@ -99,12 +99,11 @@ bool fromBase64Url(const std::string& text, std::string& bytes) {
     return count < 6 && (bits & ((1u << count) - 1)) == 0;
 }
 
-#if defined(TARVO_HAVE_ZLIB)
 // Raw deflate (no zlib header), which the browser's DecompressionStream
-// reads as "deflate-raw" too.
-constexpr int kRawDeflateBits = -15;
-
+// reads as "deflate-raw" too. A build without zlib makes no run and reads none.
 std::string deflateRaw(const std::string& bytes) {
+#if defined(TARVO_HAVE_ZLIB)
+    constexpr int kRawDeflateBits = -15;
     z_stream stream{};
     if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kRawDeflateBits, 9, Z_DEFAULT_STRATEGY) != Z_OK)
         return {};
@@ -117,9 +116,15 @@ std::string deflateRaw(const std::string& bytes) {
     out.resize(stream.total_out);
     deflateEnd(&stream);
     return status == Z_STREAM_END ? out : std::string();
+#else
+    (void)bytes;
+    return {};
+#endif
 }
 
 RunError inflateRaw(const std::string& bytes, std::string& out) {
+#if defined(TARVO_HAVE_ZLIB)
+    constexpr int kRawDeflateBits = -15;
     z_stream stream{};
     if (inflateInit2(&stream, kRawDeflateBits) != Z_OK) return RunError::Damaged;
     out.assign(kMaxPayloadBytes + 1, '\0');
@@ -135,13 +140,17 @@ RunError inflateRaw(const std::string& bytes, std::string& out) {
     if (status != Z_STREAM_END || !allInput) return RunError::Damaged;
     out.resize(produced);
     return RunError::None;
-}
+#else
+    (void)bytes;
+    (void)out;
+    (void)kMaxPayloadBytes;
+    return RunError::Damaged;
 #endif
+}
 
 }  // namespace
 
 std::string encodeRun(const RoundRun& run) {
-#if defined(TARVO_HAVE_ZLIB)
     std::string payload;
     payload.reserve(64 + run.events.size() * 2);
     putNumber(payload, run.version.size());
@@ -161,10 +170,6 @@ std::string encodeRun(const RoundRun& run) {
     const std::string packed = deflateRaw(payload);
     if (packed.empty()) return {};
     return kRunTextPrefix + toBase64Url(packed);
-#else
-    (void)run;
-    return {};
-#endif
 }
 
 RunError decodeRun(const std::string& input, const std::string& version, RoundRun& run) {
@@ -181,7 +186,6 @@ RunError decodeRun(const std::string& input, const std::string& version, RoundRu
         return RunError::OtherVersion;
     if (text.compare(0, std::strlen(kRunTextPrefix), kRunTextPrefix) != 0) return RunError::Damaged;
 
-#if defined(TARVO_HAVE_ZLIB)
     std::string packed;
     if (!fromBase64Url(text.substr(std::strlen(kRunTextPrefix)), packed) || packed.empty()) return RunError::Damaged;
     std::string payload;
@@ -224,11 +228,6 @@ RunError decodeRun(const std::string& input, const std::string& version, RoundRu
     if (tail > static_cast<uint64_t>(kMaxRunFrames - frame)) return RunError::Oversized;
     run.lastFrame = frame + static_cast<int64_t>(tail);
     return RunError::None;
-#else
-    (void)version;
-    (void)run;
-    return RunError::Damaged;
-#endif
 }
 
 const char* runErrorMessage(RunError error) {
