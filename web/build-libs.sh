@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, freetype and pugixml for
+# Builds SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, freetype, pugixml and zlib for
 # WebAssembly from Debian's source packages and prints the folder they are
 # installed in.
 #
@@ -15,8 +15,9 @@
 set -euo pipefail
 
 recipe="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")"
-packages=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype pugixml)
-jobs="$(nproc)"
+packages=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype pugixml zlib)
+# TARVO_WEB_JOBS caps the build jobs on a shared machine.
+jobs="${TARVO_WEB_JOBS:-$(nproc)}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
 log() { echo "web libs: $*" >&2; }
@@ -57,7 +58,7 @@ recipe_key="$({
 # machine's own -dev packages when it was made. Only a new recipe, compiler
 # or package version reads the lists again (and then builds).
 installed="$(dpkg-query -W -f='${source:Package}=${source:Version}\n' libsdl2-dev libsdl2-image-dev \
-  libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev libpugixml-dev 2>/dev/null | sort || true)"
+  libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev libpugixml-dev zlib1g-dev 2>/dev/null | sort || true)"
 pointer="$cache/last-$recipe_key"
 if [ -f "$pointer" ]; then
   last_root="$(head -n1 "$pointer")"
@@ -137,6 +138,8 @@ build SDL2_mixer "$(srcdir libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_
   -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
   -DSDL2MIXER_MIDI=OFF
 build pugixml "$(srcdir pugixml)" -DPUGIXML_BUILD_TESTS=OFF
+# A shared run's raw deflate.
+build zlib "$(srcdir zlib)" -DZLIB_BUILD_EXAMPLES=OFF
 
 rm -rf "$root/src" "$root/build"
 touch "$root/complete"
