@@ -138,8 +138,16 @@ build SDL2_mixer "$(srcdir libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_
   -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
   -DSDL2MIXER_MIDI=OFF
 build pugixml "$(srcdir pugixml)" -DPUGIXML_BUILD_TESTS=OFF
-# A shared run's raw deflate.
-build zlib "$(srcdir zlib)" -DZLIB_BUILD_EXAMPLES=OFF
+# A shared run's raw deflate. zlib's CMake file wants a Windows resource
+# that Debian's source leaves out; its own configure script builds the
+# static library alone.
+log zlib
+if ! (cd "$(srcdir zlib)" && emconfigure ./configure --static "--prefix=$prefix" && emmake make -j"$jobs" libz.a &&
+  emmake make install) >"$root/zlib.log" 2>&1; then
+  tail -n 30 "$root/zlib.log" >&2
+  log "zlib failed, see $root/zlib.log"
+  exit 1
+fi
 
 rm -rf "$root/src" "$root/build"
 touch "$root/complete"
