@@ -124,7 +124,20 @@ build() {
 }
 
 build SDL2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-build freetype "$(srcdir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# zlib first (a shared run's raw deflate, and freetype's). Its CMake file wants a Windows resource
+# that Debian's source leaves out; its own configure script builds the
+# static library alone.
+log zlib
+if ! (cd "$(srcdir zlib)" && emconfigure ./configure --static "--prefix=$prefix" && emmake make -j"$jobs" libz.a &&
+  emmake make install) >"$root/zlib.log" 2>&1; then
+  tail -n 30 "$root/zlib.log" >&2
+  log "zlib failed, see $root/zlib.log"
+  exit 1
+fi
+# freetype takes the same zlib rather than a copy of its own, whose symbols
+# would clash with it.
+build freetype "$(srcdir freetype)" -DFT_DISABLE_ZLIB=OFF -DFT_REQUIRE_ZLIB=ON "-DZLIB_LIBRARY=$prefix/lib/libz.a" \
+  "-DZLIB_INCLUDE_DIR=$prefix/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build SDL2_ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
   "-DFREETYPE_LIBRARY=$prefix/lib/libfreetype.a" "-DFREETYPE_INCLUDE_DIRS=$prefix/include/freetype2" \
@@ -138,16 +151,6 @@ build SDL2_mixer "$(srcdir libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_
   -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
   -DSDL2MIXER_MIDI=OFF
 build pugixml "$(srcdir pugixml)" -DPUGIXML_BUILD_TESTS=OFF
-# A shared run's raw deflate. zlib's CMake file wants a Windows resource
-# that Debian's source leaves out; its own configure script builds the
-# static library alone.
-log zlib
-if ! (cd "$(srcdir zlib)" && emconfigure ./configure --static "--prefix=$prefix" && emmake make -j"$jobs" libz.a &&
-  emmake make install) >"$root/zlib.log" 2>&1; then
-  tail -n 30 "$root/zlib.log" >&2
-  log "zlib failed, see $root/zlib.log"
-  exit 1
-fi
 
 rm -rf "$root/src" "$root/build"
 touch "$root/complete"
