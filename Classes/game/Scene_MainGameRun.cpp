@@ -18,6 +18,7 @@
 namespace {
 
 constexpr float kEndDelay = 1.0f;
+constexpr int64_t kOverrun = 60;
 constexpr int kHudZ = 1000;
 
 // A run written where it is kept: replaced whole, never half-written.
@@ -73,6 +74,13 @@ void Scene_MainGame::onFrame(int64_t frame) {
         const int64_t at = frame - startFrame;
         while (nextEvent < run.events.size() && run.events[nextEvent].frame <= at)
             applyAction(run.events[nextEvent++].action);
+        // A round that ended otherwise than by a hit (a reward's new round
+        // while paused), or one played back in another frame size that the
+        // hero outlives, ends a second after the run does.
+        if (at > run.lastFrame + kOverrun) {
+            if (paused) resumeRound();
+            gameOver();
+        }
     }
     replaying = false;
 }

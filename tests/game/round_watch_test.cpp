@@ -155,3 +155,27 @@ TEST_F(RoundWatch, AWatchedRoundStoresNothingAndOffersItsSeed) {
     EXPECT_EQ(next->playback(), Scene_MainGame::Playback::Player);
     EXPECT_EQ(next->roundRun().seed, played.seed);
 }
+
+TEST_F(RoundWatch, ARunThatEndsPausedStillEndsWhenWatched) {
+    // A reward's new round can end a paused round: its run stops on a pause.
+    launchRound();
+    engine::RoundRun run;
+    run.version = build_info::kVersion;
+    run.seed = 5;
+    run.width = 640;
+    run.height = 1136;
+    run.events = {{10, engine::RunAction::Pause}};
+    run.lastFrame = 12;
+    layer()->prepareForChangeScene();
+    engine().replaceScene(Scene_MainGame::createWatchScene(run, Scene_MainGame::Playback::Watch));
+    step();
+    Scene_MainGame* watched = layer();
+    ASSERT_NE(watched, nullptr);
+    keepHeroSafe();
+    step(30);
+    EXPECT_TRUE(watched->isPaused());
+    step(60);
+    EXPECT_TRUE(watched->isGameOver);
+    EXPECT_FALSE(watched->isPaused());
+    EXPECT_FALSE(engine().isLoopStopped());
+}
