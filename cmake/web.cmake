@@ -50,6 +50,14 @@ add_library(PkgConfig::PUGIXML INTERFACE IMPORTED)
 set_target_properties(PkgConfig::PUGIXML PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${TARVO_WEB_LIBS}/include"
   INTERFACE_LINK_LIBRARIES "${lib}/libpugixml.a")
+# A shared run's raw deflate (web libraries built before zlib joined them
+# leave the page without runs).
+if(EXISTS "${lib}/libz.a")
+  add_library(ZLIB::ZLIB INTERFACE IMPORTED)
+  set_target_properties(ZLIB::ZLIB PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${TARVO_WEB_LIBS}/include"
+    INTERFACE_LINK_LIBRARIES "${lib}/libz.a")
+endif()
 # No threads in the browser build: the page needs no cross-origin isolation.
 add_library(Threads::Threads INTERFACE IMPORTED)
 # The header-only libraries come from the desktop's include folder, one folder

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, freetype and pugixml for
+# Builds SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, freetype, pugixml and zlib for
 # WebAssembly from Debian's source packages and prints the folder they are
 # installed in.
 #
@@ -15,8 +15,9 @@
 set -euo pipefail
 
 recipe="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")"
-packages=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype pugixml)
-jobs="$(nproc)"
+packages=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype pugixml zlib)
+# TARVO_WEB_JOBS caps the build jobs on a shared machine.
+jobs="${TARVO_WEB_JOBS:-$(nproc)}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
 log() { echo "web libs: $*" >&2; }
@@ -57,7 +58,7 @@ recipe_key="$({
 # machine's own -dev packages when it was made. Only a new recipe, compiler
 # or package version reads the lists again (and then builds).
 installed="$(dpkg-query -W -f='${source:Package}=${source:Version}\n' libsdl2-dev libsdl2-image-dev \
-  libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev libpugixml-dev 2>/dev/null | sort || true)"
+  libsdl2-ttf-dev libsdl2-mixer-dev libfreetype-dev libpugixml-dev zlib1g-dev 2>/dev/null | sort || true)"
 pointer="$cache/last-$recipe_key"
 if [ -f "$pointer" ]; then
   last_root="$(head -n1 "$pointer")"
@@ -123,7 +124,20 @@ build() {
 }
 
 build SDL2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-build freetype "$(srcdir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# zlib first (a shared run's raw deflate, and freetype's). Its CMake file wants a Windows resource
+# that Debian's source leaves out; its own configure script builds the
+# static library alone.
+log zlib
+if ! (cd "$(srcdir zlib)" && emconfigure ./configure --static "--prefix=$prefix" && emmake make -j"$jobs" libz.a &&
+  emmake make install) >"$root/zlib.log" 2>&1; then
+  tail -n 30 "$root/zlib.log" >&2
+  log "zlib failed, see $root/zlib.log"
+  exit 1
+fi
+# freetype takes the same zlib rather than a copy of its own, whose symbols
+# would clash with it.
+build freetype "$(srcdir freetype)" -DFT_DISABLE_ZLIB=OFF -DFT_REQUIRE_ZLIB=ON "-DZLIB_LIBRARY=$prefix/lib/libz.a" \
+  "-DZLIB_INCLUDE_DIR=$prefix/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build SDL2_ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
   "-DFREETYPE_LIBRARY=$prefix/lib/libfreetype.a" "-DFREETYPE_INCLUDE_DIRS=$prefix/include/freetype2" \

@@ -151,6 +151,9 @@
   if (seed !== null) args.push("--seed", seed);
   if (frames !== null) args.push("--frames", frames);
   if (noJava) args.push("--no-java");
+  // A shared round ("…#run=TEXT") plays back; the game checks the text and
+  // says in one line, over its menu, when it cannot.
+  if (location.hash.startsWith("#run=")) args.push("--watch", location.hash);
   // A bench plays itself, so its steps are the round's real work.
   if (bench !== null) args.push("--bench", bench, "--autoplay");
   // The trace lines are kept only when asked for: a long session would

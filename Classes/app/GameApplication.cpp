@@ -7,9 +7,14 @@
 #include "base/SettingsKeys.h"
 #include "build_info.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/platform.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/view.h"
+#include "engine/host/run_text.h"
+#include "game/Scene_MainGame.h"
 #include "intro/Scene_Intro.h"
+#include "menu/Scene_MainMenu.h"
 #include "sound/SE_Manager.h"
 #include "ui/Controls.h"
 
@@ -58,7 +63,30 @@ bool GameApplication::applicationDidFinishLaunching() {
         engine->getScheduler()->scheduleUpdate(watcher, std::numeric_limits<int>::max(), false,
                                                [watcher, engine](float) { watcher->update(*engine); });
     }
+    watchText = launchFacts().watchRun;
+    if (!watchText.empty()) {
+        engine->getScheduler()->scheduleUpdate(&watchText, 0, false, [this](float) { watchWhenMenuIsUp(); });
+    }
     return true;
+}
+
+void GameApplication::watchWhenMenuIsUp() {
+    auto* menu = dynamic_cast<Scene_MainMenu*>(runningLayerAll());
+    if (menu == nullptr || !menu->isRunning()) return;
+    engine::Engine* engine = engine::Engine::instance();
+    engine->getScheduler()->unscheduleUpdate(&watchText);
+    engine::RoundRun run;
+    const engine::RunError error = engine::decodeRun(watchText, build_info::kVersion, run);
+    watchText.clear();
+    if (error != engine::RunError::None) {
+        // One line, and the player stays on the menu.
+        engine::log(engine::LogLevel::Warning, "watch", "%s", engine::runErrorMessage(error));
+        if (engine->platform() != nullptr) engine->platform()->messageBox(engine::runErrorMessage(error), "Tarvo Leap");
+        return;
+    }
+    SE_Manager::stopBackgroundMusic();
+    menu->replaceScene_Fade(Scene_MainGame::createWatchScene(run, Scene_MainGame::Playback::Watch),
+                            engine::Color3B(0, 0, 0), 0.5f);
 }
 
 void GameApplication::applicationDidEnterBackground() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/host/application.h"
 #include "game/AutoPlayer.h"
@@ -31,5 +32,9 @@ public:
     const AutoPlayer* autoPlayer() const { return player.get(); }
 
 private:
+    /// --watch: once the menu is up, the run plays (or its fault is said).
+    void watchWhenMenuIsUp();
+
     std::unique_ptr<AutoPlayer> player;
+    std::string watchText;  // --watch's run, until it is played
 };

@@ -10,10 +10,12 @@
 #include "base/SettingsKeys.h"
 #include "bridge/AdCallbacks.h"
 #include "bridge/AdRequests.h"
+#include "build_info.h"
 #include "engine/core/actions.h"
 #include "engine/core/engine.h"
 #include "engine/core/menu.h"
 #include "engine/core/settings_store.h"
+#include "engine/host/application.h"
 #include "engine/media/sprite_frame_cache.h"
 #include "game/Coin.h"
 #include "game/Hero.h"
@@ -58,10 +60,10 @@ float boxHeight(const engine::Node* node) {
     return node != nullptr ? node->getBoundingBox().size.height : 0.0f;
 }
 
-// The character of the round. An index with no pictures in the sheet (a
-// stored value from elsewhere) plays the first hero instead of an invisible one.
-int characterForRound(engine::Engine& engine) {
-    const int index = SettingsKey::selectedHero(engine.settings());
+// The character of the round (the stored choice, or a watched run's). An
+// index with no pictures in the sheet (a stored value from elsewhere) plays
+// the first hero instead of an invisible one.
+int characterForRound(engine::Engine& engine, int index) {
     engine::SpriteFrameCache* frames = engine.spriteFrames();
     if (frames == nullptr) return index;
     return frames->getSpriteFrameByName(heroFrameFolder(index) + "/Idle_000.png") != nullptr ? index : 0;
@@ -116,6 +118,9 @@ Scene_MainGame* Scene_MainGame::ownerOf(const engine::Node* object) {
 }
 
 Scene_MainGame::~Scene_MainGame() {
+    if (const engine::Application* app = engine::Application::launched()) {
+        if (app->launchFacts().setStepListener) app->launchFacts().setStepListener(this, {});
+    }
     // The instance never points at a layer that is gone.
     if (instance == this) instance = nullptr;
 }
@@ -135,6 +140,7 @@ void Scene_MainGame::initAllObject() {
     const float bandTop = (h + kBandHeight) / 2.0f;
     const float buttonRow = static_cast<float>(static_cast<int>((bandBottom - 100.0f) / 2.0f + 100.0f));
     const engine::Vec2 middle(0.5f, 0.5f);
+    seedRound();
 
     // Room for every shuriken a round has in play at once, so spawning
     // does not grow the list mid-round.
@@ -184,7 +190,9 @@ void Scene_MainGame::initAllObject() {
     hero = Hero::create();
     if (hero != nullptr) {
         addChild(hero, 1);
-        hero->setup(characterForRound(engine), engine::Vec2(w / 2.0f, bandBottom));
+        const int chosen = isPlayback() ? run.hero : SettingsKey::selectedHero(engine.settings());
+        hero->setup(characterForRound(engine, chosen), engine::Vec2(w / 2.0f, bandBottom));
+        if (!isPlayback()) run.hero = chosen;
         hero->idle();
     }
 
@@ -222,7 +230,8 @@ void Scene_MainGame::initAllObject() {
             this, buttonManager, place.picture, "", "", "", place.position, {}, {},
             [this, release] { (this->*release)(); }, 1000, true);
         if (button == nullptr) continue;
-        button->setVisible(place.visible);
+        // A round played back has no buttons: it is not the viewer's.
+        button->setVisible(place.visible && !isPlayback());
         gameOverButtons.pushBack(button);
         // On a narrow window the side buttons move in to keep clear of the edges.
         const float offset = place.position.x - w / 2.0f;
@@ -240,6 +249,7 @@ void Scene_MainGame::initAllObject() {
         }
     }
     refreshMovieButton();
+    addPlaybackLabels();
 }
 
 void Scene_MainGame::update(float dt) {
@@ -263,6 +273,8 @@ void Scene_MainGame::requestBanners() {
 }
 
 void Scene_MainGame::customTransitionDidFinish() {
+    liveFrame = static_cast<int64_t>(engine::Engine::instance()->getFrameIndex());
+    listenToFrames();
     SE_Manager::play_BG_MainGame();
     requestBanners();
     schedule(
@@ -274,6 +286,7 @@ void Scene_MainGame::customTransitionDidFinish() {
 }
 
 bool Scene_MainGame::doTouchBegan(engine::Vec2 location) {
+    if (isPlayback() && !replaying) return playbackInput();
     // A paused round plays on with the tap, which does nothing else.
     if (paused) {
         resumeRound();
@@ -282,8 +295,10 @@ bool Scene_MainGame::doTouchBegan(engine::Vec2 location) {
     if (isStarted) {
         if (hero != nullptr) {
             if (location.x < engine::Engine::instance()->getWinSize().width / 2.0f) {
+                recordAction(engine::RunAction::Turn);
                 hero->changeDirection();
             } else {
+                recordAction(engine::RunAction::Jump);
                 hero->jump();
             }
         }
@@ -292,6 +307,7 @@ bool Scene_MainGame::doTouchBegan(engine::Vec2 location) {
 
     // The tap that starts the round: where it lands does not matter.
     isStarted = true;
+    beginRun();
     for (engine::Label* hint : {lblDirection, lblJump}) {
         if (hint == nullptr) continue;
         hint->stopAllActions();
@@ -339,8 +355,14 @@ void Scene_MainGame::gameOver() {
     // Shurikens keep coming over the game-over screen; only the coin stops.
     unschedule("coin");
 
+    if (isPlayback()) {
+        // Nothing of a round played back is the viewer's to keep.
+        finishRun(false);
+        return;
+    }
     engine::SettingsStore& settings = engine::Engine::instance()->settings();
-    if (score > settings.getInt(SettingsKey::Hi_Score_1)) settings.setInt(SettingsKey::Hi_Score_1, score);
+    const bool newBest = score > settings.getInt(SettingsKey::Hi_Score_1);
+    if (newBest) settings.setInt(SettingsKey::Hi_Score_1, score);
     // The best shown is the best stored, a new one included.
     if (lblBest != nullptr) lblBest->setString(parseNumberToString(settings.getInt(SettingsKey::Hi_Score_1)));
     // The balance stops at the largest storable value rather than wrapping
@@ -348,6 +370,7 @@ void Scene_MainGame::gameOver() {
     const int64_t balance = static_cast<int64_t>(settings.getInt(SettingsKey::Gun)) + score;
     settings.setInt(SettingsKey::Gun, static_cast<int>(std::min<int64_t>(balance, std::numeric_limits<int>::max())));
 
+    finishRun(newBest);
     enableTouch(false);
     scheduleOnce([this](float) { showGameOver(true); }, kGameOverDelay, "gameover");
 }
@@ -357,14 +380,18 @@ void Scene_MainGame::showGameOver(bool show) {
     if (show) perform_Show_Interstitial(AD_SUPERSONIC);
 }
 
-void Scene_MainGame::leaveTo(engine::Scene* (*makeScene)()) {
+void Scene_MainGame::leaveTo(engine::Scene* (*makeScene)(), bool fade) {
     if (isLeaving) return;
     isLeaving = true;
     // First: releaseGame pools this layer's shurikens while it is still the
     // instance; the next layer is made only afterwards.
     prepareForChangeScene();
     engine::Scene* next = makeScene();
-    replaceScene_Fade(next, kBlack, kFadeTime);
+    if (fade) {
+        replaceScene_Fade(next, kBlack, kFadeTime);
+    } else if (next != nullptr) {
+        engine::Engine::instance()->replaceScene(next);
+    }
 }
 
 void Scene_MainGame::onHome() {
@@ -384,7 +411,13 @@ void Scene_MainGame::onShare() {
     char message[160];
     std::snprintf(message, sizeof message, "I have just scored %d points in %s. Download and play with me!", score,
                   kGameTitle);
-    perform_ShareFB(kGameTitle, message, "");
+    std::string text = message;
+    // The round itself goes along, as a link to the browser build that plays it.
+    if (isGameOver && runFinished) {
+        const std::string link = engine::runLink(build_info::kWebUrl, engine::encodeRun(run));
+        if (!link.empty()) text += " " + link;
+    }
+    perform_ShareFB(kGameTitle, text, "");
 }
 
 void Scene_MainGame::onMovie() {

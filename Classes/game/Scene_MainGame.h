@@ -8,9 +8,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "base/LayerAll.h"
 #include "engine/core/ref_counted.h"
+#include "engine/host/run_text.h"
 #include "engine/media/label.h"
 
 class Coin;
@@ -45,6 +47,21 @@ public:
     /// `node` as a game layer, or null when it is none. Cheap for the current
     /// layer (no type look-up), so it can run every frame.
     static Scene_MainGame* asGameLayer(engine::Node* node);
+
+    /// How a round is played: by the player, or back from a run (watched:
+    /// nothing is stored, and it ends on "Play this seed"; attract: the
+    /// menu's round that plays itself, left at once by any input).
+    enum class Playback { Player, Watch, Attract };
+    /// A scene that plays `run` back as `playback` says (Watch or Attract).
+    static engine::Scene* createWatchScene(const engine::RoundRun& run, Playback playback);
+    /// A round of the player's whose random numbers start from `seed`.
+    static engine::Scene* createSeededScene(uint32_t seed);
+    Playback playback() const { return playbackKind; }
+    /// The round as played so far (complete from its game over), or the run
+    /// being played back.
+    const engine::RoundRun& roundRun() const { return run; }
+    /// The file name, in the data folder, of the run that set the best score.
+    static constexpr const char* kBestRunFile = "best_run.txt";
 
     ~Scene_MainGame() override;
 
@@ -96,7 +113,10 @@ public:
     void resumeRound();
     bool isPaused() const { return paused; }
     /// Back from the background, a round in play waits under the card.
-    void applicationReturned() override { pauseRound(); }
+    /// A round played back plays on (its own pauses are in its run).
+    void applicationReturned() override {
+        if (!isPlayback()) pauseRound();
+    }
 
     // The round's state and nodes. Nodes are children of the layer; the
     // handles stay valid for the layer's life.
@@ -130,7 +150,39 @@ private:
     /// Quiesces this layer (so its shurikens are pooled while it is still
     /// the instance), then fades to the scene `makeScene` builds. Only the
     /// first scene change of a layer is carried out.
-    void leaveTo(engine::Scene* (*makeScene)());
+    void leaveTo(engine::Scene* (*makeScene)(), bool fade = true);
+
+    // --- runs (Scene_MainGameRun.cpp) ---------------------------------------
+    /// Follows engine frames (also while paused) to play a run back.
+    void listenToFrames();
+    void onFrame(int64_t frame);
+    /// The round's random numbers start from its seed (a new one drawn for
+    /// a player's round), before anything of the round draws one.
+    void seedRound();
+    /// The starting tap.
+    void beginRun();
+    void recordAction(engine::RunAction action);
+    void applyAction(engine::RunAction action);
+    /// At the game over: a player's round is kept (--record-round, the best
+    /// run); a played-back one shows its end instead.
+    void finishRun(bool newBest);
+    /// Real input during a played-back round: true when it was taken.
+    bool playbackInput();
+    void playThisSeed();
+    /// The menu's own round says how to leave it.
+    void addPlaybackLabels();
+    bool isPlayback() const { return playbackKind != Playback::Player; }
+
+    engine::RoundRun run;
+    Playback playbackKind = Playback::Player;
+    bool hasRoundSeed = false;
+    uint32_t roundSeed = 0;
+    int64_t liveFrame = -1;
+    int64_t startFrame = -1;
+    size_t nextEvent = 0;
+    bool replaying = false;  // a run's own action, not the viewer's
+    bool runFinished = false;
+    engine::Label* lblPlaySeed = nullptr;
 
     bool isLeaving = false;
     bool paused = false;

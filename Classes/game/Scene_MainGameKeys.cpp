@@ -5,6 +5,7 @@
 #include "engine/core/menu.h"
 #include "game/Hero.h"
 #include "game/Scene_MainGame.h"
+#include "menu/Scene_MainMenu.h"
 #include "sound/SE_Manager.h"
 #include "sound/SoundSwitch.h"
 #include "ui/BuildHelpers.h"
@@ -63,6 +64,16 @@ void Scene_MainGame::showHintsFor(engine::InputDevice device) {
 
 void Scene_MainGame::onKeyPressed(engine::KeyCode key) {
     const KeyMeaning meaning = keyMeaning(key);
+    if (isPlayback()) {
+        // The back key leaves a watched round; any key leaves the menu's own.
+        if (key == engine::KeyCode::Back) {
+            leaveTo(&Scene_MainMenu::createScene);
+        } else if (meaning == KeyMeaning::MainButton || meaning == KeyMeaning::Jump ||
+                   playbackKind == Playback::Attract) {
+            playbackInput();
+        }
+        return;
+    }
     // Any key but the sound's plays a paused round on, the back key and
     // every controller button included.
     if (paused && isRunning() && meaning != KeyMeaning::Sound) {
@@ -132,6 +143,7 @@ void Scene_MainGame::pauseRound() {
     }
     if (pauseCard != nullptr) pauseCard->showFor(engine::Engine::instance()->input().lastDevice());
     paused = true;
+    recordAction(engine::RunAction::Pause);
     // The whole round stops: timers, actions, the hero's and shurikens'
     // steps. Input still arrives, so the next tap or key plays on.
     engine::Engine::instance()->stopLoop();
@@ -141,6 +153,7 @@ void Scene_MainGame::pauseRound() {
 void Scene_MainGame::resumeRound() {
     if (!paused) return;
     paused = false;
+    recordAction(engine::RunAction::Resume);
     if (pauseCard != nullptr) pauseCard->setVisible(false);
     engine::Engine::instance()->startLoop();
     SE_Manager::resumeAllSound();

@@ -214,6 +214,7 @@ void Scene_MainMenu::update(float dt) {
     // The advertising file may bring the link while the menu shows.
     if (moreGameLabel != nullptr && !moreGameLabel->isVisible() && !moreGameAddress().empty())
         moreGameLabel->setVisible(true);
+    tickAttract();
 }
 
 void Scene_MainMenu::openInformationBox() {

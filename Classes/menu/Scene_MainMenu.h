@@ -44,8 +44,17 @@ public:
     /// next action step, after the caller has returned.
     void update_OfferWall_Reward(AD_TYPE network, int amount) override;
     void update_AwardedVideo_Reward(AD_TYPE network, int amount) override;
-    /// Every frame while live: the nine status lines of the offer dialog.
+    /// Every frame while live: the nine status lines of the offer dialog,
+    /// and the idle count that starts the menu's own round.
     void update(float dt) override;
+
+    // --- the round that plays itself (MenuAttract.cpp) ----------------------
+    /// Frames of the main panel left alone before a round plays by itself.
+    static constexpr int64_t kAttractIdleFrames = 1800;
+    /// One live frame: counts it idle unless the player did something, and
+    /// after kAttractIdleFrames plays the player's best run (or, without
+    /// one, the self-playing player's), which any input leaves.
+    void tickAttract();
 
     // --- panels -------------------------------------------------------------
     void showMain(bool on);
@@ -118,6 +127,8 @@ public:
     static std::string moreGameAddress();
 
 private:
+    int64_t idleFrames = 0;
+    uint64_t inputsSeenBefore = 0;
     Scene_MainMenu() = default;
     void buildSpeaker();
     /// Lists every panel's controls with the layer's menu, for the keys.

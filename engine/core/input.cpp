@@ -309,6 +309,7 @@ void InputDispatcher::releaseSlot(size_t slot) {
 }
 
 void InputDispatcher::touchBegan(int id, Vec2 location) {
+    ++inputsSeen_;
     lastDevice_ = InputDevice::Touch;
     ++pointerUses_;
     // A second began for a live id means its end was lost: close the old one.
@@ -354,6 +355,7 @@ void InputDispatcher::touchBegan(int id, Vec2 location) {
 }
 
 void InputDispatcher::touchMoved(int id, Vec2 location) {
+    ++inputsSeen_;
     ActiveTouch* at = active(id);
     if (at == nullptr) return;
     at->touch.previousLocation = at->touch.location;
@@ -414,6 +416,7 @@ void InputDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
 }
 
 void InputDispatcher::keyPressed(KeyCode key, InputDevice device) {
+    ++inputsSeen_;
     lastDevice_ = device;
     if (overlay_ != nullptr && overlay_->overlayKeyPressed(key)) return;
     deliverKey(key, &KeyListener::onPressed);
@@ -440,6 +443,7 @@ void InputDispatcher::deliverKey(KeyCode key, std::function<void(KeyCode)> KeyLi
 }
 
 void InputDispatcher::pointerMoved() {
+    ++inputsSeen_;
     lastDevice_ = InputDevice::Touch;
     ++pointerUses_;
 }

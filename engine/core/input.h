@@ -191,6 +191,10 @@ public:
     /// Counts the pointer's uses (touches begun, moves without a button), so
     /// that something shown for keys can tell whether the pointer came since.
     uint64_t pointerUses() const { return pointerUses_; }
+    /// Counts everything the player does (touches begun and moved, key and
+    /// button presses, pointer moves), so that a screen can tell how long it
+    /// has been left alone.
+    uint64_t inputsSeen() const { return inputsSeen_; }
 
     // Queued delivery: the engine delivers queued events in the input step
     // of the next frame, in the order queued.
@@ -278,6 +282,7 @@ private:
     bool needsPurge_ = false;
     InputDevice lastDevice_ = InputDevice::Touch;
     uint64_t pointerUses_ = 0;
+    uint64_t inputsSeen_ = 0;
     std::vector<std::pair<Node*, int>> orderScratch_;
     std::vector<std::pair<int, size_t>> rankScratch_;
     std::vector<ListenerId> idScratch_;

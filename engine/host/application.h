@@ -70,11 +70,13 @@ using CommandLineOptions = RuntimeOptions;
 /// What the command line told the game, handed to its application at
 /// launch. Plain values and two functions, main thread only.
 struct LaunchFacts {
-    bool autoplay = false;       ///< --autoplay: the game plays itself
-    uint32_t seed = 5489u;       ///< --seed
-    bool noJava = false;         ///< --no-java: the platform part stays off
-    std::string adConfigureUrl;  ///< --ad-configure-url; empty: the game's own
-    std::string adUrl;           ///< --ad-url; empty: the game's own
+    bool autoplay = false;        ///< --autoplay: the game plays itself
+    uint32_t seed = 5489u;        ///< --seed
+    bool noJava = false;          ///< --no-java: the platform part stays off
+    std::string adConfigureUrl;   ///< --ad-configure-url; empty: the game's own
+    std::string adUrl;            ///< --ad-url; empty: the game's own
+    std::string watchRun;         ///< --watch: the run to play back (its text); empty: none
+    std::string recordRoundFile;  ///< --record-round: where each round's run is kept; empty: nowhere
     /// Calls `listener(frame)` once every step, among the engine's queued
     /// work at the start of the frame; one per `owner`, set again replaces
     /// it. Empty outside a running engine; a call after the engine is gone

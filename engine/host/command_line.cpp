@@ -8,15 +8,18 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <tuple>
 #include <utility>
 
+#include "engine/core/files.h"
 #include "engine/core/settings_store.h"
 #include "engine/host/controls_text.h"
 #include "engine/host/number_text.h"
+#include "engine/host/run_text.h"
 
 namespace engine {
 
@@ -28,7 +31,13 @@ struct NamedFiles {
     std::string input;
     std::string trace;
     std::string record;
+    std::string recordRound;
+    std::string watch;
 };
+
+// A run's file larger than this is no run at all; one merely over the run's
+// own cap is read, so that watching it says it is too long.
+constexpr size_t kMaxWatchFileBytes = 1024 * 1024;
 
 static_assert(SettingsStore::kMaxValueBytes == 65536, "--set-string's help names the cap");
 
@@ -157,6 +166,10 @@ void describe(CLI::App& app, RuntimeOptions& o, NamedFiles& files) {
     option(app, "--ad-configure-url", "URL", "The remote advertising configuration's address", text(o.adConfigureUrl));
     option(app, "--ad-url", "URL", "The remote advertising list's address", text(o.adUrl));
     option(app, "--ca-bundle", "FILE", "A CA file that TLS verification trusts", text(o.caBundle));
+    option(app, "--record-round", "FILE", "Write each round, at its game over, to FILE as a run that --watch plays",
+           text(files.recordRound));
+    option(app, "--watch", "FILE|LINK", "Watch the run in FILE, or in a link's #run=, then play its seed",
+           text(files.watch));
     flag(app, "--autoplay", o.autoplay, "The game plays itself (deterministic under --seed)");
 }
 
@@ -228,12 +241,28 @@ bool parseCommandLine(int argc, char** argv, RuntimeOptions& options, std::strin
             return false;
         }
     }
+    if (!files.watch.empty()) {
+        // A link (or a bare run) is taken as it is; anything else names a file.
+        const std::string& w = files.watch;
+        const bool bareRun =
+            w.size() > 2 && w[0] == 'R' && std::isdigit(static_cast<unsigned char>(w[1])) && w[2] == '.';
+        if (bareRun || w.find(kRunFragmentKey) != std::string::npos) {
+            options.watchRun = files.watch;
+        } else {
+            std::string why;
+            if (readRegularFile(files.watch, options.watchRun, why, kMaxWatchFileBytes) != ReadResult::Read) {
+                error = "--watch: cannot read \"" + files.watch + "\"";
+                return false;
+            }
+        }
+    }
     if (!files.record.empty() && options.headless) {
         error = "--record: only a window records; a headless run plays its --input";
         return false;
     }
     for (auto [name, path, out] : {std::make_tuple("--trace", &files.trace, &options.traceFile),
-                                   std::make_tuple("--record", &files.record, &options.recordFile)}) {
+                                   std::make_tuple("--record", &files.record, &options.recordFile),
+                                   std::make_tuple("--record-round", &files.recordRound, &options.recordRoundFile)}) {
         if (path->empty()) continue;
         FILE* f = std::fopen(path->c_str(), "w");
         if (f == nullptr) {

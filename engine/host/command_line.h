@@ -38,10 +38,12 @@ struct RuntimeOptions {
     // does, instead of on the frame after its transfer started (for tests of
     // transfers held open across frames). Not on the command line.
     bool downloadsAsTheyCome = false;
-    bool autoplay = false;  // --autoplay: the application plays itself
-    bool help = false;      // --help: print the usage and run nothing
-    bool version = false;   // --version: print the version and run nothing
-    bool verbose = false;   // --verbose: the information lines a quiet start hides
+    std::string recordRoundFile;  // --record-round: each round's run written there at its game over
+    std::string watchRun;         // --watch: the text of the run to watch (read from a file or given as a link)
+    bool autoplay = false;        // --autoplay: the application plays itself
+    bool help = false;            // --help: print the usage and run nothing
+    bool version = false;         // --version: print the version and run nothing
+    bool verbose = false;         // --verbose: the information lines a quiet start hides
 };
 
 /// Parses argv, reading the --input script (a path, or "-" for standard

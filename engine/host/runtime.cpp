@@ -37,6 +37,7 @@
 #include "engine/host/quit_signals.h"
 #include "engine/host/raise_request.h"
 #include "engine/host/recorder.h"
+#include "engine/host/run_text.h"
 #include "engine/host/window_host.h"
 #include "engine/host/window_state.h"
 #ifdef __EMSCRIPTEN__
@@ -151,7 +152,14 @@ struct Runtime::Impl final : HostedGame {
     // What the game reads from the command line, handed to it at launch; the
     // listener functions go through the live runtime, so they outlive it safely.
     LaunchFacts launchFacts() const {
-        LaunchFacts f{options.autoplay, options.seed, options.noJava, options.adConfigureUrl, options.adUrl, {}, {}};
+        LaunchFacts f;
+        f.autoplay = options.autoplay;
+        f.seed = options.seed;
+        f.noJava = options.noJava;
+        f.adConfigureUrl = options.adConfigureUrl;
+        f.adUrl = options.adUrl;
+        f.watchRun = options.watchRun;
+        f.recordRoundFile = options.recordRoundFile;
         f.setStepListener = [](const void* owner, std::function<void(int64_t)> listener) {
             if (Runtime* r = Runtime::current()) r->setStepListener(owner, std::move(listener));
         };
@@ -182,6 +190,12 @@ Runtime::Runtime(const RuntimeOptions& options, const AppInfo& info) : impl_(std
 // folder at all.
 bool Runtime::Impl::settleOptions() {
     host = makeHost(options, info, &recorder);
+    // A watched run plays in the frame it was played in, whatever else is asked.
+    if (!options.watchRun.empty()) {
+        RoundRun run;
+        if (decodeRun(options.watchRun, info.version, run) == RunError::None)
+            options.frameSize = Size(static_cast<float>(run.width), static_cast<float>(run.height));
+    }
     if (!isPositive(options.frameSize)) options.frameSize = host->defaultFrameSize(info);
     if (!isPositive(options.frameSize)) {
         // An application without the facts still runs: on its design size,
@@ -556,13 +570,16 @@ void Runtime::enterForeground() {
 
 void Runtime::setStepListener(const void* owner, std::function<void(int64_t frame)> listener) {
     auto& listeners = impl_->stepListeners;
-    for (auto& l : listeners) {
-        if (l.first == owner) {
-            l.second = std::move(listener);
-            return;
+    for (auto it = listeners.begin(); it != listeners.end(); ++it) {
+        if (it->first != owner) continue;
+        if (listener) {
+            it->second = std::move(listener);
+        } else {
+            listeners.erase(it);
         }
+        return;
     }
-    listeners.emplace_back(owner, std::move(listener));
+    if (listener) listeners.emplace_back(owner, std::move(listener));
 }
 
 bool Runtime::hasStepListener(const void* owner) const {

@@ -73,7 +73,7 @@ public:
     /// input), also while the loop is stopped: how a part that keeps its own
     /// schedule outside the engine (the Java part's demo networks) follows
     /// engine time. One listener per `owner`; setting one again replaces it.
-    /// A listener must not change the listeners.
+    /// An empty listener removes `owner`'s. A listener must not change the listeners.
     void setStepListener(const void* owner, std::function<void(int64_t frame)> listener);
     bool hasStepListener(const void* owner) const;
 

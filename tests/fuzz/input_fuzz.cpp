@@ -17,10 +17,11 @@
 namespace {
 
 // Options that name files the parser opens: the harness gives its own
-// --input (the script part of the input) and no --trace, so a fuzzed path
+// --input (the script part of the input) and none of the options that read
+// or write files of their own (--trace, --record, --record-round, --watch), so a fuzzed path
 // never reads standard input or writes a file.
 bool namesAFile(const std::string& arg) {
-    for (const char* option : {"--input", "--trace"}) {
+    for (const char* option : {"--input", "--trace", "--record", "--record-round", "--watch"}) {
         const std::string name = option;
         if (arg == name || arg.compare(0, name.size() + 1, name + "=") == 0) return true;
     }

@@ -69,3 +69,15 @@ if(TARGET tarvoleap)
       $<TARGET_FILE:tarvoleap> ${CMAKE_BINARY_DIR}/hangup_storm 25)
   set_tests_properties(hangup_keeps_every_value PROPERTIES TIMEOUT 300 ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
 endif()
+
+# A round kept with --record-round and watched with --watch plays the same
+# round, changes no stored value, and damaged runs are refused with a line.
+if(TARGET tarvoleap)
+  add_test(NAME watch_a_recorded_round
+    COMMAND ${CMAKE_COMMAND}
+      -DPROGRAM=$<TARGET_FILE:tarvoleap>
+      -DWORK=${CMAKE_BINARY_DIR}/watch_check
+      -DINPUT=${CMAKE_SOURCE_DIR}/tests/fixtures/replay/round.txt
+      -P ${CMAKE_SOURCE_DIR}/tests/fixtures/replay/check_watch.cmake)
+  set_tests_properties(watch_a_recorded_round PROPERTIES TIMEOUT 300 ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
+endif()

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -82,6 +83,16 @@ TEST_F(RoundScreens, ReadyMidRoundAndGameOverLookAsLaidOut) {
     keepHeroSafe();
     step(150);
     ASSERT_GE(game->shurikens.size(), 2u);
+    // Where the shurikens are is the round seed's deal: play on until one
+    // is inside the band.
+    const auto oneInBand = [&] {
+        for (Shuriken* s : game->shurikens) {
+            const engine::Vec2 p = s->getPosition();
+            if (p.x >= 0.0f && p.x < W() && p.y >= bandBottom() && p.y < bandTop()) return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 240 && !oneInBand(); ++i) step(1);
     game->hero->setPositionY(bandBottom() + 50.0f);
     Picture playing(shot("round_playing.png"));
     ASSERT_TRUE(playing.ok());
@@ -89,7 +100,14 @@ TEST_F(RoundScreens, ReadyMidRoundAndGameOverLookAsLaidOut) {
     for (Shuriken* s : game->shurikens) {
         const engine::Vec2 p = s->getPosition();
         if (p.x < 0.0f || p.x >= W() || p.y < bandBottom() || p.y >= bandTop()) continue;
-        if (!(playing.at(p.x, p.y) == ready.at(p.x, p.y))) ++drawn;
+        // Round the hub, which may show the background through its hole.
+        bool differs = false;
+        for (const engine::Vec2 d : {engine::Vec2(10.0f, 0.0f), engine::Vec2(-10.0f, 0.0f), engine::Vec2(0.0f, 10.0f),
+                                     engine::Vec2(0.0f, -10.0f)}) {
+            const engine::Vec2 q(std::clamp(p.x + d.x, 0.0f, W() - 1.0f), std::clamp(p.y + d.y, 0.0f, 1135.0f));
+            if (!(playing.at(q.x, q.y) == ready.at(q.x, q.y))) differs = true;
+        }
+        if (differs) ++drawn;
     }
     EXPECT_GE(drawn, 1) << "a shuriken shows over the background";
 

@@ -169,6 +169,36 @@ class WebGame(unittest.TestCase):
         self.assertLess(diff.mean(), 1.5)
         self.assertLess((diff > 48).mean(), 0.005)
 
+    def test_1d_a_round_shared_from_the_desktop_plays_to_the_same_trace(self):
+        work = tempfile.mkdtemp(prefix="tarvo-native-", dir=self.root)
+        kept = os.path.join(work, "run.txt")
+        subprocess.run([NATIVE, "--headless", "--no-java", "--seed", str(SEED), "--frames", str(FRAMES),
+                        "--data-dir", os.path.join(work, "data"), "--input", ROUND, "--record-round", kept],
+                       capture_output=True, timeout=120, check=True)
+        with open(kept) as f:
+            run = f.read().strip()
+        frames = 800
+        watched = os.path.join(work, "watch.log")
+        subprocess.run([NATIVE, "--headless", "--no-java", "--frames", str(frames), "--data-dir",
+                        os.path.join(work, "watch"), "--watch", run, "--trace", watched],
+                       capture_output=True, timeout=120, check=True)
+        with open(watched) as f:
+            native = compared(f.read().splitlines())
+        self.browser.open(self.server.url("trace=1&nojava=1&fresh=1&frames=%d" % frames) + "#run=" + run)
+        self.browser.wait_for("tarvo.done", 90, "the shared round")
+        web = compared(self.browser.js("return tarvo.trace"))
+        self.assertTrue(any(" scene Scene_MainGame" in l for l in web), "the link plays a round")
+        self.assertFalse(any(" set " in l for l in web[-40:]), "watching stores nothing")
+        self.assertEqual(native, web)
+
+        # A damaged link says so over the menu, and no round plays.
+        self.browser.open(self.server.url("trace=1&nojava=1&fresh=1&frames=300") + "#run=R1.damaged")
+        self.browser.wait_for("tarvo.done", 90, "the damaged link")
+        lines = self.browser.js("return tarvo.trace")
+        self.assertTrue(any('message "Tarvo Leap" "This run is damaged and cannot be watched."' in l
+                            for l in lines), lines[-5:])
+        self.assertFalse(any(" scene Scene_MainGame" in l for l in lines))
+
     def test_1b_the_menu_shop_and_offers_look_as_on_the_desktop(self):
         # The menu, then the shop (Store tile), back, then the offers (More Gold+).
         screens = [("menu", 300), ("shop", 400), ("offers", 520)]
