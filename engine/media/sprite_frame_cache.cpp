@@ -240,6 +240,107 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// A sheet's description is a few hundred kilobytes at most; anything far
+// larger is not one.
+constexpr size_t kMaxSheetBytes = 16u << 20;
+
+// The picture a sheet names (its metadata's file name, beside the sheet), or
+// the sheet's own name with ".png".
+std::string texturePathOf(const PlistDict& root, const std::string& plistPath) {
+    std::string textureName;
+    if (pugi::xml_node meta = root.get("metadata")) {
+        PlistDict m(meta);
+        for (const char* key : {"textureFileName", "realTextureFileName"}) {
+            pugi::xml_node v = m.get(key);
+            if (v && std::string(v.name()) == "string" && v.text().get()[0] != '\0') {
+                textureName = v.text().get();
+                break;
+            }
+        }
+    }
+    if (!textureName.empty()) return textureName[0] == '/' ? textureName : directoryOf(plistPath) + textureName;
+    const size_t dot = plistPath.find_last_of('.');
+    return (dot == std::string::npos ? plistPath : plistPath.substr(0, dot)) + ".png";
+}
+
+// A sheet's frames and the path of its picture.
+struct SheetDescription {
+    std::string texturePath;
+    std::vector<ParsedFrame> frames;
+};
+
+// Reads the sheet's frames and the name of its picture; null when it did,
+// else why not.
+const char* parseSheet(const std::string& text, const std::string& plistPath, SheetDescription& sheet) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(text.data(), text.size())) return "not well-formed XML";
+    pugi::xml_node rootDict = doc.child("plist").child("dict");
+    if (!rootDict) return "no plist dictionary";
+    PlistDict root(rootDict);
+    pugi::xml_node framesNode = root.get("frames");
+    if (!framesNode || std::string(framesNode.name()) != "dict") return "no frames dictionary";
+    sheet.texturePath = texturePathOf(root, plistPath);
+
+    PlistDict frames(framesNode);
+    for (const auto& entry : frames.entries) {
+        if (std::string(entry.second.name()) != "dict") return "a frame is not a dictionary";
+        ParsedFrame f;
+        f.name = entry.first;
+        std::string why;
+        if (!parseFrame(PlistDict(entry.second), f, why)) {
+            log(LogLevel::Error, "sprites", "frame \"%s\": %s", f.name.c_str(), why.c_str());
+            return "a frame is broken";
+        }
+        sheet.frames.push_back(f);
+    }
+    if (sheet.frames.empty()) return "no frames";
+    return nullptr;
+}
+
+// Whether every frame's stored region (its upright size, turned when
+// rotated) lies inside the sheet's picture; the first that does not is
+// logged.
+bool framesInside(const std::vector<ParsedFrame>& parsed, Size picture) {
+    for (const ParsedFrame& f : parsed) {
+        const float w = f.rotated ? f.rect.size.height : f.rect.size.width;
+        const float h = f.rotated ? f.rect.size.width : f.rect.size.height;
+        if (f.rect.origin.x < 0 || f.rect.origin.y < 0 || f.rect.origin.x + w > picture.width ||
+            f.rect.origin.y + h > picture.height) {
+            log(LogLevel::Error, "sprites", "frame \"%s\" lies outside its %gx%g picture", f.name.c_str(),
+                picture.width, picture.height);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Frames stored turned are turned upright once, here, into a copy of the
+// sheet's picture: drawn upright they land on exactly the pixels the same
+// picture stored upright does, and every frame still shares one texture.
+// Without the copy they are drawn turned.
+void registerFrames(SpriteFrameCache& cache, const std::string& plistPath, const SheetDescription& sheet,
+                    Texture* texture) {
+    const std::vector<ParsedFrame>& parsed = sheet.frames;
+    std::vector<Rect> uprightRects;
+    Texture* upright = nullptr;
+    if (std::any_of(parsed.begin(), parsed.end(), [](const ParsedFrame& f) { return f.rotated; })) {
+        upright = withUprightCopies(sheet.texturePath, parsed, uprightRects);
+        if (upright == nullptr) {
+            log(LogLevel::Warning, "sprites", "sprite sheet \"%s\": turned frames are drawn turned", plistPath.c_str());
+        }
+    }
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        const ParsedFrame& f = parsed[i];
+        SpriteFrame* frame = nullptr;
+        if (upright != nullptr) {
+            frame = SpriteFrame::create(upright, f.rotated ? uprightRects[i] : f.rect, false, f.offset, f.original);
+        } else {
+            frame = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.original);
+        }
+        if (frame != nullptr) cache.addSpriteFrame(frame, f.name);
+    }
+}
+
 }  // namespace
 
 // --- SpriteFrameCache -----------------------------------------------------------------
@@ -259,97 +360,18 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
         return false;
     };
 
-    std::vector<unsigned char> bytes;
-    if (files != nullptr) {
-        bytes = files->readAll(full);
-    } else if (FILE* f = std::fopen(full.c_str(), "rb")) {
-        unsigned char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-        std::fclose(f);
-    }
-    if (bytes.empty()) return fail("missing or empty");
-
-    pugi::xml_document doc;
-    if (!doc.load_buffer(bytes.data(), bytes.size())) return fail("not well-formed XML");
-    pugi::xml_node rootDict = doc.child("plist").child("dict");
-    if (!rootDict) return fail("no plist dictionary");
-    PlistDict root(rootDict);
-    pugi::xml_node framesNode = root.get("frames");
-    if (!framesNode || std::string(framesNode.name()) != "dict") return fail("no frames dictionary");
-
-    std::string textureName;
-    if (pugi::xml_node meta = root.get("metadata")) {
-        PlistDict m(meta);
-        for (const char* key : {"textureFileName", "realTextureFileName"}) {
-            pugi::xml_node v = m.get(key);
-            if (v && std::string(v.name()) == "string" && v.text().get()[0] != '\0') {
-                textureName = v.text().get();
-                break;
-            }
-        }
-    }
-    std::string texturePath;
-    if (!textureName.empty()) {
-        texturePath = textureName[0] == '/' ? textureName : directoryOf(plistPath) + textureName;
-    } else {
-        size_t dot = plistPath.find_last_of('.');
-        texturePath = (dot == std::string::npos ? plistPath : plistPath.substr(0, dot)) + ".png";
-    }
-
-    std::vector<ParsedFrame> parsed;
-    PlistDict frames(framesNode);
-    for (const auto& entry : frames.entries) {
-        if (std::string(entry.second.name()) != "dict") return fail("a frame is not a dictionary");
-        ParsedFrame f;
-        f.name = entry.first;
-        std::string why;
-        if (!parseFrame(PlistDict(entry.second), f, why)) {
-            log(LogLevel::Error, "sprites", "frame \"%s\": %s", f.name.c_str(), why.c_str());
-            return fail("a frame is broken");
-        }
-        parsed.push_back(f);
-    }
-    if (parsed.empty()) return fail("no frames");
+    std::string text;
+    std::string unread;
+    if (readRegularFile(full, text, unread, kMaxSheetBytes) != ReadResult::Read || text.empty())
+        return fail("missing or empty");
+    SheetDescription sheet;
+    if (const char* why = parseSheet(text, plistPath, sheet)) return fail(why);
 
     TextureCache* textures = engine != nullptr ? engine->textures() : nullptr;
-    Texture* texture = textures != nullptr ? textures->addImage(texturePath) : nullptr;
+    Texture* texture = textures != nullptr ? textures->addImage(sheet.texturePath) : nullptr;
     if (texture == nullptr) return fail("its picture cannot be loaded");
-    const Size ts = texture->getPixelSize();
-    for (const ParsedFrame& f : parsed) {
-        // The stored region is the upright size, turned when rotated.
-        const float w = f.rotated ? f.rect.size.height : f.rect.size.width;
-        const float h = f.rotated ? f.rect.size.width : f.rect.size.height;
-        if (f.rect.origin.x < 0 || f.rect.origin.y < 0 || f.rect.origin.x + w > ts.width ||
-            f.rect.origin.y + h > ts.height) {
-            log(LogLevel::Error, "sprites", "frame \"%s\" lies outside its %gx%g picture", f.name.c_str(), ts.width,
-                ts.height);
-            return fail("a frame is out of bounds");
-        }
-    }
-
-    // Frames stored turned are turned upright once, here, into a copy of the
-    // sheet's picture: drawn upright they land on exactly the pixels the
-    // same picture stored upright does, and every frame still shares one
-    // texture. Without the copy they are drawn turned.
-    std::vector<Rect> uprightRects;
-    Texture* upright = nullptr;
-    if (std::any_of(parsed.begin(), parsed.end(), [](const ParsedFrame& f) { return f.rotated; })) {
-        upright = withUprightCopies(texturePath, parsed, uprightRects);
-        if (upright == nullptr) {
-            log(LogLevel::Warning, "sprites", "sprite sheet \"%s\": turned frames are drawn turned", plistPath.c_str());
-        }
-    }
-    for (size_t i = 0; i < parsed.size(); ++i) {
-        const ParsedFrame& f = parsed[i];
-        SpriteFrame* frame = nullptr;
-        if (upright != nullptr) {
-            frame = SpriteFrame::create(upright, f.rotated ? uprightRects[i] : f.rect, false, f.offset, f.original);
-        } else {
-            frame = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.original);
-        }
-        if (frame != nullptr) addSpriteFrame(frame, f.name);
-    }
+    if (!framesInside(sheet.frames, texture->getPixelSize())) return fail("a frame is out of bounds");
+    registerFrames(*this, plistPath, sheet, texture);
     return true;
 }
 
