@@ -134,14 +134,20 @@ void Scene_MainGame::getDefaultVariable() {
 void Scene_MainGame::initAllObject() {
     engine::Engine& engine = *engine::Engine::instance();
     const engine::Size win = engine.getWinSize();
-    const float w = win.width;
-    const float h = win.height;
-    const float bandBottom = (h - kBandHeight) / 2.0f;
-    const float bandTop = (h + kBandHeight) / 2.0f;
-    const float buttonRow = static_cast<float>(static_cast<int>((bandBottom - 100.0f) / 2.0f + 100.0f));
-    const engine::Vec2 middle(0.5f, 0.5f);
+    const float bandBottom = (win.height - kBandHeight) / 2.0f;
     seedRound();
+    makeRoomForTheRound(engine);
+    addBandAndCovers(win, bandBottom);
+    addBlinkingHints(engine, win);
+    addHeroAndCoin(engine, win, bandBottom);
+    addScoreLabels(engine, win);
+    addGameOverButtons(win, bandBottom);
+    refreshMovieButton();
+    addPlaybackLabels();
+}
 
+// Everything a round grows to is made now, so that play allocates nothing.
+void Scene_MainGame::makeRoomForTheRound(engine::Engine& engine) {
     // Room for every shuriken a round has in play at once, so spawning
     // does not grow the list mid-round.
     shurikens.reserve(kShurikensInPlay);
@@ -153,15 +159,27 @@ void Scene_MainGame::initAllObject() {
     engine.settings().reserveKey(SettingsKey::Gun);
     // The round takes its shurikens from the pool: none is made mid-round.
     prefillShurikens();
+}
 
-    addASprite(this, "Background/mainmenu.png", engine::Vec2(w / 2.0f, h / 2.0f), -1, 0, middle, FIT_NONE);
-    // Black covers below and above the band: the background shows only in
-    // it. They reach past the window's edges; only the band's edges count.
+// The background, and black covers below and above the band: the background
+// shows only in it. The covers reach past the window's edges; only the
+// band's edges count.
+void Scene_MainGame::addBandAndCovers(engine::Size win, float bandBottom) {
+    const float w = win.width;
+    const float h = win.height;
+    const float bandTop = (h + kBandHeight) / 2.0f;
+    addASprite(this, "Background/mainmenu.png", engine::Vec2(w / 2.0f, h / 2.0f), -1, 0, engine::Vec2(0.5f, 0.5f),
+               FIT_NONE);
     addARectFrame(this, engine::Size(w + 2.0f * kCoverOverhang, bandBottom + kCoverOverhang), kBlack,
                   engine::Vec2(-kCoverOverhang, -kCoverOverhang), kCoverZ, 0, engine::Vec2(0.0f, 0.0f));
     addARectFrame(this, engine::Size(w + 2.0f * kCoverOverhang, h - bandTop + kCoverOverhang), kBlack,
                   engine::Vec2(-kCoverOverhang, bandTop), kCoverZ, 0, engine::Vec2(0.0f, 0.0f));
+}
 
+// "Direction" and "Jump" on the band's two halves, blinking together until
+// the round starts, in the words of the device last used.
+void Scene_MainGame::addBlinkingHints(engine::Engine& engine, engine::Size win) {
+    const engine::Vec2 middle(0.5f, 0.5f);
     engine::Action* blink = nullptr;
     {
         engine::Delay* on = engine::Delay::create(0.75f);
@@ -174,8 +192,9 @@ void Scene_MainGame::initAllObject() {
             }
         }
     }
-    lblDirection = addHudLabel(this, "Direction", 60, engine::Vec2(w / 2.0f - 160.0f, h / 2.0f), middle);
-    lblJump = addHudLabel(this, "Jump", 60, engine::Vec2(w / 2.0f + 160.0f, h / 2.0f), middle);
+    lblDirection =
+        addHudLabel(this, "Direction", 60, engine::Vec2(win.width / 2.0f - 160.0f, win.height / 2.0f), middle);
+    lblJump = addHudLabel(this, "Jump", 60, engine::Vec2(win.width / 2.0f + 160.0f, win.height / 2.0f), middle);
     showHintsFor(engine.input().lastDevice());
     for (engine::Label* hint : {lblDirection, lblJump}) {
         if (hint == nullptr) continue;
@@ -186,12 +205,16 @@ void Scene_MainGame::initAllObject() {
             if (mine != nullptr) hint->runAction(mine);
         }
     }
+}
 
+// The chosen hero (the run's, when a round is played back) standing on the
+// band, and the coin, hidden until it is dealt.
+void Scene_MainGame::addHeroAndCoin(engine::Engine& engine, engine::Size win, float bandBottom) {
     hero = Hero::create();
     if (hero != nullptr) {
         addChild(hero, 1);
         const int chosen = isPlayback() ? run.hero : SettingsKey::selectedHero(engine.settings());
-        hero->setup(characterForRound(engine, chosen), engine::Vec2(w / 2.0f, bandBottom));
+        hero->setup(characterForRound(engine, chosen), engine::Vec2(win.width / 2.0f, bandBottom));
         if (!isPlayback()) run.hero = chosen;
         hero->idle();
     }
@@ -201,17 +224,26 @@ void Scene_MainGame::initAllObject() {
         addChild(coin, 0);
         coin->setVisible(false);
     }
+}
 
+// SCORE and BEST with their numbers, stacked at the top.
+void Scene_MainGame::addScoreLabels(engine::Engine& engine, engine::Size win) {
+    const float x = win.width / 2.0f;
     const float titleY = 1060.0f;
-    addHudLabel(this, "SCORE", 50, engine::Vec2(w / 2.0f, titleY), engine::Vec2(0.5f, 0.0f));
-    lblScore = addHudLabel(this, "0", 60, engine::Vec2(w / 2.0f, titleY), engine::Vec2(0.5f, 1.0f));
+    addHudLabel(this, "SCORE", 50, engine::Vec2(x, titleY), engine::Vec2(0.5f, 0.0f));
+    lblScore = addHudLabel(this, "0", 60, engine::Vec2(x, titleY), engine::Vec2(0.5f, 1.0f));
     const float bestTitleY = titleY - boxHeight(lblScore);
-    engine::Label* bestTitle =
-        addHudLabel(this, "BEST", 50, engine::Vec2(w / 2.0f, bestTitleY), engine::Vec2(0.5f, 1.0f));
+    engine::Label* bestTitle = addHudLabel(this, "BEST", 50, engine::Vec2(x, bestTitleY), engine::Vec2(0.5f, 1.0f));
     const std::string best = parseNumberToString(engine.settings().getInt(SettingsKey::Hi_Score_1));
-    lblBest = addHudLabel(this, best.c_str(), 60, engine::Vec2(w / 2.0f, bestTitleY - boxHeight(bestTitle)),
+    lblBest = addHudLabel(this, best.c_str(), 60, engine::Vec2(x, bestTitleY - boxHeight(bestTitle)),
                           engine::Vec2(0.5f, 1.0f));
+}
 
+// Home, retry, share and the movie: home and share show before the round,
+// the others come with the game over.
+void Scene_MainGame::addGameOverButtons(engine::Size win, float bandBottom) {
+    const float w = win.width;
+    const float buttonRow = static_cast<float>(static_cast<int>((bandBottom - 100.0f) / 2.0f + 100.0f));
     struct ButtonPlace {
         const char* picture;
         engine::Vec2 position;
@@ -222,7 +254,7 @@ void Scene_MainGame::initAllObject() {
         {"btn_home.png", engine::Vec2(w / 2.0f - 190.0f, buttonRow), &Scene_MainGame::onHome, true},
         {"btn_retry.png", engine::Vec2(w / 2.0f, buttonRow), &Scene_MainGame::onRetry, false},
         {"btn_share.png", engine::Vec2(w / 2.0f + 190.0f, buttonRow), &Scene_MainGame::onShare, true},
-        {"btn_movie.png", engine::Vec2(w / 2.0f, h / 2.0f), &Scene_MainGame::onMovie, false},
+        {"btn_movie.png", engine::Vec2(w / 2.0f, win.height / 2.0f), &Scene_MainGame::onMovie, false},
     };
     for (const ButtonPlace& place : buttons) {
         auto release = place.release;
@@ -248,8 +280,6 @@ void Scene_MainGame::initAllObject() {
                 [this, button] { return isGameOver && button->getEnabled(); });
         }
     }
-    refreshMovieButton();
-    addPlaybackLabels();
 }
 
 void Scene_MainGame::update(float dt) {

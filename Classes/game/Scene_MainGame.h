@@ -15,6 +15,9 @@
 #include "engine/host/run_text.h"
 #include "engine/media/label.h"
 
+namespace engine {
+class Engine;
+}  // namespace engine
 class Coin;
 class CustomButton;
 class Hero;
@@ -171,6 +174,13 @@ private:
     void playThisSeed();
     /// The menu's own round says how to leave it.
     void addPlaybackLabels();
+    // The steps of initAllObject, in the order the round's nodes are made.
+    void makeRoomForTheRound(engine::Engine& engine);
+    void addBandAndCovers(engine::Size win, float bandBottom);
+    void addBlinkingHints(engine::Engine& engine, engine::Size win);
+    void addHeroAndCoin(engine::Engine& engine, engine::Size win, float bandBottom);
+    void addScoreLabels(engine::Engine& engine, engine::Size win);
+    void addGameOverButtons(engine::Size win, float bandBottom);
     bool isPlayback() const { return playbackKind != Playback::Player; }
 
     engine::RoundRun run;
