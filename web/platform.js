@@ -17,6 +17,7 @@
 
   let step = 0;
   let queue = []; // {due, run} in the order posted
+  const shared = []; // {title, text, link} of each share, in order
 
   // The game asks for the due reports only when the earliest one comes due,
   // so it is told of each new one; an idle step makes no call here.
@@ -207,6 +208,8 @@
     return {
       isInternetAvailable: () => navigator.onLine !== false,
       shareFacebook_Link: (title, text, link) => {
+        // What the page shares stays readable, in order (a run's link rides in the text).
+        shared.push({ title, text, link });
         const quote = text ? text : title;
         const url = SHARE_PAGE + "?u=" + encodeURIComponent(link) + (quote ? "&quote=" + encodeURIComponent(quote) : "");
         Module.ccall("tarvo_open_url", null, ["string"], [url]);
@@ -229,6 +232,8 @@
     "module/TrialPayAd": offerWallNetwork("TrialPay", "JNITrialPayOnOfferwallInitSuccess", "JNITrialPayOnOfferwallAdCredited", 30, 0),
   };
   window.tarvoPlatform = {
+    /// What the page has shared so far: {title, text, link}, oldest first.
+    shared,
     /// A call of the game on class `classPath`; the answer of a "()Z" call.
     /// Unknown classes and methods are the silent no-op, as in the JVM.
     call(classPath, method, signature, args, flag) {

@@ -87,3 +87,8 @@ void common_void_1_bool_call(const char* classPath, const char* method, bool arg
     info.env->CallStaticVoidMethod(info.classID, info.methodID, arg ? JNI_TRUE : JNI_FALSE);
     threw(info.env, classPath, method);
 }
+
+// Outside a browser there is no page.
+std::string Module::pageAddress() {
+    return {};
+}

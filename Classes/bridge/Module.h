@@ -30,4 +30,7 @@ public:
     static bool isInternetAvailable();
     /// Shares `link` with `title` and `text` (Java receives title, text, link).
     static void FB_Share(const std::string& title, const std::string& text, const std::string& link);
+    /// The http(s) address of the page the game runs in, without its query
+    /// and fragment; empty outside a browser.
+    static std::string pageAddress();
 };

@@ -27,6 +27,26 @@ EM_JS(int, tarvo_platform_call, (const char* classPath, const char* method, cons
         return 0;
     }
 });
+
+// The page's own address with its query and fragment cut off, written into
+// `out` (`size` bytes with the end); its length in bytes, or -1 when it is
+// not an http(s) address or does not fit.
+EM_JS(int, tarvo_page_address, (char* out, int size), {
+    var url;
+    try {
+        url = new URL(location.href);
+    } catch (error) {
+        return -1;
+    }
+    if (url.protocol !== "http:" && url.protocol !== "https:") return -1;
+    url.search = "";
+    url.hash = "";
+    var address = url.href;
+    var length = lengthBytesUTF8(address);
+    if (length + 1 > size) return -1;
+    stringToUTF8(address, out, size);
+    return length;
+});
 // clang-format on
 
 using namespace bridge;
@@ -72,6 +92,15 @@ bool common_bool_call(const char* classPath, const char* method) {
 void common_void_1_bool_call(const char* classPath, const char* method, bool arg) {
     traceCall(classPath, method, kSigVoidBool, {arg ? "true" : "false"}, true);
     call(classPath, method, kSigVoidBool, nullptr, nullptr, nullptr, arg);
+}
+
+// A page opened from a file, or with an address past this length, has none
+// to give: a link to it would open nothing for whoever receives it.
+std::string Module::pageAddress() {
+    char address[2048];
+    const int length = tarvo_page_address(address, static_cast<int>(sizeof address));
+    if (length <= 0) return {};
+    return std::string(address, static_cast<size_t>(length));
 }
 
 // --- what the page reports back ------------------------------------------------

@@ -10,6 +10,7 @@
 #include "base/SettingsKeys.h"
 #include "bridge/AdCallbacks.h"
 #include "bridge/AdRequests.h"
+#include "bridge/Module.h"
 #include "build_info.h"
 #include "engine/core/actions.h"
 #include "engine/core/engine.h"
@@ -67,6 +68,17 @@ int characterForRound(engine::Engine& engine, int index) {
     engine::SpriteFrameCache* frames = engine.spriteFrames();
     if (frames == nullptr) return index;
     return frames->getSpriteFrameByName(heroFrameFolder(index) + "/Idle_000.png") != nullptr ? index : 0;
+}
+
+// Where a shared run links to: the build's site when it has one, else, in
+// the browser, the page the round was played in (a run shared from a copy
+// of the site opens in that copy); nothing on the desktop without a site.
+std::string shareLink(const std::string& runText) {
+    if (build_info::kWebUrl[0] != '\0') return engine::runLink(build_info::kWebUrl, runText);
+    const std::string page = Module::pageAddress();
+    // The page's own address may name its file ("…/index.html"): the
+    // fragment goes right after it.
+    return page.empty() || runText.empty() ? std::string() : page + engine::kRunFragmentKey + runText;
 }
 
 }  // namespace
@@ -444,7 +456,7 @@ void Scene_MainGame::onShare() {
     std::string text = message;
     // The round itself goes along, as a link to the browser build that plays it.
     if (isGameOver && runFinished) {
-        const std::string link = engine::runLink(build_info::kWebUrl, engine::encodeRun(run));
+        const std::string link = shareLink(engine::encodeRun(run));
         if (!link.empty()) text += " " + link;
     }
     perform_ShareFB(kGameTitle, text, "");
