@@ -91,6 +91,30 @@ def compared(lines):
     return out
 
 
+def round_lines(lines, span=None):
+    """The compared lines from the round's screen going live, each with its
+    frame counted from there, settings writes and the platform part's calls
+    left out: up to the round's game over (its "set Gun"), or to `span`
+    frames for a watched round, which stores nothing. Also the span."""
+    out, live = [], None
+    for line in compared(lines):
+        frame, rest = line.split(" ", 1)
+        if live is None and rest == "scene Scene_MainGame":
+            live = int(frame)
+        if live is None:
+            continue
+        at = int(frame) - live
+        if span is not None and at > span:
+            break
+        if span is None and rest.startswith("set Gun "):
+            return out, at
+        if not rest.startswith(("set ", "java ")):
+            out.append("%d %s" % (at, rest))
+    if live is None or span is None:
+        raise AssertionError("no round from its screen to its game over in %d lines" % len(lines))
+    return out, span
+
+
 def native_run(work, seed, frames, script, shot):
     """The desktop build's headless run: its trace, settings and picture."""
     trace = os.path.join(work, "trace.log")
@@ -198,6 +222,36 @@ class WebGame(unittest.TestCase):
         self.assertTrue(any('message "Tarvo Leap" "This run is damaged and cannot be watched."' in l
                             for l in lines), lines[-5:])
         self.assertFalse(any(" scene Scene_MainGame" in l for l in lines))
+
+    def test_1e_a_round_shared_from_the_page_plays_to_the_same_trace_on_the_desktop(self):
+        # The scripted round, then share on its game-over screen; the platform
+        # part runs, as a share needs it.
+        with open(ROUND) as f:
+            steps = [l for l in f if l.strip() and not l.startswith("#") and int(l.split()[0]) <= 346]
+        with open(os.path.join(self.site, "share.txt"), "w") as f:
+            f.writelines(steps + ["480 tap 510 196\n"])
+        # The share opens the share page in a tab of its own, which may hide
+        # this one (and pause the game): the share is what is waited for.
+        self.play("seed=%d&frames=560&input=share.txt&fresh=1" % SEED, until="window.tarvoPlatform.shared.length > 0")
+        page = self.browser.js("return tarvo.trace")
+        shared = self.browser.js("return window.tarvoPlatform.shared")
+        self.assertEqual(len(shared), 1, shared)
+        # Without a site of its own, the build links to the page it runs in.
+        site = self.server.url().split("?")[0]
+        words = shared[0]["text"].split()
+        self.assertTrue(words[-1].startswith(site + "#run="), shared[0]["text"])
+        link = words[-1]
+
+        work = tempfile.mkdtemp(prefix="tarvo-native-", dir=self.root)
+        watched = os.path.join(work, "watch.log")
+        subprocess.run([NATIVE, "--headless", "--no-java", "--frames", "800", "--data-dir",
+                        os.path.join(work, "watch"), "--watch", link, "--trace", watched],
+                       capture_output=True, timeout=120, check=True)
+        with open(watched) as f:
+            native = f.read().splitlines()
+        played, span = round_lines(page)
+        self.assertTrue(any(" sound " in l for l in played), "the script plays a round")
+        self.assertEqual(round_lines(native, span)[0], played)
 
     def test_1b_the_menu_shop_and_offers_look_as_on_the_desktop(self):
         # The menu, then the shop (Store tile), back, then the offers (More Gold+).
