@@ -230,9 +230,14 @@ class WebGame(unittest.TestCase):
             steps = [l for l in f if l.strip() and not l.startswith("#") and int(l.split()[0]) <= 346]
         with open(os.path.join(self.site, "share.txt"), "w") as f:
             f.writelines(steps + ["480 tap 510 196\n"])
-        # The share opens the share page in a tab of its own, which may hide
-        # this one (and pause the game): the share is what is waited for.
-        self.play("seed=%d&frames=560&input=share.txt&fresh=1" % SEED, until="window.tarvoPlatform.shared.length > 0")
+        # The share page would open in a tab of its own, off this machine:
+        # the page's window.open only notes it here.
+        stub = self.browser.cdp("Page.addScriptToEvaluateOnNewDocument",
+                                {"source": "window.open = () => null;"})
+        try:
+            self.play("seed=%d&frames=560&input=share.txt&fresh=1" % SEED)
+        finally:
+            self.browser.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": stub["identifier"]})
         page = self.browser.js("return tarvo.trace")
         shared = self.browser.js("return window.tarvoPlatform.shared")
         self.assertEqual(len(shared), 1, shared)
