@@ -24,15 +24,21 @@ if(TARGET tarvoleap)
   set_tests_properties(menu_cli_shop_stdin PROPERTIES TIMEOUT 120 ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
 endif()
 
-# The same seed and the same input give the same run, frame for frame.
-if(TARGET tarvoleap)
-  add_test(NAME replay_is_deterministic
+# A check script of tests/fixtures/replay run by CMake against the program
+# and one input script of that folder, in a work folder of its own.
+function(tarvo_replay_check name work input script timeout)
+  add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND}
       -DPROGRAM=$<TARGET_FILE:tarvoleap>
-      -DWORK=${CMAKE_BINARY_DIR}/replay_check
-      -DINPUT=${CMAKE_SOURCE_DIR}/tests/fixtures/replay/round.txt
-      -P ${CMAKE_SOURCE_DIR}/tests/fixtures/replay/check_replay.cmake)
-  set_tests_properties(replay_is_deterministic PROPERTIES TIMEOUT 300 ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
+      -DWORK=${CMAKE_BINARY_DIR}/${work}
+      -DINPUT=${CMAKE_SOURCE_DIR}/tests/fixtures/replay/${input}
+      -P ${CMAKE_SOURCE_DIR}/tests/fixtures/replay/${script})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
+endfunction()
+
+# The same seed and the same input give the same run, frame for frame.
+if(TARGET tarvoleap)
+  tarvo_replay_check(replay_is_deterministic replay_check round.txt check_replay.cmake 300)
 endif()
 
 # A game played in a window and recorded with --record replays headless:
@@ -40,13 +46,7 @@ endif()
 # Xvfb with real clicks where Xvfb and xdotool exist, to the window's own
 # scene, settings and sound lines.
 if(TARGET tarvoleap)
-  add_test(NAME replay_of_a_recording
-    COMMAND ${CMAKE_COMMAND}
-      -DPROGRAM=$<TARGET_FILE:tarvoleap>
-      -DWORK=${CMAKE_BINARY_DIR}/replay_recording
-      -DINPUT=${CMAKE_SOURCE_DIR}/tests/fixtures/replay/recorded_round.txt
-      -P ${CMAKE_SOURCE_DIR}/tests/fixtures/replay/check_recording.cmake)
-  set_tests_properties(replay_of_a_recording PROPERTIES TIMEOUT 120 ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
+  tarvo_replay_check(replay_of_a_recording replay_recording recorded_round.txt check_recording.cmake 120)
   add_test(NAME replay_of_a_window_game
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/fixtures/replay/window_replay.sh
       $<TARGET_FILE:tarvoleap> ${CMAKE_BINARY_DIR}/replay_window)
@@ -73,11 +73,5 @@ endif()
 # A round kept with --record-round and watched with --watch plays the same
 # round, changes no stored value, and damaged runs are refused with a line.
 if(TARGET tarvoleap)
-  add_test(NAME watch_a_recorded_round
-    COMMAND ${CMAKE_COMMAND}
-      -DPROGRAM=$<TARGET_FILE:tarvoleap>
-      -DWORK=${CMAKE_BINARY_DIR}/watch_check
-      -DINPUT=${CMAKE_SOURCE_DIR}/tests/fixtures/replay/round.txt
-      -P ${CMAKE_SOURCE_DIR}/tests/fixtures/replay/check_watch.cmake)
-  set_tests_properties(watch_a_recorded_round PROPERTIES TIMEOUT 300 ENVIRONMENT "${TARVO_EXE_TEST_ENV}")
+  tarvo_replay_check(watch_a_recorded_round watch_check round.txt check_watch.cmake 300)
 endif()
