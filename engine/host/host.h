@@ -15,6 +15,14 @@ struct SDL_Surface;
 
 namespace engine {
 
+// Whether the build can run threads beside the main one: a browser build
+// without them cannot, whichever host runs it.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kBuildHasThreads = false;
+#else
+inline constexpr bool kBuildHasThreads = true;
+#endif
+
 class Engine;
 
 /// The game as a host drives it; the runtime implements it. Main thread only.
@@ -65,9 +73,10 @@ public:
     /// Why this host cannot run here, known before SDL starts (a window
     /// without any display named); empty when nothing is known against it.
     virtual std::string displayProblem() const { return std::string(); }
-    /// False where the run has only its main thread (the browser): the
-    /// engine then writes the settings file in the frame that flushes.
-    virtual bool hasThreads() const { return true; }
+    /// False where the run has only its main thread (the browser, whose
+    /// bench steps headless in the page): the engine then writes the
+    /// settings file in the frame that flushes.
+    virtual bool hasThreads() const { return kBuildHasThreads; }
     /// The frame in pixels when the command line gives none.
     virtual Size defaultFrameSize(const AppInfo& info) const = 0;
 
