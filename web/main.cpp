@@ -161,7 +161,7 @@ private:
 
     void benchFrame() {
         if (steps_ >= bench_) return;
-        if (EM_ASM_INT({ return Module["tarvoAssetsReady"] ? 1 : 0; }) == 0) return;
+        if (EM_ASM_INT({ return Module["tarvoAssetsReady"] && !window["tarvoImages"].pending ? 1 : 0; }) == 0) return;
         const bool platform = !runtime_.options().noJava;
         const double start = emscripten_get_now();
         const double until = start + kBenchBudgetMs;

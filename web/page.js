@@ -369,6 +369,7 @@
   let pictureLanded;
   const pictureIn = new Promise((resolve) => (pictureLanded = resolve));
   function landed(name, bytes) {
+    if (window.tarvoImages) window.tarvoImages.decode(ASSETS + "/" + name, bytes);
     if (name === groups.intro[0]) {
       showCoverPicture(bytes);
       pictureLanded();

@@ -257,3 +257,86 @@
     },
   };
 })();
+
+// Pictures decoded by the browser's own decoder, beside the game rather than
+// in its WebAssembly: the page hands over each PNG it fetches, and the
+// game's texture cache takes the pixels when it reads the picture (or
+// decodes the file itself when they are not here, yet or at all). Only
+// 8-bit RGBA pictures, and exactly the file's pixels: straight alpha, no
+// colour conversion.
+(function () {
+  const decoded = new Map(); // path -> {width, height, pixels (RGBA rows)}
+  let pending = 0;
+
+  // An 8-bit RGBA PNG: the signature, then the header's depth and colour type.
+  function isRgbaPng(bytes) {
+    const signature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+    return bytes.length > 26 && signature.every((b, i) => bytes[i] === b) && bytes[24] === 8 && bytes[25] === 6;
+  }
+
+  async function pixelsOf(bytes) {
+    const decoder = new ImageDecoder({
+      data: bytes,
+      type: "image/png",
+      premultiplyAlpha: "none",
+      colorSpaceConversion: "none",
+    });
+    try {
+      const { image } = await decoder.decode({ frameIndex: 0 });
+      try {
+        const width = image.codedWidth;
+        const height = image.codedHeight;
+        const order = image.format;
+        if (order !== "RGBA" && order !== "BGRA") return null;
+        // The frame's own layout, copied as it is: asking for another one
+        // may premultiply the alpha.
+        const pixels = new Uint8Array(width * height * 4);
+        await image.copyTo(pixels, { layout: [{ offset: 0, stride: width * 4 }] });
+        if (order === "BGRA") {
+          for (let i = 0; i < pixels.length; i += 4) {
+            const blue = pixels[i];
+            pixels[i] = pixels[i + 2];
+            pixels[i + 2] = blue;
+          }
+        }
+        return { width, height, pixels };
+      } finally {
+        image.close();
+      }
+    } finally {
+      decoder.close();
+    }
+  }
+
+  window.tarvoImages = {
+    /// Starts decoding the picture `bytes` of the file `path`; a file that
+    /// is no 8-bit RGBA PNG, or a browser without the decoder, leaves it
+    /// to the game. Resolves once it is done either way.
+    decode(path, bytes) {
+      if (typeof ImageDecoder !== "function" || !isRgbaPng(bytes)) return Promise.resolve();
+      pending++;
+      return pixelsOf(bytes)
+        .then((picture) => {
+          if (picture) decoded.set(path, picture);
+        })
+        .catch((error) => console.warn("pictures: " + path + " is left to the game: " + error))
+        .finally(() => pending--);
+    },
+    /// The decoded picture of `path` (also under the path with a leading
+    /// slash), or null.
+    peek(path) {
+      return decoded.get(path) || decoded.get("/" + path) || null;
+    },
+    /// The same, forgotten here: each decode is taken once.
+    take(path) {
+      const picture = this.peek(path);
+      decoded.delete(path);
+      decoded.delete("/" + path);
+      return picture;
+    },
+    /// Decodes still under way.
+    get pending() {
+      return pending;
+    },
+  };
+})();

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread_link.h"
+#include "engine/media/image_web.h"
 #include "engine/media/media_backend.h"
 
 namespace engine {
@@ -50,7 +51,8 @@ Texture* SdlTextureCache::addImage(const std::string& path) {
         }
         surface = std::move(decoded.surface);
     } else {
-        surface.reset(IMG_Load(full.c_str()), SurfaceDeleter());
+        surface.reset(takeBrowserDecodedImage(full), SurfaceDeleter());
+        if (!surface) surface.reset(IMG_Load(full.c_str()), SurfaceDeleter());
         if (!surface) {
             logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": %s", full.c_str(),
                     IMG_GetError());
