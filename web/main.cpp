@@ -33,6 +33,9 @@ namespace {
 
 constexpr double kBenchBudgetMs = 50.0;         // stepping per animation frame in a bench
 constexpr int64_t kBenchMaxSteps = 1000000000;  // about six months of game time
+// Steps between two looks at the clock in a bench: a look costs about as
+// much as a step, and 1,024 steps take a millisecond or so.
+constexpr int kBenchStepsPerLook = 1024;
 constexpr double kNeverDue = std::numeric_limits<double>::infinity();
 
 /// Ends the page's run before it starts: the message on standard error (as
@@ -165,10 +168,9 @@ private:
         const bool platform = !runtime_.options().noJava;
         const double start = emscripten_get_now();
         const double until = start + kBenchBudgetMs;
-        // The clock is asked every few steps only: asking costs more than an
-        // idle step.
+        // The clock is asked every kBenchStepsPerLook steps only.
         do {
-            for (int i = 0; i < 64 && steps_ < bench_; ++i) {
+            for (int i = 0; i < kBenchStepsPerLook && steps_ < bench_; ++i) {
                 if (platform) runPlatform(static_cast<double>(steps_));
                 runtime_.step();
                 ++steps_;
