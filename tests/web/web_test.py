@@ -10,11 +10,14 @@ tolerance), that a real touch on Play starts a round, that a reload keeps
 the best score and the balance, that a reload with the server gone still
 starts the game, that a store the browser refuses leaves the run on memory,
 that the page asked nothing of any other address, that a bad address value
-stops the run with one line, that the first load fetches the music behind
+stops the run with one line, that the browser decodes the pictures to the
+files' own pixels, that a bench plays the desktop's game, that the first
+load fetches the music behind
 the menu and every file once, and that an update fetches only what changed.
 """
 import base64
 import functools
+import hashlib
 import http.server
 import io
 import json
@@ -30,6 +33,7 @@ import urllib.parse
 
 import cairo
 import numpy
+import png
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Browser  # noqa: E402
@@ -408,6 +412,56 @@ class WebGame(unittest.TestCase):
         self.browser.js(open_url, "javascript:alert(1)")
         self.assertEqual([["https://example.test/share?u=1", "_blank", "noopener,noreferrer"]],
                          self.browser.js("return window.opened"))
+
+    def test_2h_pictures_the_browser_decodes_are_the_files_own_pixels(self):
+        self.play("frames=1&nojava=1")
+        decode = """
+            const done = arguments[arguments.length - 1];
+            (async () => {
+              const bytes = new Uint8Array(arguments[0]);
+              await tarvoImages.decode("/test/" + arguments[1], bytes);
+              const picture = tarvoImages.take("/test/" + arguments[1]);
+              if (!picture) return null;
+              const sum = await crypto.subtle.digest("SHA-256", picture.pixels);
+              const hex = Array.from(new Uint8Array(sum)).map((b) => b.toString(16).padStart(2, "0")).join("");
+              return [picture.width, picture.height, hex, tarvoImages.take("/test/" + arguments[1])];
+            })().then(done, (error) => done("threw: " + error));"""
+        pictures = sorted(os.path.relpath(os.path.join(d, f), self.site)
+                          for d, _, files in os.walk(os.path.join(self.site, "assets")) for f in files
+                          if f.endswith(".png"))
+        self.assertIn("assets/SpriteBatch/SpriteBatch.png", pictures)
+        for name in pictures:
+            with self.subTest(name):
+                with open(os.path.join(self.site, name), "rb") as f:
+                    data = f.read()
+                width, height, rows, _ = png.Reader(bytes=data).asRGBA8()
+                own = hashlib.sha256(b"".join(bytes(row) for row in rows)).hexdigest()
+                # Straight alpha, exactly as the file has it (a premultiplied
+                # copy differs wherever a pixel is partly transparent), and
+                # handed out once.
+                self.assertEqual([width, height, own, None],
+                                 self.browser.driver.execute_async_script(decode, list(data), name))
+        # What it cannot decode exactly, or at all, is left to the game.
+        grey = io.BytesIO()
+        png.Writer(2, 2, greyscale=True).write(grey, [[0, 255], [255, 0]])
+        for name, data in [("grey.png", grey.getvalue()), ("cut.png", data[: len(data) // 2]),
+                           ("text.png", b"not a picture at all")]:
+            with self.subTest(name):
+                self.assertIsNone(self.browser.driver.execute_async_script(decode, list(data), name))
+
+    def test_2i_a_bench_plays_the_desktops_game(self):
+        steps = 20000
+        result = subprocess.run(
+            [NATIVE, "--headless", "--no-java", "--autoplay", "--seed", str(SEED), "--frames", str(steps),
+             "--data-dir", os.path.join(tempfile.mkdtemp(prefix="tarvo-native-", dir=self.root), "data"),
+             "--dump-settings", "--ad-configure-url", "http://127.0.0.1:9/a", "--ad-url", "http://127.0.0.1:9/b"],
+            capture_output=True, text=True, timeout=120, check=True)
+        native = json.loads(result.stdout.strip().splitlines()[-1])
+        self.assertTrue(any(k.startswith("Hi_Score") and v > 0 for k, v in native.items()), "the rounds score")
+        self.browser.open(self.server.url("bench=%d&seed=%d&nojava=1&fresh=1" % (steps, SEED)))
+        self.browser.wait_for("tarvo.done", 120, "the bench")
+        self.assertGreater(self.browser.js("return tarvo.stepsPerSecond"), 0)
+        self.assertEqual(native, self.settled_settings())
 
     def test_3_a_reload_keeps_best_score_and_balance(self):
         self.play("seed=%d&frames=%d&input=round.txt&nojava=1&fresh=1&set-int=Gun=250&set-int=Hi_Score_1=9"
