@@ -12,8 +12,8 @@ starts the game, that a store the browser refuses leaves the run on memory,
 that the page asked nothing of any other address, that a bad address value
 stops the run with one line, that the browser decodes the pictures to the
 files' own pixels, that a bench plays the desktop's game, that the first
-load fetches the music behind
-the menu and every file once, and that an update fetches only what changed.
+load fetches the music behind the menu and every file once, and that an
+update fetches only what changed.
 """
 import base64
 import functools
