@@ -62,7 +62,7 @@ public:
         image_.format = PNG_FORMAT_RGBA;
         // An 8-bit format's stride counts bytes.
         if (png_image_finish_read(&image_, nullptr, pixels, pitch, nullptr) != 0) return true;
-        error = image_.message;
+        error = image_.message[0] != '\0' ? image_.message : "damaged PNG";
         return false;
     }
 
@@ -165,12 +165,12 @@ Texture* SdlTextureCache::keep(const std::string& path, Texture* texture) {
     return texture;
 }
 
-Texture* SdlTextureCache::takeReadInPlace(const std::string& path, Prefetch& pending) {
+Texture* SdlTextureCache::takeReadInPlace(const std::string& path, const std::string& full, Prefetch& pending) {
     Decoded decoded = pending.decoded.get();
     RefPtr<Texture> texture = std::move(pending.target);
     SDL_UnlockTexture(static_cast<SDL_Texture*>(texture->backendHandle()));
     if (!decoded.error.empty()) {
-        logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": %s", path.c_str(),
+        logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": %s", full.c_str(),
                 decoded.error.c_str());
         return nullptr;  // the half-read texture goes with the last reference
     }
@@ -192,7 +192,7 @@ Texture* SdlTextureCache::addImage(const std::string& path) {
     if (pending != prefetched_.end()) {
         Prefetch taken = std::move(pending->second);
         prefetched_.erase(pending);
-        if (taken.target) return takeReadInPlace(path, taken);
+        if (taken.target) return takeReadInPlace(path, full, taken);
         Decoded decoded = taken.decoded.get();
         if (!decoded.surface) {
             logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": %s", full.c_str(),
@@ -207,7 +207,7 @@ Texture* SdlTextureCache::addImage(const std::string& path) {
             std::promise<Decoded> read;
             read.set_value(readInPlace<Decoded>(in));
             now.decoded = read.get_future();
-            return takeReadInPlace(path, now);
+            return takeReadInPlace(path, full, now);
         }
         surface.reset(IMG_Load(full.c_str()), SurfaceDeleter());
         if (!surface) {

@@ -51,7 +51,7 @@ private:
     };
     /// Keeps the texture `pending` read into (null, logged, when the file
     /// turned out damaged).
-    Texture* takeReadInPlace(const std::string& path, Prefetch& pending);
+    Texture* takeReadInPlace(const std::string& path, const std::string& full, Prefetch& pending);
     Texture* keep(const std::string& path, Texture* texture);
 
     std::map<std::string, Texture*> textures_;    // retained
