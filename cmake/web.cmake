@@ -25,6 +25,13 @@ option(TARVO_WEB_LTO "Optimise the browser build's Release across its libraries 
 if(CMAKE_BUILD_TYPE STREQUAL "Release" AND TARVO_WEB_LTO)
   add_compile_options(-flto)
   add_link_options(-flto)
+  # The whole program is in view there, so a virtual call whose class has
+  # one implementation becomes a direct call: an indirect call costs more in
+  # WebAssembly than on the desktop, and the engine's actions and nodes make
+  # many each step. The game's own classes are hidden for it; the standard
+  # library's, built outside, keep their calls.
+  add_compile_options(-fwhole-program-vtables -fvisibility=hidden)
+  add_link_options(-fwhole-program-vtables)
 endif()
 # Every browser with WebAssembly exceptions has these too: float-to-int
 # conversions without a trap check on each, and block copies and fills.

@@ -266,6 +266,7 @@
 // colour conversion.
 (function () {
   const decoded = new Map(); // path -> {width, height, pixels (RGBA rows)}
+  const readByGame = new Set(); // asked for before their decode was done: not kept once it is
   let pending = 0;
 
   // An 8-bit RGBA PNG: the signature, then the header's depth and colour type.
@@ -317,15 +318,21 @@
       pending++;
       return pixelsOf(bytes)
         .then((picture) => {
-          if (picture) decoded.set(path, picture);
+          if (picture && !readByGame.has(path)) decoded.set(path, picture);
         })
         .catch((error) => console.warn("pictures: " + path + " is left to the game: " + error))
         .finally(() => pending--);
     },
     /// The decoded picture of `path` (also under the path with a leading
-    /// slash), or null.
+    /// slash), or null: the game then reads the file itself, and a decode
+    /// still under way is dropped when it ends.
     peek(path) {
-      return decoded.get(path) || decoded.get("/" + path) || null;
+      const picture = decoded.get(path) || decoded.get("/" + path) || null;
+      if (!picture) {
+        readByGame.add(path);
+        readByGame.add("/" + path);
+      }
+      return picture;
     },
     /// The same, forgotten here: each decode is taken once.
     take(path) {

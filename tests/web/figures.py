@@ -11,7 +11,9 @@ when the menu was playable, and the bytes fetched before it; the .wasm size
 raw and as served; and the steps per second of bench=STEPS (default
 600000) with and without the platform part beside a native headless run
 over the same number of steps, start-up left out of all, each the median of
-five interleaved runs. Not a test: the figures depend on the machine.
+five interleaved runs; and how much of it the first 5,000 steps take (the
+intro's loading among them) against the rate of the steps after them. Not a
+test: the figures depend on the machine.
 """
 import gzip
 import os
@@ -25,6 +27,7 @@ from browser import Browser  # noqa: E402
 from web_test import Server  # noqa: E402
 
 RUNS = 5  # bench runs of each kind; the figures are their medians
+START_STEPS = 5000  # the intro and its loading, and the first rounds
 NETWORKS = [("unthrottled", None), ("9 Mbit/s, 150 ms", (9e6, 150)), ("1.6 Mbit/s, 300 ms", (1.6e6, 300))]
 
 
@@ -80,12 +83,16 @@ def main():
             cover, intro, menu, fetched = first_visit(server, network)
             print("%-20s picture with progress %5.0f ms, intro running %5.0f ms, menu %6.0f ms, %d bytes before it"
                   % (name, cover, intro, menu, fetched))
-        # Interleaved, so that a machine busy for a while weighs on all three.
-        runs = {True: [], False: [], "native": []}
+        # Interleaved, so that a machine busy for a while weighs on all of them.
+        runs = {True: [], False: [], "native": [], "web start": [], "native start": []}
         for _ in range(RUNS):
             for platform in (True, False):
                 runs[platform].append(bench(server, steps, platform))
-            runs["native"].append(steps / (native_seconds(native, steps) - native_seconds(native, 1)))
+            start = native_seconds(native, 1)
+            runs["native"].append(steps / (native_seconds(native, steps) - start))
+            if steps > START_STEPS:
+                runs["web start"].append(START_STEPS / bench(server, START_STEPS, True))
+                runs["native start"].append(native_seconds(native, START_STEPS) - start)
     finally:
         server.stop()
     rates = {p: statistics.median(runs[p]) for p in (True, False)}
@@ -94,6 +101,17 @@ def main():
         print("steps per second over %d steps %s the platform part: web %.0f, native %.0f (%.2f of native)"
               " (medians of %d)" % (steps, "with" if platform else "without", rate, native_rate, rate / native_rate,
                                     RUNS))
+    if runs["web start"]:
+        # Where the time goes: the first steps (the intro's loading among
+        # them) against the rest, whose rate is the code's own speed.
+        web_start, native_start = statistics.median(runs["web start"]), statistics.median(runs["native start"])
+        rest = steps - START_STEPS
+        web_rest = rest / (steps / rates[True] - web_start)
+        native_rest = rest / (steps / native_rate - native_start)
+        print("the first %d steps with the platform part: web %.0f ms, native %.0f ms; the %d after them: web %.0f,"
+              " native %.0f steps per second (%.2f of native)" % (
+                  START_STEPS, web_start * 1000, native_start * 1000, rest, web_rest, native_rest,
+                  web_rest / native_rest))
 
 
 if __name__ == "__main__":

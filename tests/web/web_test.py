@@ -448,6 +448,11 @@ class WebGame(unittest.TestCase):
                            ("text.png", b"not a picture at all")]:
             with self.subTest(name):
                 self.assertIsNone(self.browser.driver.execute_async_script(decode, list(data), name))
+        # One the game read itself while it was decoding is not kept.
+        with open(os.path.join(self.site, "assets", "btn_home.png"), "rb") as f:
+            data = f.read()
+        self.browser.js("tarvoImages.peek('/test/late.png')")
+        self.assertIsNone(self.browser.driver.execute_async_script(decode, list(data), "late.png"))
 
     def test_2i_a_bench_plays_the_desktops_game(self):
         steps = 20000
