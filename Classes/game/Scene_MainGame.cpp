@@ -171,6 +171,7 @@ void Scene_MainGame::makeRoomForTheRound(engine::Engine& engine) {
     engine.settings().reserveKey(SettingsKey::Gun);
     // The round takes its shurikens from the pool: none is made mid-round.
     prefillShurikens();
+    if (!isPlayback()) prepareToKeepTheRun(engine);
 }
 
 // The background, and black covers below and above the band: the background

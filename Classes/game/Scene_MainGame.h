@@ -17,6 +17,7 @@
 
 namespace engine {
 class Engine;
+class RunKeeper;
 }  // namespace engine
 class Coin;
 class CustomButton;
@@ -65,6 +66,9 @@ public:
     const engine::RoundRun& roundRun() const { return run; }
     /// The file name, in the data folder, of the run that set the best score.
     static constexpr const char* kBestRunFile = "best_run.txt";
+    /// Waits until the runs this round handed over (--record-round, the
+    /// best run) are written. False when the last write of one failed.
+    bool waitUntilRunKept();
 
     ~Scene_MainGame() override;
 
@@ -166,9 +170,11 @@ private:
     void beginRun();
     void recordAction(engine::RunAction action);
     void applyAction(engine::RunAction action);
-    /// At the game over: a player's round is kept (--record-round, the best
-    /// run); a played-back one shows its end instead.
+    /// At the game over: a player's round is handed to its keepers
+    /// (--record-round, the best run); a played-back one shows its end instead.
     void finishRun(bool newBest);
+    /// Room for a player's run and the keepers that will write it.
+    void prepareToKeepTheRun(engine::Engine& engine);
     /// Real input during a played-back round: true when it was taken.
     bool playbackInput();
     void playThisSeed();
@@ -193,6 +199,9 @@ private:
     bool replaying = false;  // a run's own action, not the viewer's
     bool runFinished = false;
     engine::Label* lblPlaySeed = nullptr;
+    // Where a player's run goes at the game over; the runtime owns them.
+    engine::RunKeeper* recordKeeper = nullptr;
+    engine::RunKeeper* bestKeeper = nullptr;
 
     bool isLeaving = false;
     bool paused = false;

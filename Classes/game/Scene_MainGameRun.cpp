@@ -7,8 +7,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "engine/core/settings_writer.h"
 #include "engine/host/application.h"
+#include "engine/host/recorder.h"
 #include "game/Hero.h"
 #include "game/Scene_MainGame.h"
 #include "menu/Scene_MainMenu.h"
@@ -20,13 +20,6 @@ namespace {
 constexpr float kEndDelay = 1.0f;
 constexpr int64_t kOverrun = 60;
 constexpr int kHudZ = 1000;
-
-// A run written where it is kept: replaced whole, never half-written.
-void keepRun(const std::string& path, const std::string& text) {
-    if (path.empty() || text.empty() || text.size() > engine::kMaxRunTextBytes) return;
-    engine::SettingsWriter writer(path);
-    writer.writeNow(text + "\n");
-}
 
 }  // namespace
 
@@ -152,13 +145,32 @@ void Scene_MainGame::finishRun(bool newBest) {
     if (startFrame < 0) return;
     run.lastFrame = static_cast<int64_t>(engine.getFrameIndex()) - startFrame;
     runFinished = true;
-    const std::string text = engine::encodeRun(run);
-    if (const engine::Application* app = engine::Application::launched())
-        keepRun(app->launchFacts().recordRoundFile, text);
+    // Handed over, not written: the keepers encode and write off this frame.
+    if (recordKeeper != nullptr) recordKeeper->keep(run);
+    if (newBest && bestKeeper != nullptr) bestKeeper->keep(run);
+}
+
+void Scene_MainGame::prepareToKeepTheRun(engine::Engine& engine) {
+    // A round's inputs stay within what a run's text can hold, so with this
+    // room recording one never grows the list mid-round.
+    run.events.reserve(engine::kMaxRunTextBytes);
+    const engine::Application* app = engine::Application::launched();
+    if (app == nullptr || !app->launchFacts().runKeeper) return;
+    const engine::LaunchFacts& facts = app->launchFacts();
+    recordKeeper = facts.runKeeper(facts.recordRoundFile);
     // The best round is kept beside the settings (a run without a data
     // folder keeps nothing).
-    if (newBest && engine.files() != nullptr && !engine.files()->getWritablePath().empty())
-        keepRun(engine.files()->getWritablePath() + kBestRunFile, text);
+    if (engine.files() != nullptr && !engine.files()->getWritablePath().empty())
+        bestKeeper = facts.runKeeper(engine.files()->getWritablePath() + kBestRunFile);
+    for (engine::RunKeeper* keeper : {recordKeeper, bestKeeper})
+        if (keeper != nullptr) keeper->prepare(engine::kMaxRunTextBytes);
+}
+
+bool Scene_MainGame::waitUntilRunKept() {
+    bool ok = true;
+    for (engine::RunKeeper* keeper : {recordKeeper, bestKeeper})
+        if (keeper != nullptr) ok = keeper->flush() && ok;
+    return ok;
 }
 
 void Scene_MainGame::addPlaybackLabels() {

@@ -18,6 +18,10 @@ class RoundWatch : public RoundFixture {
 protected:
     std::string bestRunPath() { return dataDir() + "/" + Scene_MainGame::kBestRunFile; }
     std::string keptRun() {
+        // The run is written off the frame: wait for it first.
+        if (Scene_MainGame* game = layer()) {
+            EXPECT_TRUE(game->waitUntilRunKept());
+        }
         std::string text, why;
         engine::readRegularFile(bestRunPath(), text, why, engine::kMaxRunTextBytes + 1);
         return text;
