@@ -15,16 +15,30 @@ constexpr float kRunStep = 5.0f;
 constexpr float kJumpTime = 0.4f;
 constexpr float kJumpDistance = 200.0f;
 constexpr float kJumpHeight = 200.0f;
+constexpr int kIdleFrames = 12;
+constexpr int kRunFrames = 8;
+constexpr int kJumpFrames = 5;
+constexpr int kDieFrames = 10;
 
 }  // namespace
+
+void Hero::prepareAnimations(int characterIndex) {
+    const std::string folder = heroFrameFolder(characterIndex);
+    const struct {
+        const char* name;
+        int frames;
+    } kinds[] = {{"/Idle", kIdleFrames}, {"/Run", kRunFrames}, {"/Jump", kJumpFrames}, {"/Die", kDieFrames}};
+    // Made as setup and idle make them, so that they find these.
+    for (const auto& kind : kinds) createAnimation3(folder + kind.name, kind.frames, 0, kFrameDelay, true, false);
+}
 
 void Hero::getDefaultVariable() {
     canJump = true;
     isDead = false;
-    idleFrames = 12;
-    runFrames = 8;
-    jumpFrames = 5;
-    dieFrames = 10;
+    idleFrames = kIdleFrames;
+    runFrames = kRunFrames;
+    jumpFrames = kJumpFrames;
+    dieFrames = kDieFrames;
     bodySize = engine::Size(32.0f, 100.0f);
 }
 

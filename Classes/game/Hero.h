@@ -20,6 +20,10 @@ public:
 
     /// A new hero (autoreleased), or null.
     static Hero* create() { return engine::create<Hero>(); }
+    /// Builds the animations of character `characterIndex` into the sprite
+    /// sheet's cache (the sheet loaded), so that a round's hero finds them
+    /// made.
+    static void prepareAnimations(int characterIndex);
 
     void getDefaultVariable() override;
     void initAllObject() override {}

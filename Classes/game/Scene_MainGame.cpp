@@ -87,6 +87,16 @@ void Scene_MainGame::prefillShurikens() {
     Object_Pool<Shuriken>::prefill(kShurikensPrefilled);
 }
 
+void Scene_MainGame::prepareForRounds() {
+    engine::Engine* engine = engine::Engine::instance();
+    if (engine == nullptr) return;
+    prefillShurikens();
+    Hero::prepareAnimations(characterForRound(*engine, SettingsKey::selectedHero(engine->settings())));
+    engine::RunKeeper* record = nullptr;
+    engine::RunKeeper* best = nullptr;
+    readyKeepers(*engine, record, best);
+}
+
 Scene_MainGame* Scene_MainGame::getInstance() {
     if (instance == nullptr) instance = new (std::nothrow) Scene_MainGame();
     return instance;

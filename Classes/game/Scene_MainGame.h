@@ -33,6 +33,11 @@ public:
     static constexpr size_t kShurikensPrefilled = 12;
     /// Fills the shuriken pool to kShurikensPrefilled (a no-op once full).
     static void prefillShurikens();
+    /// What a loading screen does before any round, once the sprite sheet is
+    /// in, so that the first round builds and ends as fast as the others:
+    /// fills the shuriken pool, makes the chosen hero's animations and the
+    /// keepers a player's round hands its run to, with their room.
+    static void prepareForRounds();
 
     /// The current game layer; when there is none, a new layer that is not
     /// yet initialised (createWithInstance initialises it).
@@ -175,6 +180,9 @@ private:
     void finishRun(bool newBest);
     /// Room for a player's run and the keepers that will write it.
     void prepareToKeepTheRun(engine::Engine& engine);
+    /// The keepers of --record-round's file and of the best run (null where
+    /// there is none), their room made.
+    static void readyKeepers(engine::Engine& engine, engine::RunKeeper*& record, engine::RunKeeper*& best);
     /// Real input during a played-back round: true when it was taken.
     bool playbackInput();
     void playThisSeed();

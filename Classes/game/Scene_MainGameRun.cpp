@@ -154,15 +154,20 @@ void Scene_MainGame::prepareToKeepTheRun(engine::Engine& engine) {
     // A round's inputs stay within what a run's text can hold, so with this
     // room recording one never grows the list mid-round.
     run.events.reserve(engine::kMaxRunTextBytes);
+    readyKeepers(engine, recordKeeper, bestKeeper);
+}
+
+void Scene_MainGame::readyKeepers(engine::Engine& engine, engine::RunKeeper*& record, engine::RunKeeper*& best) {
+    record = best = nullptr;
     const engine::Application* app = engine::Application::launched();
     if (app == nullptr || !app->launchFacts().runKeeper) return;
     const engine::LaunchFacts& facts = app->launchFacts();
-    recordKeeper = facts.runKeeper(facts.recordRoundFile);
+    record = facts.runKeeper(facts.recordRoundFile);
     // The best round is kept beside the settings (a run without a data
     // folder keeps nothing).
     if (engine.files() != nullptr && !engine.files()->getWritablePath().empty())
-        bestKeeper = facts.runKeeper(engine.files()->getWritablePath() + kBestRunFile);
-    for (engine::RunKeeper* keeper : {recordKeeper, bestKeeper})
+        best = facts.runKeeper(engine.files()->getWritablePath() + kBestRunFile);
+    for (engine::RunKeeper* keeper : {record, best})
         if (keeper != nullptr) keeper->prepare(engine::kMaxRunTextBytes);
 }
 

@@ -92,7 +92,14 @@ void Label::prepareFace(const std::string& fontFile, float fontSize, float outli
     std::string key;
     GlyphAtlas::faceKey(key, fontFile, pixels, outline);
     GlyphAtlas& atlas = backend->glyphAtlas();
-    if (GlyphAtlas::Face* face = atlas.face(key, fontFile, pixels, outline, false)) atlas.prepare(*face, characters);
+    GlyphAtlas::Face* face = atlas.face(key, fontFile, pixels, outline, false);
+    if (face == nullptr) return;
+    atlas.prepare(*face, characters);
+    // The last of the number pieces, handed in after the others, makes the
+    // face's numbers ready: the first label drawn with it does not walk
+    // every piece again. (A glyph still missing is made when it is drawn.)
+    const std::vector<std::string>& numbers = numberPieces();
+    if (!numbers.empty() && characters == numbers.back()) face->numbersReady = true;
 }
 
 const std::vector<std::string>& Label::numberPieces() {

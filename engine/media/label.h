@@ -45,7 +45,8 @@ public:
     /// missing font is logged once, as for a label. The spacing of each
     /// pair of neighbours in `characters` is measured too: pass whole words.
     /// The face's numbers are not made ready here: hand it the texts of
-    /// numberPieces(), one a frame, for that.
+    /// numberPieces(), one a frame and in their order, for that; the last
+    /// one marks them ready.
     static void prepareFace(const std::string& fontFile, float fontSize, float outlineWidth,
                             const std::string& characters);
     /// Every glyph and pair of glyphs any number needs, in pieces that each
