@@ -1,6 +1,7 @@
 #include "game/Coin.h"
 
 #include "engine/core/engine.h"
+#include "game/Object_Pool.h"
 #include "game/Scene_MainGame.h"
 
 namespace {
@@ -13,6 +14,10 @@ void Coin::getDefaultVariable() {
     canAppear = true;
     setSpriteFrame("coin.png");
     setScale(kCoinScale);
+}
+
+void Coin::pushToPool() {
+    if (Object_Pool<Coin>* pool = Object_Pool<Coin>::getInstance()) pool->pushChild(this);
 }
 
 void Coin::setup() {

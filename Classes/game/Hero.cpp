@@ -3,6 +3,7 @@
 #include "engine/core/actions.h"
 #include "engine/core/engine.h"
 #include "game/Coin.h"
+#include "game/Object_Pool.h"
 #include "game/Scene_MainGame.h"
 #include "game/Shuriken.h"
 #include "sound/SE_Manager.h"
@@ -43,12 +44,20 @@ void Hero::getDefaultVariable() {
 }
 
 void Hero::setup(int characterIndex, engine::Vec2 feet) {
-    charFolder = heroFrameFolder(characterIndex);
-    firstFrame = charFolder + "/Idle_000.png";
-    idleName = charFolder + "/Idle";
-    runName = charFolder + "/Run";
-    jumpName = charFolder + "/Jump";
-    dieName = charFolder + "/Die";
+    // A hero from the pool faces right again, as a new one does.
+    setFlippedX(false);
+    const std::string folder = heroFrameFolder(characterIndex);
+    // A hero kept from an earlier round keeps its animations when the
+    // character is the same.
+    const bool sameCharacter = folder == charFolder && runAnimation && jumpAnimation && deathAnimation;
+    if (!sameCharacter) {
+        charFolder = folder;
+        firstFrame = charFolder + "/Idle_000.png";
+        idleName = charFolder + "/Idle";
+        runName = charFolder + "/Run";
+        jumpName = charFolder + "/Jump";
+        dieName = charFolder + "/Die";
+    }
 
     setSpriteFrame(firstFrame);
     setPosition(feet + engine::Vec2(0.0f, bodySize.height / 2.0f));
@@ -56,10 +65,17 @@ void Hero::setup(int characterIndex, engine::Vec2 feet) {
 
     // Every animation of the round is built here, with the scene, so the
     // taps and the game over of the round allocate nothing.
-    runAnimation.reset(createSheetAnimation(runName, runFrames, 0, kFrameDelay, true));
-    jumpAnimation.reset(createSheetAnimation(jumpName, jumpFrames, 0, kFrameDelay, true));
-    deathAnimation.reset(createAnimation3(dieName, dieFrames, 0, kFrameDelay, true, false));
-    buildJumpArcs();
+    if (!sameCharacter) {
+        idleAnimation.reset(createSheetAnimation(idleName, idleFrames, 0, kFrameDelay, true));
+        runAnimation.reset(createSheetAnimation(runName, runFrames, 0, kFrameDelay, true));
+        jumpAnimation.reset(createSheetAnimation(jumpName, jumpFrames, 0, kFrameDelay, true));
+        deathAnimation.reset(createAnimation3(dieName, dieFrames, 0, kFrameDelay, true, false));
+    }
+    if (!jumpArc[0] || !jumpArc[1]) buildJumpArcs();
+}
+
+void Hero::pushToPool() {
+    if (Object_Pool<Hero>* pool = Object_Pool<Hero>::getInstance()) pool->pushChild(this);
 }
 
 void Hero::buildJumpArcs() {
@@ -80,7 +96,7 @@ engine::Rect Hero::getBodyBox() const {
 }
 
 void Hero::idle() {
-    doAnimation3(this, kTagIdle, idleName, idleFrames, 0, kFrameDelay, true);
+    doAnimation3Cached(this, kTagIdle, idleAnimation, idleName, idleFrames, 0, kFrameDelay, true);
 }
 
 void Hero::run() {

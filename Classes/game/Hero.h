@@ -27,10 +27,12 @@ public:
 
     void getDefaultVariable() override;
     void initAllObject() override {}
+    /// A retired hero waits in Object_Pool<Hero> for a later round.
+    void pushToPool() override;
 
     /// Picks the frames of character `characterIndex` ("Char_%02d"), shows the
-    /// first idle frame, stands the collision box's bottom on `feet` and
-    /// switches on the per-frame hook (wrap and collisions).
+    /// first idle frame facing right, stands the collision box's bottom on
+    /// `feet` and switches on the per-frame hook (wrap and collisions).
     void setup(int characterIndex, engine::Vec2 feet);
     /// The 32 x 100 collision box centred on the position; scale not applied.
     engine::Rect getBodyBox() const;
@@ -78,7 +80,9 @@ private:
     void buildJumpArcs();
 
     // Built when the character is set up and run again on every stride and
-    // jump, so play allocates nothing.
+    // jump, so play allocates nothing; a pooled hero keeps them for its
+    // next round with the same character.
+    engine::RefPtr<engine::Action> idleAnimation;
     engine::RefPtr<engine::Action> runAnimation;
     engine::RefPtr<engine::Action> jumpAnimation;
     engine::RefPtr<engine::Action> deathAnimation;

@@ -91,6 +91,10 @@ void Scene_MainGame::prepareForRounds() {
     engine::Engine* engine = engine::Engine::instance();
     if (engine == nullptr) return;
     prefillShurikens();
+    // A round takes its hero and coin while the last round's, fading out,
+    // still has theirs: two of each.
+    Object_Pool<Hero>::prefill(kHeroesPrefilled);
+    Object_Pool<Coin>::prefill(kHeroesPrefilled);
     Hero::prepareAnimations(characterForRound(*engine, SettingsKey::selectedHero(engine->settings())));
     engine::RunKeeper* record = nullptr;
     engine::RunKeeper* best = nullptr;
@@ -137,6 +141,16 @@ Scene_MainGame* Scene_MainGame::ownerOf(const engine::Node* object) {
         if (Scene_MainGame* layer = asGameLayer(object->getParent())) return layer;
     }
     return instance;
+}
+
+void Scene_MainGame::onExit() {
+    LayerAll::onExit();
+    // The scene has gone from the screen: its hero and coin wait for a
+    // later round.
+    for (Object_Game* piece : {static_cast<Object_Game*>(hero), static_cast<Object_Game*>(coin)})
+        if (piece != nullptr) piece->pushBackToPool();
+    hero = nullptr;
+    coin = nullptr;
 }
 
 Scene_MainGame::~Scene_MainGame() {
@@ -233,20 +247,16 @@ void Scene_MainGame::addBlinkingHints(engine::Engine& engine, engine::Size win) 
 // The chosen hero (the run's, when a round is played back) standing on the
 // band, and the coin, hidden until it is dealt.
 void Scene_MainGame::addHeroAndCoin(engine::Engine& engine, engine::Size win, float bandBottom) {
-    hero = Hero::create();
+    hero = Object_Pool<Hero>::addAChildFromPool(this, 1);
     if (hero != nullptr) {
-        addChild(hero, 1);
         const int chosen = isPlayback() ? run.hero : SettingsKey::selectedHero(engine.settings());
         hero->setup(characterForRound(engine, chosen), engine::Vec2(win.width / 2.0f, bandBottom));
         if (!isPlayback()) run.hero = chosen;
         hero->idle();
     }
 
-    coin = Coin::create();
-    if (coin != nullptr) {
-        addChild(coin, 0);
-        coin->setVisible(false);
-    }
+    coin = Object_Pool<Coin>::addAChildFromPool(this, 0);
+    if (coin != nullptr) coin->setVisible(false);
 }
 
 // SCORE and BEST with their numbers, stacked at the top.
