@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -48,9 +49,15 @@ constexpr float kFadeTime = 0.5f;
 constexpr const char* kGameTitle = "Tarvo Leap";
 const engine::Color3B kBlack(0, 0, 0);
 
+// The font's name as the labels take it, made once rather than for each label.
+const std::string& hudFont() {
+    static const std::string font(kFont);
+    return font;
+}
+
 engine::Label* addHudLabel(engine::Node* parent, const char* text, int size, engine::Vec2 position,
                            engine::Vec2 anchor) {
-    return addALabelTTF(parent, kFont, text, size, position, kHudZ, anchor, engine::TextHAlignment::Center, 1.0f);
+    return addALabelTTF(parent, hudFont(), text, size, position, kHudZ, anchor, engine::TextHAlignment::Center, 1.0f);
 }
 
 /// How far the covers reach past the window's edges, so that rounding at
@@ -280,20 +287,24 @@ void Scene_MainGame::addGameOverButtons(engine::Size win, float bandBottom) {
     struct ButtonPlace {
         const char* picture;
         engine::Vec2 position;
-        void (Scene_MainGame::*release)();
         bool visible;
     };
+    // In the order of gameOverButtons; a button's index picks its release.
     const ButtonPlace buttons[] = {
-        {"btn_home.png", engine::Vec2(w / 2.0f - 190.0f, buttonRow), &Scene_MainGame::onHome, true},
-        {"btn_retry.png", engine::Vec2(w / 2.0f, buttonRow), &Scene_MainGame::onRetry, false},
-        {"btn_share.png", engine::Vec2(w / 2.0f + 190.0f, buttonRow), &Scene_MainGame::onShare, true},
-        {"btn_movie.png", engine::Vec2(w / 2.0f, win.height / 2.0f), &Scene_MainGame::onMovie, false},
+        {"btn_home.png", engine::Vec2(w / 2.0f - 190.0f, buttonRow), true},
+        {"btn_retry.png", engine::Vec2(w / 2.0f, buttonRow), false},
+        {"btn_share.png", engine::Vec2(w / 2.0f + 190.0f, buttonRow), true},
+        {"btn_movie.png", engine::Vec2(w / 2.0f, win.height / 2.0f), false},
     };
-    for (const ButtonPlace& place : buttons) {
-        auto release = place.release;
+    constexpr size_t kMovie = 3;
+    gameOverButtons.reserve(std::size(buttons));
+    for (size_t index = 0; index < std::size(buttons); ++index) {
+        const ButtonPlace& place = buttons[index];
+        // The layer and an index: small enough for the callable to hold
+        // without a heap block of its own.
         CustomButton* button = addACustomButton(
             this, buttonManager, place.picture, "", "", "", place.position, {}, {},
-            [this, release] { (this->*release)(); }, 1000, true);
+            [this, index] { onGameOverButton(index); }, 1000, true);
         if (button == nullptr) continue;
         // A round played back has no buttons: it is not the viewer's.
         button->setVisible(place.visible && !isPlayback());
@@ -304,7 +315,7 @@ void Scene_MainGame::addGameOverButtons(engine::Size win, float bandBottom) {
             const float reach = w / 2.0f - kScreenMargin - button->getContentSize().width / 2.0f;
             if (std::fabs(offset) > reach) button->setPositionX(w / 2.0f + std::copysign(reach, offset));
         }
-        if (place.release == &Scene_MainGame::onMovie) movieButton = button;
+        if (index == kMovie) movieButton = button;
         // The keys reach the buttons on the game-over screen only: before the
         // round the arrows turn and jump.
         if (menu != nullptr) {
@@ -454,6 +465,23 @@ void Scene_MainGame::leaveTo(engine::Scene* (*makeScene)(), bool fade) {
         replaceScene_Fade(next, kBlack, kFadeTime);
     } else if (next != nullptr) {
         engine::Engine::instance()->replaceScene(next);
+    }
+}
+
+void Scene_MainGame::onGameOverButton(size_t index) {
+    switch (index) {
+        case 0:
+            onHome();
+            break;
+        case 1:
+            onRetry();
+            break;
+        case 2:
+            onShare();
+            break;
+        default:
+            onMovie();
+            break;
     }
 }
 

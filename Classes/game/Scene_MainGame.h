@@ -162,6 +162,8 @@ private:
     void spawnShuriken();
     void showCoin();
     void requestBanners();
+    /// The release of gameOverButtons[index].
+    void onGameOverButton(size_t index);
     void onHome();
     void onRetry();
     void onShare();

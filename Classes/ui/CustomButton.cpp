@@ -216,6 +216,8 @@ void CustomButton::setToggleOn(bool on) {
 // --- CustomButonManager -------------------------------------------------------
 
 bool CustomButonManager::init() {
+    // Room for a screen's buttons at once, not grown one by one.
+    buttons.reserve(kUsualButtons);
     return engine::Node::init();
 }
 
