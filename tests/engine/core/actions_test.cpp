@@ -213,3 +213,26 @@ TEST(ActionsWithoutEngine, RunningOnANodeWithoutManagerIsAHarmlessNoOp) {
     EXPECT_FALSE(node->isScheduled("k"));
     AutoreleasePool::drain();
 }
+
+TEST_F(Actions, ShortAndLongSequencesCloneInOrderAndRefuseAMissingPart) {
+    setLogThreshold(LogLevel::Error);
+    // Up to four parts live inside the sequence, more in a list of its own.
+    for (size_t parts : {size_t{2}, Sequence::kInlineParts, size_t{7}}) {
+        SCOPED_TRACE(parts);
+        std::vector<size_t> order;
+        std::vector<Action*> list;
+        for (size_t i = 0; i < parts; ++i) list.push_back(CallBack::create([&order, i] { order.push_back(i); }));
+        Sequence* original = Sequence::create(list);
+        ASSERT_NE(original, nullptr);
+        Action* copy = original->clone();
+        ASSERT_NE(copy, nullptr);
+        addNode()->runAction(copy);
+        step(2);
+        ASSERT_EQ(order.size(), parts);
+        for (size_t i = 0; i < parts; ++i) EXPECT_EQ(order[i], i);
+
+        list[parts / 2] = nullptr;
+        EXPECT_EQ(Sequence::create(list), nullptr);
+    }
+    EXPECT_EQ(Sequence::create({Delay::create(1.0f), nullptr}), nullptr);
+}
