@@ -18,9 +18,10 @@ namespace {
 constexpr size_t kUsualLength = 16;
 constexpr size_t kUsualLines = 4;
 
-// Decodes UTF-8 into `out` (cleared first); a malformed byte reads as U+FFFD.
-void decodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
-    out.clear();
+// Decodes UTF-8, handing each code point to `out`; a malformed byte reads
+// as U+FFFD.
+template <class Out>
+void decodeUtf8(const std::string& text, Out out) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     while (p < end) {
@@ -39,12 +40,12 @@ void decodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
             cp = c & 0x07;
             extra = 3;
         } else {
-            out.push_back(0xFFFD);
+            out(0xFFFD);
             ++p;
             continue;
         }
         if (end - p < extra + 1) {
-            out.push_back(0xFFFD);
+            out(0xFFFD);
             break;
         }
         bool ok = true;
@@ -56,11 +57,11 @@ void decodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
             cp = (cp << 6) | (p[i] & 0x3F);
         }
         if (!ok) {
-            out.push_back(0xFFFD);
+            out(0xFFFD);
             ++p;
             continue;
         }
-        out.push_back(cp);
+        out(cp);
         p += extra + 1;
     }
 }
@@ -114,9 +115,6 @@ bool Label::init() {
 
 bool Label::initWithDefinition(const std::string& text, const FontDefinition& definition) {
     if (!init()) return false;
-    // A change of text holds the new pages before it lets the old go: room
-    // for both, so changing the text allocates nothing.
-    heldPages_.reserve(4);
     text_ = text;
     definition_ = definition;
     definitionChanged();
@@ -125,7 +123,7 @@ bool Label::initWithDefinition(const std::string& text, const FontDefinition& de
 }
 
 Label::~Label() {
-    for (Texture* page : heldPages_) page->release();
+    releaseHeldPages();
 }
 
 void Label::setString(const std::string& text) {
@@ -171,17 +169,17 @@ int Label::runWidth(size_t begin, size_t end) {
     GlyphAtlas& atlas = backend->glyphAtlas();
     int pen = 0, left = 0, right = 0;
     for (size_t i = begin; i < end; ++i) {
-        const GlyphAtlas::Face::Metrics& m = atlas.metrics(*face, codepoints_[i]);
-        pens_[i] = pen;
+        const GlyphAtlas::Face::Metrics& m = atlas.metrics(*face, letters_[i].codepoint);
+        letters_[i].pen = pen;
         left = std::min(left, pen + m.minX);
         right = std::max(right, pen + m.maxX);
         pen += m.advance;
-        if (i + 1 < end) pen += atlas.kerning(*face, codepoints_[i], codepoints_[i + 1]);
+        if (i + 1 < end) pen += atlas.kerning(*face, letters_[i].codepoint, letters_[i + 1].codepoint);
     }
     right = std::max(right, pen);
     // A glyph reaching left of the start moves the whole run right.
     if (left < 0) {
-        for (size_t i = begin; i < end; ++i) pens_[i] -= left;
+        for (size_t i = begin; i < end; ++i) letters_[i].pen -= left;
     }
     return right - left;
 }
@@ -191,13 +189,13 @@ int Label::runWidth(size_t begin, size_t end) {
 // line stays whole.
 void Label::layoutLines(int lineWidth) {
     lines_.clear();
-    const size_t n = codepoints_.size();
+    const size_t n = letters_.size();
     size_t start = 0;
     while (true) {
         size_t nl = start;
-        while (nl < n && codepoints_[nl] != '\n') ++nl;
+        while (nl < n && letters_[nl].codepoint != '\n') ++nl;
         size_t lineEnd = nl;
-        if (lineEnd > start && codepoints_[lineEnd - 1] == '\r') --lineEnd;
+        if (lineEnd > start && letters_[lineEnd - 1].codepoint == '\r') --lineEnd;
         if (lineWidth <= 0 || runWidth(start, lineEnd) <= lineWidth) {
             lines_.push_back(Line{start, lineEnd, 0});
         } else {
@@ -208,7 +206,7 @@ void Label::layoutLines(int lineWidth) {
             size_t pos = start;
             while (pos <= lineEnd) {
                 size_t space = pos;
-                while (space < lineEnd && codepoints_[space] != ' ') ++space;
+                while (space < lineEnd && letters_[space].codepoint != ' ') ++space;
                 const size_t wordBegin = pos, wordEnd = space;
                 const size_t candBegin = curEmpty ? wordBegin : curBegin;
                 const bool candEmpty = curEmpty && wordBegin == wordEnd;
@@ -267,19 +265,42 @@ void Label::addQuad(Texture* page, int x, int y, int w, int h, const float uv[4]
 }
 
 void Label::holdPages() {
+    // The pages the quads draw from, each once: a page or two, as a rule.
+    Texture* fresh[kInlinePages];
+    size_t freshCount = 0;
+    bool many = false;
+    for (const GlyphQuad& q : quads_) {
+        if (std::find(fresh, fresh + freshCount, q.page) != fresh + freshCount) continue;
+        if (freshCount == kInlinePages) {
+            many = true;
+            break;
+        }
+        fresh[freshCount++] = q.page;
+    }
     // Retain first, then release, so a page kept across the change never
     // drops to zero on the way.
-    size_t kept = heldPages_.size();
-    for (const GlyphQuad& q : quads_) {
-        if (std::find(heldPages_.begin() + static_cast<std::ptrdiff_t>(kept), heldPages_.end(), q.page) !=
-            heldPages_.end()) {
-            continue;
-        }
-        q.page->retain();
-        heldPages_.push_back(q.page);
+    if (!many) {
+        for (size_t i = 0; i < freshCount; ++i) fresh[i]->retain();
+        releaseHeldPages();
+        std::copy(fresh, fresh + freshCount, heldInline_);
+        heldCount_ = freshCount;
+        return;
     }
-    for (size_t i = 0; i < kept; ++i) heldPages_[i]->release();
-    heldPages_.erase(heldPages_.begin(), heldPages_.begin() + static_cast<std::ptrdiff_t>(kept));
+    std::vector<Texture*> pages;
+    for (const GlyphQuad& q : quads_) {
+        if (std::find(pages.begin(), pages.end(), q.page) == pages.end()) pages.push_back(q.page);
+    }
+    for (Texture* page : pages) page->retain();
+    releaseHeldPages();
+    heldMore_.swap(pages);
+    heldCount_ = heldMore_.size();
+}
+
+void Label::releaseHeldPages() {
+    Texture* const* held = heldCount_ <= kInlinePages ? heldInline_ : heldMore_.data();
+    for (size_t i = 0; i < heldCount_; ++i) held[i]->release();
+    heldCount_ = 0;
+    heldMore_.clear();
 }
 
 void Label::render() {
@@ -303,11 +324,10 @@ void Label::render() {
     // characters than bytes) and at least kUsualLength, so that a number
     // counting up to a longer one does not grow the storage mid-play.
     const size_t room = std::max(text_.size(), kUsualLength);
-    codepoints_.reserve(room);
-    pens_.reserve(room);
+    letters_.reserve(room);
     lines_.reserve(kUsualLines);
-    decodeUtf8(text_, codepoints_);
-    pens_.resize(codepoints_.size());
+    letters_.clear();
+    decodeUtf8(text_, [this](uint32_t codepoint) { letters_.push_back(Letter{codepoint, 0}); });
     // At most one quad a glyph for each pass: room made once, not grown
     // glyph by glyph.
     quads_.reserve(room * (outline > 0 ? 2 : 1));
@@ -317,8 +337,8 @@ void Label::render() {
     int textW = 0;
     for (Line& line : lines_) {
         size_t first = line.begin, last = line.end;
-        while (first < last && codepoints_[first] == ' ') ++first;
-        while (last > first && codepoints_[last - 1] == ' ') --last;
+        while (first < last && letters_[first].codepoint == ' ') ++first;
+        while (last > first && letters_[last - 1].codepoint == ' ') --last;
         if (last > first) widestWords_ = std::max(widestWords_, runWidth(first, last) + 2 * outline);
         // Pens are measured last for the line itself, after any wrapping.
         line.width = runWidth(line.begin, line.end);
@@ -352,10 +372,11 @@ void Label::render() {
             if (definition_.hAlignment == TextHAlignment::Right) x = boxW - w;
             const int y = top + static_cast<int>(li) * skip + inset;
             for (size_t i = line.begin; i < line.end; ++i) {
-                const AtlasGlyph& g = stroke ? atlas.stroke(*face, codepoints_[i]) : atlas.fill(*face, codepoints_[i]);
+                const AtlasGlyph& g =
+                    stroke ? atlas.stroke(*face, letters_[i].codepoint) : atlas.fill(*face, letters_[i].codepoint);
                 if (g.page == nullptr) continue;
                 const float uv[4] = {g.u0, g.v0, g.u1, g.v1};
-                addQuad(g.page, x + inset + pens_[i] + g.x, y + g.y, g.w, g.h, uv, stroke, boxW, boxH);
+                addQuad(g.page, x + inset + letters_[i].pen + g.x, y + g.y, g.w, g.h, uv, stroke, boxW, boxH);
             }
         }
     }

@@ -86,8 +86,13 @@ private:
         float u0, v0, u1, v1;
         bool stroke;
     };
+    /// One character of the text and the x of its pen on its line.
+    struct Letter {
+        uint32_t codepoint;
+        int pen;
+    };
     struct Line {
-        size_t begin, end;  // into codepoints_
+        size_t begin, end;  // into letters_
         int width;          // of the plain glyphs
     };
 
@@ -97,6 +102,7 @@ private:
     void layoutLines(int lineWidth);
     void addQuad(Texture* page, int x, int y, int w, int h, const float uv[4], bool stroke, int boxW, int boxH);
     void holdPages();
+    void releaseHeldPages();
 
     std::string text_;
     FontDefinition definition_;
@@ -106,11 +112,16 @@ private:
     int lineCount_ = 0;
     int widestWords_ = 0;
     // Kept between changes so a new text reuses their storage.
-    std::vector<uint32_t> codepoints_;
+    std::vector<Letter> letters_;
     std::vector<Line> lines_;
-    std::vector<int> pens_;  // per codepoint: x of its pen on its line
     std::vector<GlyphQuad> quads_;
-    std::vector<Texture*> heldPages_;  // retained: the pages quads_ draw from
+    // Retained: the pages quads_ draw from, up to kInlinePages of them held
+    // inside the label (so a change of text allocates nothing), more in
+    // heldMore_.
+    static constexpr size_t kInlinePages = 4;
+    Texture* heldInline_[kInlinePages] = {};
+    std::vector<Texture*> heldMore_;
+    size_t heldCount_ = 0;
 };
 
 }  // namespace engine
