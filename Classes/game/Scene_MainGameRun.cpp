@@ -1,5 +1,6 @@
 // A round as a run: recorded from the starting tap to the game over, and
 // played back from one, frame for frame, by the same layer.
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -165,8 +166,13 @@ void Scene_MainGame::readyKeepers(engine::Engine& engine, engine::RunKeeper*& re
     record = facts.runKeeper(facts.recordRoundFile);
     // The best round is kept beside the settings (a run without a data
     // folder keeps nothing).
-    if (engine.files() != nullptr && !engine.files()->getWritablePath().empty())
-        best = facts.runKeeper(engine.files()->getWritablePath() + kBestRunFile);
+    if (engine.files() != nullptr && !engine.files()->getWritablePath().empty()) {
+        const std::string& folder = engine.files()->getWritablePath();
+        std::string path;
+        path.reserve(folder.size() + std::strlen(kBestRunFile));  // one block, not two
+        path.append(folder).append(kBestRunFile);
+        best = facts.runKeeper(path);
+    }
     for (engine::RunKeeper* keeper : {record, best})
         if (keeper != nullptr) keeper->prepare(engine::kMaxRunTextBytes);
 }

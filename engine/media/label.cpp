@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/renderer.h"
@@ -13,10 +14,9 @@ namespace engine {
 
 namespace {
 
-// The characters and lines a label makes room for whatever it shows first:
+// The characters a label makes room for whatever it shows first:
 // a score, a balance or a price fits, thousands separators and all.
 constexpr size_t kUsualLength = 16;
-constexpr size_t kUsualLines = 4;
 
 // Decodes UTF-8, handing each code point to `out`; a malformed byte reads
 // as U+FFFD.
@@ -76,7 +76,8 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
     d.dimensions = dimensions;
     d.hAlignment = h;
     d.vAlignment = v;
-    return createWithDefinition(text, d);
+    // Moved into the label: its font's name is not copied again.
+    return engine::createWith(&Label::initWithDefinition, text, std::move(d));
 }
 
 Label* Label::createWithDefinition(const std::string& text, const FontDefinition& definition) {
@@ -113,10 +114,10 @@ bool Label::init() {
     return true;
 }
 
-bool Label::initWithDefinition(const std::string& text, const FontDefinition& definition) {
+bool Label::initWithDefinition(const std::string& text, FontDefinition definition) {
     if (!init()) return false;
     text_ = text;
-    definition_ = definition;
+    definition_ = std::move(definition);
     definitionChanged();
     render();
     return true;
@@ -325,7 +326,6 @@ void Label::render() {
     // counting up to a longer one does not grow the storage mid-play.
     const size_t room = std::max(text_.size(), kUsualLength);
     letters_.reserve(room);
-    lines_.reserve(kUsualLines);
     letters_.clear();
     decodeUtf8(text_, [this](uint32_t codepoint) { letters_.push_back(Letter{codepoint, 0}); });
     // At most one quad a glyph for each pass: room made once, not grown

@@ -53,7 +53,7 @@ public:
     /// fit in a loading frame (the last one is long, but only measures).
     static const std::vector<std::string>& numberPieces();
     bool init() override;
-    bool initWithDefinition(const std::string& text, const FontDefinition& definition);
+    bool initWithDefinition(const std::string& text, FontDefinition definition);
     ~Label() override;
 
     void setString(const std::string& text);
@@ -113,7 +113,35 @@ private:
     int widestWords_ = 0;
     // Kept between changes so a new text reuses their storage.
     std::vector<Letter> letters_;
-    std::vector<Line> lines_;
+    /// The lines of the text: as many as most labels have inside the
+    /// label itself, more in a list of their own (kept for the next text).
+    class LineList {
+    public:
+        static constexpr size_t kInline = 4;
+        void clear() {
+            count_ = 0;
+            more_.clear();
+        }
+        void push_back(const Line& line) {
+            if (count_ < kInline) {
+                inline_[count_++] = line;
+                return;
+            }
+            if (count_ == kInline) more_.assign(inline_, inline_ + kInline);
+            more_.push_back(line);
+            ++count_;
+        }
+        size_t size() const { return count_; }
+        Line* begin() { return count_ <= kInline ? inline_ : more_.data(); }
+        Line* end() { return begin() + count_; }
+        const Line& operator[](size_t i) const { return count_ <= kInline ? inline_[i] : more_[i]; }
+
+    private:
+        Line inline_[kInline] = {};
+        std::vector<Line> more_;
+        size_t count_ = 0;
+    };
+    LineList lines_;
     std::vector<GlyphQuad> quads_;
     // Retained: the pages quads_ draw from, up to kInlinePages of them held
     // inside the label (so a change of text allocates nothing), more in
