@@ -161,6 +161,7 @@ void Scene_MainGame::onExit() {
 }
 
 Scene_MainGame::~Scene_MainGame() {
+    handOverRun(true);
     if (const engine::Application* app = engine::Application::launched()) {
         if (app->launchFacts().setStepListener) app->launchFacts().setStepListener(this, {});
     }
@@ -325,6 +326,7 @@ void Scene_MainGame::addGameOverButtons(engine::Size win, float bandBottom) {
 void Scene_MainGame::update(float dt) {
     (void)dt;
     refreshMovieButton();
+    handOverRun();
     if (!isStarted) {
         // The actions have stepped by now: the jump hint shows as the
         // direction hint does this frame.
@@ -405,6 +407,7 @@ void Scene_MainGame::showCoin() {
 }
 
 void Scene_MainGame::releaseGame() {
+    handOverRun(true);          // a round left on its game over's frame is kept all the same
     if (paused) resumeRound();  // the way out needs time to run
     // A layer on its way out spawns nothing more.
     unschedule("shuriken");

@@ -75,8 +75,9 @@ public:
     const engine::RoundRun& roundRun() const { return run; }
     /// The file name, in the data folder, of the run that set the best score.
     static constexpr const char* kBestRunFile = "best_run.txt";
-    /// Waits until the runs this round handed over (--record-round, the
-    /// best run) are written. False when the last write of one failed.
+    /// Hands a finished run to its keepers if it waits still, then waits
+    /// until the runs this round handed over (--record-round, the best run)
+    /// are written. False when the last write of one failed.
     bool waitUntilRunKept();
 
     ~Scene_MainGame() override;
@@ -187,6 +188,9 @@ private:
     /// At the game over: a player's round is handed to its keepers
     /// (--record-round, the best run); a played-back one shows its end instead.
     void finishRun(bool newBest);
+    /// Hands the finished run to its keepers: from the frame after its game
+    /// over on, or at once when `now` (leaving, waiting for it). Once.
+    void handOverRun(bool now = false);
     /// Room for a player's run and the keepers that will write it.
     void prepareToKeepTheRun(engine::Engine& engine);
     /// The keepers of --record-round's file and of the best run (null where
@@ -216,6 +220,9 @@ private:
     bool replaying = false;  // a run's own action, not the viewer's
     bool runFinished = false;
     engine::Label* lblPlaySeed = nullptr;
+    bool runToKeep = false;  // finished, not yet handed over
+    bool runIsBest = false;
+    int64_t runToKeepAfter = -1;  // the frame of the game over
     // Where a player's run goes at the game over; the runtime owns them.
     engine::RunKeeper* recordKeeper = nullptr;
     engine::RunKeeper* bestKeeper = nullptr;

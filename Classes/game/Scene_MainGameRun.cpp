@@ -146,9 +146,20 @@ void Scene_MainGame::finishRun(bool newBest) {
     if (startFrame < 0) return;
     run.lastFrame = static_cast<int64_t>(engine.getFrameIndex()) - startFrame;
     runFinished = true;
-    // Handed over, not written: the keepers encode and write off this frame.
+    // Handed to the keepers on the next frame (handOverRun): this one
+    // already wakes the settings' writer, and the keepers write off the
+    // main thread.
+    runToKeep = true;
+    runIsBest = newBest;
+    runToKeepAfter = static_cast<int64_t>(engine.getFrameIndex());
+}
+
+void Scene_MainGame::handOverRun(bool now) {
+    if (!runToKeep) return;
+    if (!now && static_cast<int64_t>(engine::Engine::instance()->getFrameIndex()) <= runToKeepAfter) return;
+    runToKeep = false;
     if (recordKeeper != nullptr) recordKeeper->keep(run);
-    if (newBest && bestKeeper != nullptr) bestKeeper->keep(run);
+    if (runIsBest && bestKeeper != nullptr) bestKeeper->keep(run);
 }
 
 void Scene_MainGame::prepareToKeepTheRun(engine::Engine& engine) {
@@ -178,6 +189,7 @@ void Scene_MainGame::readyKeepers(engine::Engine& engine, engine::RunKeeper*& re
 }
 
 bool Scene_MainGame::waitUntilRunKept() {
+    handOverRun(true);
     bool ok = true;
     for (engine::RunKeeper* keeper : {recordKeeper, bestKeeper})
         if (keeper != nullptr) ok = keeper->flush() && ok;
