@@ -20,16 +20,17 @@ public:
 
     /// A new hero (autoreleased), or null.
     static Hero* create() { return engine::create<Hero>(); }
-    /// Builds the animations of character `characterIndex` into the sprite
-    /// sheet's cache (the sheet loaded), so that a round's hero finds them
-    /// made.
-    static void prepareAnimations(int characterIndex);
 
     void getDefaultVariable() override;
     void initAllObject() override {}
     /// A retired hero waits in Object_Pool<Hero> for a later round.
     void pushToPool() override;
 
+    /// Builds this hero's animations and jump arcs for character
+    /// `characterIndex` (the sprite sheet loaded), unless it has them: what
+    /// setup does first, and what a loading screen does for the pool's
+    /// heroes so that a round's hero has them made.
+    void prepareCharacter(int characterIndex);
     /// Picks the frames of character `characterIndex` ("Char_%02d"), shows the
     /// first idle frame facing right, stands the collision box's bottom on
     /// `feet` and switches on the per-frame hook (wrap and collisions).

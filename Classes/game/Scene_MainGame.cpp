@@ -102,7 +102,8 @@ void Scene_MainGame::prepareForRounds() {
     // still has theirs: two of each.
     Object_Pool<Hero>::prefill(kHeroesPrefilled);
     Object_Pool<Coin>::prefill(kHeroesPrefilled);
-    Hero::prepareAnimations(characterForRound(*engine, SettingsKey::selectedHero(engine->settings())));
+    const int character = characterForRound(*engine, SettingsKey::selectedHero(engine->settings()));
+    for (Hero* idle : Object_Pool<Hero>::pool) idle->prepareCharacter(character);
     engine::RunKeeper* record = nullptr;
     engine::RunKeeper* best = nullptr;
     readyKeepers(*engine, record, best);

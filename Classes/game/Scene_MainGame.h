@@ -38,9 +38,9 @@ public:
     static void prefillShurikens();
     /// What a loading screen does before any round, once the sprite sheet is
     /// in, so that the first round builds and ends as fast as the others:
-    /// fills the pools of shurikens, heroes and coins, makes the chosen
-    /// hero's animations and the keepers a player's round hands its run to,
-    /// with their room.
+    /// fills the pools of shurikens, heroes and coins, gives the pool's
+    /// heroes the chosen character's animations, and makes the keepers a
+    /// player's round hands its run to, with their room.
     static void prepareForRounds();
 
     /// The current game layer; when there is none, a new layer that is not
