@@ -53,6 +53,20 @@ protected:
 
 }  // namespace
 
+TEST_F(RoundWatch, ARoundEndedJustBeforeTheGameEndsIsStillKept) {
+    // Its run is handed over a frame after the game over and written off
+    // the main thread; the game ends right on that frame.
+    options().recordRoundFile = dataDir() + "/round.txt";
+    launchRound();
+    playToGameOver(2);
+    const std::string expected = engine::encodeRun(layer()->roundRun()) + "\n";
+    launchRound();  // the game before ends here; this one reads what it left
+    std::string text, why;
+    engine::readRegularFile(options().recordRoundFile, text, why, engine::kMaxRunTextBytes + 2);
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(keptRun(), expected);
+}
+
 TEST_F(RoundWatch, TheBestRoundIsKeptAndTheIdleMenuPlaysItUntilATap) {
     launchRound();
     playToGameOver(3);
