@@ -36,7 +36,6 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include <valgrind/callgrind.h>
 #include "app/GameApplication.h"
 #include "base/LayerAll.h"
 #include "engine/core/engine.h"
@@ -115,10 +114,7 @@ bool playSession(long frames, uint32_t seed, long whereFrame, Session& out) {
             if (frame == whereFrame) bench::printNextAllocations(100000);
             const auto wall0 = std::chrono::steady_clock::now();
             const double cpu0 = threadCpuUs();
-            static const long cg = std::getenv("CG") ? std::atol(std::getenv("CG")) : -1;
-            if (frame == cg) CALLGRIND_START_INSTRUMENTATION;
             runtime.step();
-            if (frame == cg) CALLGRIND_STOP_INSTRUMENTATION;
             const double cpuUs = threadCpuUs() - cpu0;
             const double wallUs =
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - wall0).count();
