@@ -18,7 +18,9 @@
 #endif
 
 #if defined(TARVO_ALLOC_HOOKS)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own entry point (GCC ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocation)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
 #else
 // The C library's own allocator behind the public names. Calling these
 // instead of looking the next malloc up with dlsym avoids the recursion of

@@ -6,6 +6,7 @@
 // newline, as before.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,14 @@ protected:
 }  // namespace
 
 TEST_F(RoundAllocations, PlayFramesAfterTheFirstAllocateNothingThroughTheGameOver) {
+    {
+        // The counter sees an allocation at all (here, and under the
+        // sanitizers, through their hooks).
+        bench::startCountingAllocations();
+        void* volatile block = std::malloc(64);
+        std::free(block);
+        ASSERT_EQ(bench::stopCountingAllocations(), 1u);
+    }
     options().recordRoundFile = recordPath();
     launchRound();
     // A player's game keeps no trace; the fixture's own would allocate.
