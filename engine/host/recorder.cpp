@@ -103,6 +103,7 @@ void InputRecorder::close(int64_t lastFrame) {
     file_ = nullptr;
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // Copies `from` into `to` within the room `to` already has, where it does.
@@ -118,6 +119,7 @@ void copyRun(const RoundRun& from, RoundRun& to) {
 }
 
 }  // namespace
+#endif
 
 RunKeeper::RunKeeper(std::string path) : path_(std::move(path)), file_(path_) {}
 
