@@ -2,13 +2,17 @@
 // round) for many frames, and the process's memory is read from
 // /proc/self/status after the first 30,000 frames and at the end. The goal is
 // a flat line: the peak at the end within 2 MiB of the peak after 30,000.
-//   autoplay_soak [--java] [FRAMES] [SEED]     (defaults: 600000 frames, seed 1)
+//   autoplay_soak [--java] [--mappings] [FRAMES] [SEED]   (defaults: 600000 frames, seed 1)
 // --java runs the game's Java part in a JVM of its own, as the desktop game
-// does; without it every Java call is a no-op. Prints the rounds played and
+// does; without it every Java call is a no-op. --mappings adds, at the end,
+// where the resident memory lies: by file mapped (libraries, the JDK's
+// modules), the malloc heap, and the anonymous mappings (large pictures,
+// the VM's heap, metaspace, code cache, thread stacks). Prints the rounds played and
 // both readings, and the peak against its ceiling (48 MiB without the Java
 // part, 64 MiB with it); exits 1 when the peak grew or is over its ceiling.
 // Under AddressSanitizer, freed memory is held back for a while; run it with
 // ASAN_OPTIONS=quarantine_size_mb=0 for a reading that means something.
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -16,9 +20,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "app/GameApplication.h"
 #include "bridge/JavaBridge.h"
@@ -49,6 +56,58 @@ Memory readMemory() {
     return m;
 }
 
+// Resident KiB by mapping, from /proc/self/smaps: a file's mappings under
+// its name, the others under theirs ("[heap]", "[stack]", "anonymous").
+// Anonymous mappings with 1 MiB or more resident are listed one by one.
+void reportMappings() {
+    std::ifstream smaps("/proc/self/smaps");
+    std::map<std::string, long> byName;
+    std::string line;
+    std::string name;
+    long mappedKiB = 0;
+    long total = 0;
+    int bigAnonymous = 0;
+    while (std::getline(smaps, line)) {
+        const size_t dash = line.find('-');
+        if (dash != std::string::npos && dash > 0 && line.find(' ') > dash &&
+            line.find_first_not_of("0123456789abcdef") == dash) {
+            // "start-end perms offset dev inode   path"
+            size_t at = line.find(' ');
+            for (int field = 0; field < 4 && at != std::string::npos; ++field) at = line.find(' ', at + 1);
+            const size_t path = at == std::string::npos ? std::string::npos : line.find_first_not_of(' ', at);
+            name = path == std::string::npos ? std::string("anonymous") : line.substr(path);
+            mappedKiB = static_cast<long>(
+                (std::strtoull(line.c_str() + dash + 1, nullptr, 16) - std::strtoull(line.c_str(), nullptr, 16)) /
+                1024);
+            const size_t slash = name.find_last_of('/');
+            if (name[0] == '/' && slash != std::string::npos) name = name.substr(slash + 1);
+            continue;
+        }
+        if (line.rfind("Rss:", 0) != 0) continue;
+        const long kib = std::atol(line.c_str() + 4);
+        total += kib;
+        if (name == "anonymous" && kib >= 1024) {
+            byName["anonymous #" + std::to_string(++bigAnonymous) + " (" + std::to_string(mappedKiB) + " KiB mapped)"] =
+                kib;
+        } else {
+            byName[name] += kib;
+        }
+    }
+    std::vector<std::pair<long, std::string>> sorted;
+    for (const auto& entry : byName) sorted.emplace_back(entry.second, entry.first);
+    std::sort(sorted.rbegin(), sorted.rend());
+    std::printf("resident by mapping (KiB), %ld in all:\n", total);
+    long rest = 0;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (i < 16) {
+            std::printf("  %8ld  %s\n", sorted[i].first, sorted[i].second.c_str());
+        } else {
+            rest += sorted[i].first;
+        }
+    }
+    if (rest > 0) std::printf("  %8ld  %zu others\n", rest, sorted.size() - 16);
+}
+
 void report(const char* when, long frame, int rounds, const Memory& m) {
     std::printf("%-8s frame %8ld  rounds %5d  peak %7ld KiB  resident %7ld KiB\n", when, frame, rounds, m.peakKiB,
                 m.residentKiB);
@@ -59,8 +118,9 @@ void report(const char* when, long frame, int rounds, const Memory& m) {
 
 int main(int argc, char** argv) {
     bool java = false;
-    if (argc > 1 && std::strcmp(argv[1], "--java") == 0) {
-        java = true;
+    bool mappings = false;
+    while (argc > 1 && (std::strcmp(argv[1], "--java") == 0 || std::strcmp(argv[1], "--mappings") == 0)) {
+        (std::strcmp(argv[1], "--java") == 0 ? java : mappings) = true;
         --argc;
         ++argv;
     }
@@ -119,6 +179,7 @@ int main(int argc, char** argv) {
         end = readMemory();
         rounds = player.roundsPlayed();
         report("end", frames, rounds, end);
+        if (mappings) reportMappings();
     }
     std::filesystem::remove_all(data, ignored);
 

@@ -163,8 +163,17 @@ const char* const kSmallPartOptions[] = {
     // at the peak). The code cache then holds the interpreter's stubs only.
     "-Xint",
     "-XX:ReservedCodeCacheSize=16m",
-    // No shared statistics file in /tmp for monitoring tools.
+    // No shared statistics file in /tmp for monitoring tools, and no attach
+    // listener: with -Xrs the VM would otherwise start that thread at once
+    // and leave its socket in /tmp when the game ends.
     "-XX:-UsePerfData",
+    "-XX:+DisableAttachMechanism",
+    // The interned-string and symbol tables start with 65,536 and 32,768
+    // buckets; the part's few thousand entries fit in far fewer, and both
+    // tables grow when they fill (about 0.8 MiB less at the peak).
+    "-XX:StringTableSize=1024",
+    "-XX:+UnlockExperimentalVMOptions",
+    "-XX:SymbolTableSize=1024",
     // The JDK's default class-data archive holds about 1,300 classes and is
     // relocated on mapping, which makes all of its 12 MiB resident; the part
     // loads a few hundred classes, so parsing them is the smaller cost (the

@@ -1,5 +1,6 @@
 #include "engine/media/media_backend.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -93,8 +94,17 @@ Texture* MediaBackend::createBlankTexture(int w, int h, const std::string& key) 
         log(LogLevel::Error, "texture", "cannot make the texture \"%s\": %s", key.c_str(), SDL_GetError());
         return nullptr;
     }
-    const std::vector<uint8_t> clear(static_cast<size_t>(w) * h * 4, 0);
-    SDL_UpdateTexture(sdl, nullptr, clear.data(), w * 4);
+    // Cleared a band of rows at a time from a small run of zeros: a whole
+    // page's worth (4 MiB for an atlas page) beside the texture itself would
+    // only raise the peak while it loads.
+    constexpr size_t kBandBytes = 64 * 1024;
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    const int bandRows = std::min(h, std::max(1, static_cast<int>(kBandBytes / rowBytes)));
+    const std::vector<uint8_t> clear(rowBytes * bandRows, 0);
+    for (int y = 0; y < h; y += bandRows) {
+        const SDL_Rect band{0, y, w, std::min(bandRows, h - y)};
+        SDL_UpdateTexture(sdl, &band, clear.data(), static_cast<int>(rowBytes));
+    }
     return wrapTexture(sdl, Size(static_cast<float>(w), static_cast<float>(h)), key);
 }
 

@@ -60,6 +60,11 @@ public:
     /// SDL_UpdateTexture may fill piece by piece. Null, logged, on failure.
     Texture* createBlankTexture(int w, int h, const std::string& key);
 
+    /// A new texture (autoreleased) that owns `sdl`, a texture of this
+    /// backend's renderer that the caller fills itself. Null, and `sdl`
+    /// destroyed, on failure.
+    Texture* adoptTexture(SDL_Texture* sdl, Size size, const std::string& key) { return wrapTexture(sdl, size, key); }
+
     /// The font `path` at `size` pixels with an outline of `outline` pixels
     /// (0: none), opened once and kept; null (logged once) when it cannot be
     /// opened.

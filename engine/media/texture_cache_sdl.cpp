@@ -2,7 +2,13 @@
 
 #include <SDL_image.h>
 
+#include <climits>
+#include <cstdint>
 #include <memory>
+
+#if TARVO_PNG_IN_PLACE
+#include <png.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread_link.h"
@@ -10,10 +16,134 @@
 
 namespace engine {
 
+namespace {
+
+#if TARVO_PNG_IN_PLACE
+
+// Whether this renderer's textures keep their pixels in the process's own
+// memory, in the byte order a PNG is read in (SDL's software renderer): a
+// picture read straight into such a texture needs no decoded copy beside it.
+bool readsIntoTextures(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) == 0) return false;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+        if (info.texture_formats[i] == SDL_PIXELFORMAT_RGBA32) return true;
+    }
+    return false;
+}
+
+// A PNG file whose header has been read (on the main thread, where its
+// texture is made); its rows are read later on one other thread.
+class PngFile {
+public:
+    explicit PngFile(const std::string& path) {
+        image_.version = PNG_IMAGE_VERSION;
+        open_ = png_image_begin_read_from_file(&image_, path.c_str()) != 0;
+    }
+    ~PngFile() { png_image_free(&image_); }
+    PngFile(const PngFile&) = delete;
+    PngFile& operator=(const PngFile&) = delete;
+
+    /// Eight bits a channel, no palette and no colour space but sRGB: read
+    /// as RGBA, such a file gives exactly the texels SDL_image's reading
+    /// does. Anything else goes SDL_image's way.
+    bool plain() const {
+        return open_ && (image_.format & (PNG_FORMAT_FLAG_LINEAR | PNG_FORMAT_FLAG_COLORMAP)) == 0 &&
+               (image_.flags & PNG_IMAGE_FLAG_COLORSPACE_NOT_sRGB) == 0 && image_.width > 0 && image_.height > 0 &&
+               image_.width <= INT_MAX / 4 && image_.height <= INT_MAX / 4;
+    }
+    int width() const { return static_cast<int>(image_.width); }
+    int height() const { return static_cast<int>(image_.height); }
+
+    /// Reads every row as RGBA32 into `pixels`, rows `pitch` bytes apart.
+    /// False, with `error` set, when the file is damaged.
+    bool readRgba(void* pixels, int pitch, std::string& error) {
+        image_.format = PNG_FORMAT_RGBA;
+        // An 8-bit format's stride counts bytes.
+        if (png_image_finish_read(&image_, nullptr, pixels, pitch, nullptr) != 0) return true;
+        error = image_.message[0] != '\0' ? image_.message : "damaged PNG";
+        return false;
+    }
+
+private:
+    png_image image_{};
+    bool open_ = false;
+};
+
+bool rgbaOpaque(const void* pixels, int w, int h, int pitch) {
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch;
+        for (int x = 0; x < w; ++x) {
+            if (row[x * 4 + 3] != 255) return false;
+        }
+    }
+    return true;
+}
+
+#endif
+
+// What the thread that reads a picture straight into its texture needs: the
+// file with its header read, and the locked texture's pixels. It holds no
+// reference to the texture itself, whose count is the main thread's.
+struct InPlace {
+#if TARVO_PNG_IN_PLACE
+    std::unique_ptr<PngFile> png;
+#endif
+    void* pixels = nullptr;
+    int pitch = 0;
+};
+
+// Opens `full` for reading into `texture`, made for it and locked; false
+// (and nothing made) where the renderer or the file does not allow it.
+bool beginInPlace(MediaBackend& backend, const std::string& full, const std::string& key, InPlace& out,
+                  RefPtr<Texture>& texture) {
+#if TARVO_PNG_IN_PLACE
+    if (!readsIntoTextures(backend.renderer())) return false;
+    auto png = std::make_unique<PngFile>(full);
+    if (!png->plain()) return false;
+    SDL_Texture* sdl = SDL_CreateTexture(backend.renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                         png->width(), png->height());
+    if (sdl == nullptr) return false;
+    Texture* made =
+        backend.adoptTexture(sdl, Size(static_cast<float>(png->width()), static_cast<float>(png->height())), key);
+    if (made == nullptr) return false;
+    RefPtr<Texture> keep(made);
+    if (SDL_LockTexture(sdl, nullptr, &out.pixels, &out.pitch) != 0) return false;
+    out.png = std::move(png);
+    texture = std::move(keep);
+    return true;
+#else
+    (void)backend;
+    (void)full;
+    (void)key;
+    (void)out;
+    (void)texture;
+    return false;
+#endif
+}
+
+// Reads the rows of a picture begun with beginInPlace (any one thread).
+template <typename Decoded>
+Decoded readInPlace(InPlace& in) {
+    Decoded d;
+#if TARVO_PNG_IN_PLACE
+    const int w = in.png->width(), h = in.png->height();
+    if (in.png->readRgba(in.pixels, in.pitch, d.error)) d.opaque = rgbaOpaque(in.pixels, w, h, in.pitch);
+    in.png.reset();
+#else
+    (void)in;
+#endif
+    return d;
+}
+
+}  // namespace
+
 SdlTextureCache::~SdlTextureCache() {
     // A decode still under way finishes first: its thread must not be
     // reading a picture while the process takes its libraries down.
-    for (auto& entry : prefetched_) entry.second.wait();
+    // A texture read into but never taken is dropped with its entry.
+    for (auto& entry : prefetched_) entry.second.decoded.wait();
     prefetched_.clear();
     removeAll();
 }
@@ -29,6 +159,25 @@ Texture* SdlTextureCache::getTextureForKey(const std::string& path) const {
     return it == textures_.end() ? nullptr : it->second;
 }
 
+Texture* SdlTextureCache::keep(const std::string& path, Texture* texture) {
+    texture->retain();
+    textures_[path] = texture;
+    return texture;
+}
+
+Texture* SdlTextureCache::takeReadInPlace(const std::string& path, const std::string& full, Prefetch& pending) {
+    Decoded decoded = pending.decoded.get();
+    RefPtr<Texture> texture = std::move(pending.target);
+    SDL_UnlockTexture(static_cast<SDL_Texture*>(texture->backendHandle()));
+    if (!decoded.error.empty()) {
+        logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": %s", full.c_str(),
+                decoded.error.c_str());
+        return nullptr;  // the half-read texture goes with the last reference
+    }
+    texture->setOpaque(decoded.opaque);
+    return keep(path, texture.get());
+}
+
 Texture* SdlTextureCache::addImage(const std::string& path) {
     if (Texture* known = getTextureForKey(path)) return known;
     MediaBackend* backend = MediaBackend::current();
@@ -41,8 +190,10 @@ Texture* SdlTextureCache::addImage(const std::string& path) {
     std::shared_ptr<SDL_Surface> surface;
     auto pending = prefetched_.find(path);
     if (pending != prefetched_.end()) {
-        Decoded decoded = pending->second.get();
+        Prefetch taken = std::move(pending->second);
         prefetched_.erase(pending);
+        if (taken.target) return takeReadInPlace(path, full, taken);
+        Decoded decoded = taken.decoded.get();
         if (!decoded.surface) {
             logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": %s", full.c_str(),
                     decoded.error.c_str());
@@ -50,6 +201,14 @@ Texture* SdlTextureCache::addImage(const std::string& path) {
         }
         surface = std::move(decoded.surface);
     } else {
+        InPlace in;
+        Prefetch now;
+        if (beginInPlace(*backend, full, path, in, now.target)) {
+            std::promise<Decoded> read;
+            read.set_value(readInPlace<Decoded>(in));
+            now.decoded = read.get_future();
+            return takeReadInPlace(path, full, now);
+        }
         surface.reset(IMG_Load(full.c_str()), SurfaceDeleter());
         if (!surface) {
             logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": %s", full.c_str(),
@@ -59,9 +218,7 @@ Texture* SdlTextureCache::addImage(const std::string& path) {
     }
     Texture* texture = backend->createTexture(surface.get(), path);
     if (texture == nullptr) return nullptr;
-    texture->retain();
-    textures_[path] = texture;
-    return texture;
+    return keep(path, texture);
 }
 
 void SdlTextureCache::addImageAsync(const std::string& path, std::function<void(Texture*)> done) {
@@ -128,15 +285,23 @@ void SdlTextureCache::prefetch(const std::string& path) {
     if (path.empty() || getTextureForKey(path) != nullptr || prefetched_.count(path) != 0) return;
     MediaBackend* backend = MediaBackend::current();
     if (backend == nullptr) return;
+    const std::string full = backend->resolve(path);
     // The task owns what the decode needs; the future keeps the result until
-    // addImage takes it (or the cache goes, which waits for nothing).
-    auto task = std::make_unique<std::packaged_task<Decoded()>>([full = backend->resolve(path)] {
-        Decoded d;
-        d.surface.reset(IMG_Load(full.c_str()), SurfaceDeleter());
-        if (!d.surface) d.error = IMG_GetError();
-        return d;
-    });
-    prefetched_[path] = task->get_future();
+    // addImage takes it (or the cache goes, which waits for the decode).
+    std::unique_ptr<std::packaged_task<Decoded()>> task;
+    Prefetch pending;
+    auto in = std::make_shared<InPlace>();
+    if (beginInPlace(*backend, full, path, *in, pending.target)) {
+        task = std::make_unique<std::packaged_task<Decoded()>>([in] { return readInPlace<Decoded>(*in); });
+    } else {
+        task = std::make_unique<std::packaged_task<Decoded()>>([full] {
+            Decoded d;
+            d.surface.reset(IMG_Load(full.c_str()), SurfaceDeleter());
+            if (!d.surface) d.error = IMG_GetError();
+            return d;
+        });
+    }
+    pending.decoded = task->get_future();
     // An SDL thread, so that SDL frees the error text it keeps per thread.
     auto run = [](void* data) -> int {
         std::unique_ptr<std::packaged_task<Decoded()>> t(static_cast<std::packaged_task<Decoded()>*>(data));
@@ -148,9 +313,10 @@ void SdlTextureCache::prefetch(const std::string& path) {
         // No thread to be had (the browser build has none): decoding now
         // would only move the same work to an earlier frame, before the
         // file may even be there, so addImage decodes it when it is taken.
-        prefetched_.erase(path);
+        if (pending.target) SDL_UnlockTexture(static_cast<SDL_Texture*>(pending.target->backendHandle()));
         return;
     }
+    prefetched_[path] = std::move(pending);
     task.release();
     SDL_DetachThread(thread);
 }

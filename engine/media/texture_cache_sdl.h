@@ -1,6 +1,10 @@
 // The texture cache over SDL2_image: PNG (and the other formats SDL2_image
 // reads) decoded into SDL textures of the runtime's renderer.
 // Main thread only; loadAsync alone decodes on a worker thread of its own.
+// Where the renderer's textures keep their pixels in this process (SDL's
+// software renderer, as headless runs draw), a plain PNG is read straight
+// into its texture, so that a large picture is never in memory twice, once
+// decoded and once uploaded.
 #pragma once
 
 #include <SDL.h>
@@ -35,11 +39,23 @@ public:
 
 private:
     struct Decoded {
-        std::shared_ptr<SDL_Surface> surface;  // null when the file could not be read
-        std::string error;
+        std::shared_ptr<SDL_Surface> surface;  // a picture read on its own; null when read into its texture
+        bool opaque = false;                   // read into its texture: every texel fully opaque
+        std::string error;                     // empty once the picture is read
     };
-    std::map<std::string, Texture*> textures_;                // retained
-    std::map<std::string, std::future<Decoded>> prefetched_;  // decodes under way or done, not yet taken
+    struct Prefetch {
+        std::future<Decoded> decoded;
+        // A picture read straight into its texture: that texture, locked
+        // while the worker writes into it and not in the cache until taken.
+        RefPtr<Texture> target;
+    };
+    /// Keeps the texture `pending` read into (null, logged, when the file
+    /// turned out damaged).
+    Texture* takeReadInPlace(const std::string& path, const std::string& full, Prefetch& pending);
+    Texture* keep(const std::string& path, Texture* texture);
+
+    std::map<std::string, Texture*> textures_;    // retained
+    std::map<std::string, Prefetch> prefetched_;  // decodes under way or done, not yet taken
 };
 
 }  // namespace engine

@@ -71,9 +71,12 @@ public final class DemoNetwork {
         started = true;
         log(id == null || id.isEmpty() ? "started in demo mode (no id)" : startText + id);
         if (onReady == null) return;
-        later(READY_FRAMES, () -> {
-            ready = true;
-            onReady.run();
+        later(READY_FRAMES, new Runnable() {
+            @Override
+            public void run() {
+                ready = true;
+                onReady.run();
+            }
         });
     }
 

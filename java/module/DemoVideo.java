@@ -1,7 +1,5 @@
 package module;
 
-import java.util.function.Consumer;
-
 /**
  * A demo network's rewarded video: available once made so, unavailable while
  * it plays, rewarded {@link DemoNetwork#SHOW_FRAMES} frames after a show and
@@ -9,20 +7,35 @@ import java.util.function.Consumer;
  * Each change of availability is reported. Engine thread only.
  */
 final class DemoVideo {
+    /** What a network's video reports to the game. */
+    interface Reports {
+        void availabilityChanged(boolean available);
+
+        void rewarded();
+    }
+
     private final DemoNetwork network;
-    private final Consumer<Boolean> availabilityChanged;
-    private final Runnable rewarded;
+    private final Reports reports;
     private boolean available;
 
-    DemoVideo(DemoNetwork network, Consumer<Boolean> availabilityChanged, Runnable rewarded) {
+    DemoVideo(DemoNetwork network, Reports reports) {
         this.network = network;
-        this.availabilityChanged = availabilityChanged;
-        this.rewarded = rewarded;
+        this.reports = reports;
     }
 
     void becomeAvailable() {
         available = true;
-        availabilityChanged.accept(true);
+        reports.availabilityChanged(true);
+    }
+
+    /** Makes the video available when it runs. */
+    Runnable becomesAvailable() {
+        return new Runnable() {
+            @Override
+            public void run() {
+                becomeAvailable();
+            }
+        };
     }
 
     /** Plays the video when it is available; otherwise does nothing. */
@@ -30,10 +43,18 @@ final class DemoVideo {
         if (!available) return;
         available = false;
         network.log("rewarded video shown");
-        DemoNetwork.later(1, () -> availabilityChanged.accept(false));
-        DemoNetwork.later(DemoNetwork.SHOW_FRAMES, () -> {
-            rewarded.run();
-            DemoNetwork.later(DemoNetwork.READY_FRAMES, this::becomeAvailable);
+        DemoNetwork.later(1, new Runnable() {
+            @Override
+            public void run() {
+                reports.availabilityChanged(false);
+            }
+        });
+        DemoNetwork.later(DemoNetwork.SHOW_FRAMES, new Runnable() {
+            @Override
+            public void run() {
+                reports.rewarded();
+                DemoNetwork.later(DemoNetwork.READY_FRAMES, becomesAvailable());
+            }
         });
     }
 }

@@ -13,18 +13,31 @@ public final class NativeX {
     private NativeX() {}
 
     public static void init(String id) {
-        NETWORK.start(id, () -> {
-            JNINativeXOnOfferwallInitSuccess();
-            JNINativeXOnVideoAvailabilityChanged(true);
+        NETWORK.start(id, new Runnable() {
+            @Override
+            public void run() {
+                JNINativeXOnOfferwallInitSuccess();
+                JNINativeXOnVideoAvailabilityChanged(true);
+            }
         });
     }
 
     public static void showOfferWall() {
-        NETWORK.showThenReward("offer wall", () -> JNINativeXAdCredited(OFFER_WALL_COINS));
+        NETWORK.showThenReward("offer wall", new Runnable() {
+            @Override
+            public void run() {
+                JNINativeXAdCredited(OFFER_WALL_COINS);
+            }
+        });
     }
 
     public static void showAwardedVideo() {
-        NETWORK.showThenReward("rewarded video", () -> JNINativeXAdCredited(VIDEO_COINS));
+        NETWORK.showThenReward("rewarded video", new Runnable() {
+            @Override
+            public void run() {
+                JNINativeXAdCredited(VIDEO_COINS);
+            }
+        });
     }
 
     public static void showInterstitial() {

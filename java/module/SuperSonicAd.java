@@ -6,8 +6,17 @@ package module;
  */
 public final class SuperSonicAd {
     private static final DemoNetwork NETWORK = new DemoNetwork("SuperSonic");
-    private static final DemoVideo VIDEO = new DemoVideo(NETWORK, SuperSonicAd::JNISuperSonicOnVideoAvailabilityChanged,
-                                                         SuperSonicAd::JNISuperSonicOnRewardedVideoAdRewarded);
+    private static final DemoVideo VIDEO = new DemoVideo(NETWORK, new DemoVideo.Reports() {
+        @Override
+        public void availabilityChanged(boolean available) {
+            JNISuperSonicOnVideoAvailabilityChanged(available);
+        }
+
+        @Override
+        public void rewarded() {
+            JNISuperSonicOnRewardedVideoAdRewarded();
+        }
+    });
     private static final int OFFER_WALL_CREDITS = 3;
 
     private static boolean interstitialLoading;
@@ -17,16 +26,22 @@ public final class SuperSonicAd {
     private SuperSonicAd() {}
 
     public static void init(String id) {
-        NETWORK.start(id, () -> {
-            JNISuperSonicOnOfferwallInitSuccess();
-            VIDEO.becomeAvailable();
+        NETWORK.start(id, new Runnable() {
+            @Override
+            public void run() {
+                JNISuperSonicOnOfferwallInitSuccess();
+                VIDEO.becomeAvailable();
+            }
         });
     }
 
     public static void showOfferWall() {
-        NETWORK.showThenReward("offer wall", () -> {
-            totalCredits += OFFER_WALL_CREDITS;
-            JNISuperSonicOnOfferwallAdCredited(OFFER_WALL_CREDITS, totalCredits, true);
+        NETWORK.showThenReward("offer wall", new Runnable() {
+            @Override
+            public void run() {
+                totalCredits += OFFER_WALL_CREDITS;
+                JNISuperSonicOnOfferwallAdCredited(OFFER_WALL_CREDITS, totalCredits, true);
+            }
         });
     }
 
@@ -37,10 +52,13 @@ public final class SuperSonicAd {
     public static void loadInterstitial() {
         if (!NETWORK.isStarted() || interstitialLoading || interstitialReady) return;
         interstitialLoading = true;
-        DemoNetwork.later(DemoNetwork.SHOW_FRAMES, () -> {
-            interstitialLoading = false;
-            interstitialReady = true;
-            JNISuperSonicOnInterstitialAvailability(true);
+        DemoNetwork.later(DemoNetwork.SHOW_FRAMES, new Runnable() {
+            @Override
+            public void run() {
+                interstitialLoading = false;
+                interstitialReady = true;
+                JNISuperSonicOnInterstitialAvailability(true);
+            }
         });
     }
 
@@ -52,7 +70,12 @@ public final class SuperSonicAd {
         if (!interstitialReady) return;
         interstitialReady = false;
         NETWORK.log("interstitial shown");
-        DemoNetwork.later(1, () -> JNISuperSonicOnInterstitialAvailability(false));
+        DemoNetwork.later(1, new Runnable() {
+            @Override
+            public void run() {
+                JNISuperSonicOnInterstitialAvailability(false);
+            }
+        });
     }
 
     static native void JNISuperSonicOnOfferwallInitSuccess();

@@ -12,15 +12,30 @@ public final class TapjoyAd {
     private TapjoyAd() {}
 
     public static void init(String id) {
-        NETWORK.start(id, TapjoyAd::JNITapjoyOnOfferwallInitSuccess);
+        NETWORK.start(id, new Runnable() {
+            @Override
+            public void run() {
+                JNITapjoyOnOfferwallInitSuccess();
+            }
+        });
     }
 
     public static void showOfferWall() {
-        NETWORK.showThenReward("offer wall", () -> JNITapjoyAdCredited(OFFER_WALL_COINS));
+        NETWORK.showThenReward("offer wall", new Runnable() {
+            @Override
+            public void run() {
+                JNITapjoyAdCredited(OFFER_WALL_COINS);
+            }
+        });
     }
 
     public static void showAwardedVideo() {
-        NETWORK.showThenReward("rewarded video", () -> JNITapjoyAdCredited(VIDEO_COINS));
+        NETWORK.showThenReward("rewarded video", new Runnable() {
+            @Override
+            public void run() {
+                JNITapjoyAdCredited(VIDEO_COINS);
+            }
+        });
     }
 
     public static void showInterstitial() {

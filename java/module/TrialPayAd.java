@@ -8,11 +8,21 @@ public final class TrialPayAd {
     private TrialPayAd() {}
 
     public static void init(String id) {
-        NETWORK.start(id, TrialPayAd::JNITrialPayOnOfferwallInitSuccess);
+        NETWORK.start(id, new Runnable() {
+            @Override
+            public void run() {
+                JNITrialPayOnOfferwallInitSuccess();
+            }
+        });
     }
 
     public static void showOfferWall() {
-        NETWORK.showThenReward("offer wall", () -> JNITrialPayOnOfferwallAdCredited(OFFER_WALL_COINS));
+        NETWORK.showThenReward("offer wall", new Runnable() {
+            @Override
+            public void run() {
+                JNITrialPayOnOfferwallAdCredited(OFFER_WALL_COINS);
+            }
+        });
     }
 
     static native void JNITrialPayOnOfferwallInitSuccess();

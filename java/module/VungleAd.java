@@ -3,13 +3,22 @@ package module;
 /** Vungle on the desktop: a demo network with a rewarded video. Engine thread only. */
 public final class VungleAd {
     private static final DemoNetwork NETWORK = new DemoNetwork("Vungle");
-    private static final DemoVideo VIDEO = new DemoVideo(NETWORK, VungleAd::JNIVungleOnVideoAvailabilityChanged,
-                                                         VungleAd::JNIVungleOnRewardedVideoAdRewarded);
+    private static final DemoVideo VIDEO = new DemoVideo(NETWORK, new DemoVideo.Reports() {
+        @Override
+        public void availabilityChanged(boolean available) {
+            JNIVungleOnVideoAvailabilityChanged(available);
+        }
+
+        @Override
+        public void rewarded() {
+            JNIVungleOnRewardedVideoAdRewarded();
+        }
+    });
 
     private VungleAd() {}
 
     public static void init(String id) {
-        NETWORK.start(id, VIDEO::becomeAvailable);
+        NETWORK.start(id, VIDEO.becomesAvailable());
     }
 
     public static void showAwardedVideo() {

@@ -8,11 +8,21 @@ public final class WhiteComAd {
     private WhiteComAd() {}
 
     public static void init(String id) {
-        NETWORK.start(id, WhiteComAd::JNIWhiteComOnOfferwallInitSuccess);
+        NETWORK.start(id, new Runnable() {
+            @Override
+            public void run() {
+                JNIWhiteComOnOfferwallInitSuccess();
+            }
+        });
     }
 
     public static void showOfferWall() {
-        NETWORK.showThenReward("offer wall", () -> JNIWhiteComOnOfferwallAdCredited(OFFER_WALL_COINS));
+        NETWORK.showThenReward("offer wall", new Runnable() {
+            @Override
+            public void run() {
+                JNIWhiteComOnOfferwallAdCredited(OFFER_WALL_COINS);
+            }
+        });
     }
 
     static native void JNIWhiteComOnOfferwallInitSuccess();

@@ -1,11 +1,14 @@
 // Sheets, textures, sprites, labels and frame animation on real files,
 // including files that are missing or broken.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "engine/media/animation.h"
 #include "engine/media/label.h"
+#include "engine/media/media_backend.h"
 #include "engine/media/sprite.h"
 #include "engine/media/sprite_frame_cache.h"
 #include "engine/media/texture.h"
@@ -142,6 +145,126 @@ TEST_F(ContentTest, PrefetchedPicturesLoadAsThePlainLoadDoes) {
     EXPECT_EQ(textures().addImage("pixel.png"), pixel);
     // sheet.png is never asked for: the runtime ends with its decode under
     // way or waiting, and waits for it.
+}
+
+// Writes `surface` as a PNG into the test's own content folder and names it.
+std::string savePng(SDL_Surface* surface, const std::string& path) {
+    EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+    return path;
+}
+
+// A small picture with every kind of texel a plain file can hold: opaque,
+// clear and half-clear ones, in a pattern that shows a row or a channel out
+// of place. `opaque` makes every texel opaque but the last, which keeps
+// `lastAlpha`.
+SDL_Surface* pattern(Uint32 format, int w, int h, bool opaque, uint8_t lastAlpha = 255) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < w; ++x) {
+            row[x * 4 + 0] = static_cast<uint8_t>(x * 37 + y);
+            row[x * 4 + 1] = static_cast<uint8_t>(y * 53);
+            row[x * 4 + 2] = static_cast<uint8_t>((x ^ y) * 11);
+            row[x * 4 + 3] = opaque ? 255 : static_cast<uint8_t>((x + y) % 3 * 127);
+        }
+    }
+    if (opaque) static_cast<uint8_t*>(s->pixels)[(h - 1) * s->pitch + (w - 1) * 4 + 3] = lastAlpha;
+    if (format == SDL_PIXELFORMAT_RGBA32) return s;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, format, 0);
+    SDL_FreeSurface(s);
+    return converted;
+}
+
+// The texels of `texture`, RGBA, copied unblended onto the frame and read back.
+std::vector<uint8_t> texelsOf(Texture* texture) {
+    SDL_Renderer* renderer = MediaBackend::current()->renderer();
+    auto* sdl = static_cast<SDL_Texture*>(texture->backendHandle());
+    const Size size = texture->getPixelSize();
+    const SDL_Rect rect{0, 0, static_cast<int>(size.width), static_cast<int>(size.height)};
+    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 9, 9, 9, 9);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, sdl, nullptr, &rect);
+    std::vector<uint8_t> out(static_cast<size_t>(rect.w) * rect.h * 4);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_RGBA32, out.data(), rect.w * 4), 0);
+    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    return out;
+}
+
+// The headless renderer keeps texels in memory, so a plain PNG is read
+// straight into its texture; that texture, and whether it counts as opaque,
+// must be what SDL_image's decode and upload give, by either way in (loaded
+// at once or prefetched), and a file that takes SDL_image's way (a palette)
+// must come out the same too.
+TEST_F(ContentTest, PicturesReadIntoTheirTexturesAreTheDecodedPictures) {
+    const std::string dir = out_.file("pictures");
+    std::filesystem::create_directories(dir);
+    struct Case {
+        std::string path;  // as the cache is asked: in the content root, or absolute
+        bool opaque;
+    };
+    const std::vector<Case> cases = {
+        {"sheet.png", false},
+        {"exact_sheet_wide.png", false},
+        {"pixel.png", true},
+        {savePng(pattern(SDL_PIXELFORMAT_RGBA32, 61, 17, false), dir + "/rgba.png"), false},
+        {savePng(pattern(SDL_PIXELFORMAT_RGBA32, 3, 40, true), dir + "/rgba_opaque.png"), true},
+        {savePng(pattern(SDL_PIXELFORMAT_RGBA32, 30, 9, true, 254), dir + "/rgba_last_see_through.png"), false},
+        {savePng(pattern(SDL_PIXELFORMAT_RGB24, 45, 7, true), dir + "/rgb.png"), true},
+        // SDL_image's way; a palette picture never counts as opaque there.
+        {savePng(pattern(SDL_PIXELFORMAT_INDEX8, 20, 20, true), dir + "/palette.png"), false},
+    };
+    boot();
+    for (bool prefetched : {false, true}) {
+        if (prefetched) {
+            for (const Case& c : cases) textures().prefetch(c.path);
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path + (prefetched ? " (prefetched)" : ""));
+            media_test::Picture decoded;
+            ASSERT_TRUE(decoded.load(c.path[0] == '/' ? c.path : media_test::fixtures() + "/" + c.path));
+            Texture* texture = textures().addImage(c.path);
+            ASSERT_NE(texture, nullptr);
+            EXPECT_EQ(texture->getPixelSize(),
+                      Size(static_cast<float>(decoded.width), static_cast<float>(decoded.height)));
+            EXPECT_EQ(texture->isOpaque(), c.opaque);
+            EXPECT_TRUE(texelsOf(texture) == decoded.rgba);
+        }
+        runtime().step();
+        textures().removeUnusedTextures();
+        ASSERT_EQ(textures().textureCount(), 0u);
+    }
+}
+
+// A PNG whose header reads but whose rows are cut short is found out only
+// while its rows are read, after its texture was made: it gives null, is
+// logged once, and leaves no texture behind, prefetched or not; a prefetch
+// of one that the run never takes ends with the run.
+TEST_F(ContentTest, APictureCutShortGivesNoTextureAndIsLoggedOnce) {
+    std::ifstream in(media_test::fixtures() + "/exact_sheet_wide.png", std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 200u);
+    const std::string cut = out_.file("cut.png");
+    const std::string untaken = out_.file("untaken.png");
+    for (const std::string& path : {cut, untaken}) {
+        std::ofstream(path, std::ios::binary) << whole.substr(0, whole.size() / 2);
+    }
+    boot();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(textures().addImage(cut), nullptr);
+    textures().prefetch(cut);
+    EXPECT_EQ(textures().addImage(cut), nullptr);
+    textures().prefetch(untaken);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(textures().textureCount(), 0u);
+    size_t lines = 0;
+    for (size_t at = logged.find("cannot load"); at != std::string::npos; at = logged.find("cannot load", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 1u) << logged;
+    EXPECT_NE(logged.find("cut.png"), std::string::npos) << logged;
+    runtime().step();  // the half-read texture's last reference goes with the frame's pool
 }
 
 TEST_F(ContentTest, AsyncLoadAnswersOnTheMainThreadOnALaterFrame) {
