@@ -1,7 +1,6 @@
 #include "game/Coin.h"
 
 #include "engine/core/engine.h"
-#include "game/Object_Pool.h"
 #include "game/Scene_MainGame.h"
 
 namespace {
@@ -14,10 +13,6 @@ void Coin::getDefaultVariable() {
     canAppear = true;
     setSpriteFrame("coin.png");
     setScale(kCoinScale);
-}
-
-void Coin::pushToPool() {
-    if (Object_Pool<Coin>* pool = Object_Pool<Coin>::getInstance()) pool->pushChild(this);
 }
 
 void Coin::setup() {

@@ -1,7 +1,6 @@
 // The one pickup of a round and the source of the score: shown at a random
 // place across the middle of the screen, collected by touch, allowed back
-// 1.5 s after a collection. A round's coin comes from Object_Pool<Coin> and
-// goes back when its round's scene has gone. Main thread only.
+// 1.5 s after a collection. Never pooled. Main thread only.
 #pragma once
 
 #include "game/Object_Game.h"
@@ -14,8 +13,6 @@ public:
     /// May appear; the "coin.png" frame at scale 0.8.
     void getDefaultVariable() override;
     void initAllObject() override {}
-    /// A retired coin waits in Object_Pool<Coin> for a later round.
-    void pushToPool() override;
 
     /// Shows the coin at a random x from 50 to W - 50 on the middle line,
     /// unless it is cooling down after a collection.

@@ -3,7 +3,6 @@
 #include "engine/core/actions.h"
 #include "engine/core/engine.h"
 #include "game/Coin.h"
-#include "game/Object_Pool.h"
 #include "game/Scene_MainGame.h"
 #include "game/Shuriken.h"
 #include "sound/SE_Manager.h"
@@ -23,6 +22,16 @@ constexpr int kDieFrames = 10;
 
 }  // namespace
 
+void Hero::prepareAnimations(int characterIndex) {
+    const std::string folder = heroFrameFolder(characterIndex);
+    const struct {
+        const char* name;
+        int frames;
+    } kinds[] = {{"/Idle", kIdleFrames}, {"/Run", kRunFrames}, {"/Jump", kJumpFrames}, {"/Die", kDieFrames}};
+    // Made as setup and idle make them, so that they find these.
+    for (const auto& kind : kinds) createAnimation3(folder + kind.name, kind.frames, 0, kFrameDelay, true, false);
+}
+
 void Hero::getDefaultVariable() {
     canJump = true;
     isDead = false;
@@ -33,37 +42,24 @@ void Hero::getDefaultVariable() {
     bodySize = engine::Size(32.0f, 100.0f);
 }
 
-void Hero::prepareCharacter(int characterIndex) {
-    const std::string folder = heroFrameFolder(characterIndex);
-    // A hero kept from an earlier round keeps its animations when the
-    // character is the same.
-    if (folder == charFolder && idleAnimation && runAnimation && jumpAnimation && deathAnimation) return;
-    charFolder = folder;
+void Hero::setup(int characterIndex, engine::Vec2 feet) {
+    charFolder = heroFrameFolder(characterIndex);
     firstFrame = charFolder + "/Idle_000.png";
     idleName = charFolder + "/Idle";
     runName = charFolder + "/Run";
     jumpName = charFolder + "/Jump";
     dieName = charFolder + "/Die";
-    // Every animation of the round is built here, before the round, so the
-    // taps and the game over of the round allocate nothing.
-    idleAnimation.reset(createSheetAnimation(idleName, idleFrames, 0, kFrameDelay, true));
-    runAnimation.reset(createSheetAnimation(runName, runFrames, 0, kFrameDelay, true));
-    jumpAnimation.reset(createSheetAnimation(jumpName, jumpFrames, 0, kFrameDelay, true));
-    deathAnimation.reset(createAnimation3(dieName, dieFrames, 0, kFrameDelay, true, false));
-    if (!jumpArc[0] || !jumpArc[1]) buildJumpArcs();
-}
 
-void Hero::setup(int characterIndex, engine::Vec2 feet) {
-    // A hero from the pool faces right again, as a new one does.
-    setFlippedX(false);
-    prepareCharacter(characterIndex);
     setSpriteFrame(firstFrame);
     setPosition(feet + engine::Vec2(0.0f, bodySize.height / 2.0f));
     scheduleUpdate();
-}
 
-void Hero::pushToPool() {
-    if (Object_Pool<Hero>* pool = Object_Pool<Hero>::getInstance()) pool->pushChild(this);
+    // Every animation of the round is built here, with the scene, so the
+    // taps and the game over of the round allocate nothing.
+    runAnimation.reset(createSheetAnimation(runName, runFrames, 0, kFrameDelay, true));
+    jumpAnimation.reset(createSheetAnimation(jumpName, jumpFrames, 0, kFrameDelay, true));
+    deathAnimation.reset(createAnimation3(dieName, dieFrames, 0, kFrameDelay, true, false));
+    buildJumpArcs();
 }
 
 void Hero::buildJumpArcs() {
@@ -84,7 +80,7 @@ engine::Rect Hero::getBodyBox() const {
 }
 
 void Hero::idle() {
-    doAnimation3Cached(this, kTagIdle, idleAnimation, idleName, idleFrames, 0, kFrameDelay, true);
+    doAnimation3(this, kTagIdle, idleName, idleFrames, 0, kFrameDelay, true);
 }
 
 void Hero::run() {

@@ -20,20 +20,17 @@ public:
 
     /// A new hero (autoreleased), or null.
     static Hero* create() { return engine::create<Hero>(); }
+    /// Builds the animations of character `characterIndex` into the sprite
+    /// sheet's cache (the sheet loaded), so that a round's hero finds them
+    /// made.
+    static void prepareAnimations(int characterIndex);
 
     void getDefaultVariable() override;
     void initAllObject() override {}
-    /// A retired hero waits in Object_Pool<Hero> for a later round.
-    void pushToPool() override;
 
-    /// Builds this hero's animations and jump arcs for character
-    /// `characterIndex` (the sprite sheet loaded), unless it has them: what
-    /// setup does first, and what a loading screen does for the pool's
-    /// heroes so that a round's hero has them made.
-    void prepareCharacter(int characterIndex);
     /// Picks the frames of character `characterIndex` ("Char_%02d"), shows the
-    /// first idle frame facing right, stands the collision box's bottom on
-    /// `feet` and switches on the per-frame hook (wrap and collisions).
+    /// first idle frame, stands the collision box's bottom on `feet` and
+    /// switches on the per-frame hook (wrap and collisions).
     void setup(int characterIndex, engine::Vec2 feet);
     /// The 32 x 100 collision box centred on the position; scale not applied.
     engine::Rect getBodyBox() const;
@@ -81,9 +78,7 @@ private:
     void buildJumpArcs();
 
     // Built when the character is set up and run again on every stride and
-    // jump, so play allocates nothing; a pooled hero keeps them for its
-    // next round with the same character.
-    engine::RefPtr<engine::Action> idleAnimation;
+    // jump, so play allocates nothing.
     engine::RefPtr<engine::Action> runAnimation;
     engine::RefPtr<engine::Action> jumpAnimation;
     engine::RefPtr<engine::Action> deathAnimation;

@@ -98,12 +98,7 @@ void Scene_MainGame::prepareForRounds() {
     engine::Engine* engine = engine::Engine::instance();
     if (engine == nullptr) return;
     prefillShurikens();
-    // A round takes its hero and coin while the last round's, fading out,
-    // still has theirs: two of each.
-    Object_Pool<Hero>::prefill(kHeroesPrefilled);
-    Object_Pool<Coin>::prefill(kHeroesPrefilled);
-    const int character = characterForRound(*engine, SettingsKey::selectedHero(engine->settings()));
-    for (Hero* idle : Object_Pool<Hero>::pool) idle->prepareCharacter(character);
+    Hero::prepareAnimations(characterForRound(*engine, SettingsKey::selectedHero(engine->settings())));
     engine::RunKeeper* record = nullptr;
     engine::RunKeeper* best = nullptr;
     readyKeepers(*engine, record, best);
@@ -149,16 +144,6 @@ Scene_MainGame* Scene_MainGame::ownerOf(const engine::Node* object) {
         if (Scene_MainGame* layer = asGameLayer(object->getParent())) return layer;
     }
     return instance;
-}
-
-void Scene_MainGame::onExit() {
-    LayerAll::onExit();
-    // The scene has gone from the screen: its hero and coin wait for a
-    // later round.
-    for (Object_Game* piece : {static_cast<Object_Game*>(hero), static_cast<Object_Game*>(coin)})
-        if (piece != nullptr) piece->pushBackToPool();
-    hero = nullptr;
-    coin = nullptr;
 }
 
 Scene_MainGame::~Scene_MainGame() {
@@ -252,16 +237,20 @@ void Scene_MainGame::addBlinkingHints(engine::Engine& engine, engine::Size win) 
 // The chosen hero (the run's, when a round is played back) standing on the
 // band, and the coin, hidden until it is dealt.
 void Scene_MainGame::addHeroAndCoin(engine::Engine& engine, engine::Size win, float bandBottom) {
-    hero = Object_Pool<Hero>::addAChildFromPool(this, 1);
+    hero = Hero::create();
     if (hero != nullptr) {
+        addChild(hero, 1);
         const int chosen = isPlayback() ? run.hero : SettingsKey::selectedHero(engine.settings());
         hero->setup(characterForRound(engine, chosen), engine::Vec2(win.width / 2.0f, bandBottom));
         if (!isPlayback()) run.hero = chosen;
         hero->idle();
     }
 
-    coin = Object_Pool<Coin>::addAChildFromPool(this, 0);
-    if (coin != nullptr) coin->setVisible(false);
+    coin = Coin::create();
+    if (coin != nullptr) {
+        addChild(coin, 0);
+        coin->setVisible(false);
+    }
 }
 
 // SCORE and BEST with their numbers, stacked at the top.

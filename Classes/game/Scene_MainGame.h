@@ -3,8 +3,7 @@
 // the score labels and the four buttons; the first tap starts the round,
 // later taps turn (left half) or jump (right half); shurikens come every
 // 0.6 s and the coin every 2.5 s; the first hit ends the round and saves the
-// best score and the balance. Each round is a new scene with a new layer;
-// its hero and coin come from pools and return once the scene has gone.
+// best score and the balance. Each round is a new scene with a new layer.
 // Main thread only.
 #pragma once
 
@@ -32,15 +31,12 @@ public:
     /// most a round has been seen to have in play at once (7 over thousands
     /// of self-played rounds; the busy-round benchmark keeps 10).
     static constexpr size_t kShurikensPrefilled = 12;
-    /// Heroes and coins in their pools before the first round.
-    static constexpr size_t kHeroesPrefilled = 2;
     /// Fills the shuriken pool to kShurikensPrefilled (a no-op once full).
     static void prefillShurikens();
     /// What a loading screen does before any round, once the sprite sheet is
     /// in, so that the first round builds and ends as fast as the others:
-    /// fills the pools of shurikens, heroes and coins, gives the pool's
-    /// heroes the chosen character's animations, and makes the keepers a
-    /// player's round hands its run to, with their room.
+    /// fills the shuriken pool, makes the chosen hero's animations and the
+    /// keepers a player's round hands its run to, with their room.
     static void prepareForRounds();
 
     /// The current game layer; when there is none, a new layer that is not
@@ -81,9 +77,6 @@ public:
     bool waitUntilRunKept();
 
     ~Scene_MainGame() override;
-    /// Off the screen for good (its scene replaced and its fade over): the
-    /// hero and the coin go back to their pools, and the handles are cleared.
-    void onExit() override;
 
     void getDefaultVariable() override;
     void initAllObject() override;
