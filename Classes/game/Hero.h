@@ -82,6 +82,8 @@ private:
     engine::RefPtr<engine::Action> runAnimation;
     engine::RefPtr<engine::Action> jumpAnimation;
     engine::RefPtr<engine::Action> deathAnimation;
-    engine::RefPtr<engine::Action> jumpArc[2];  // rightward, leftward
+    // One arc for both directions: each jump gives its move the side faced.
+    engine::RefPtr<engine::Action> jumpArc;
+    engine::JumpBy* jumpMove = nullptr;  // inside jumpArc, which holds it
     void playDeathAnimation();
 };

@@ -161,14 +161,19 @@ Action* RotateBy::clone() const {
 // --- JumpBy ------------------------------------------------------------------------------
 
 bool JumpBy::init(float duration, Vec2 delta, float height, int jumps) {
-    delta_ = delta;
+    delta_ = nextDelta_ = delta;
     height_ = height;
     jumps_ = jumps > 0 ? jumps : 1;
     return initDuration(duration);
 }
 
+void JumpBy::setDelta(Vec2 delta) {
+    nextDelta_ = delta;
+}
+
 void JumpBy::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
+    delta_ = nextDelta_;
     applied_ = Vec2();
 }
 
@@ -183,7 +188,7 @@ void JumpBy::update(float t) {
 }
 
 Action* JumpBy::clone() const {
-    return withTag(JumpBy::create(duration_, delta_, height_, jumps_), tag_);
+    return withTag(JumpBy::create(duration_, nextDelta_, height_, jumps_), tag_);
 }
 
 // --- EaseIn / Delay ---------------------------------------------------------------------

@@ -129,12 +129,15 @@ public:
         return engine::create<JumpBy>(duration, delta, height, jumps);
     }
     bool init(float duration, Vec2 delta, float height, int jumps);
+    /// The move of the next run; one that is running keeps its own.
+    void setDelta(Vec2 delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;
 
 private:
     Vec2 delta_;
+    Vec2 nextDelta_;
     float height_ = 0.0f;
     int jumps_ = 1;
     Vec2 applied_;

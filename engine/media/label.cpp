@@ -91,10 +91,8 @@ void Label::prepareFace(const std::string& fontFile, float fontSize, float outli
     // The same rounding as a label's own, so the face is the one it uses.
     const int pixels = std::max(1, static_cast<int>(std::lround(fontSize)));
     const int outline = outlineWidth > 0.0f ? std::max(0, static_cast<int>(std::lround(outlineWidth))) : 0;
-    std::string key;
-    GlyphAtlas::faceKey(key, fontFile, pixels, outline);
     GlyphAtlas& atlas = backend->glyphAtlas();
-    GlyphAtlas::Face* face = atlas.face(key, fontFile, pixels, outline, false);
+    GlyphAtlas::Face* face = atlas.faceOf(fontFile, pixels, outline, false);
     if (face == nullptr) return;
     atlas.prepare(*face, characters);
     // The last of the number pieces, handed in after the others, makes the
@@ -164,8 +162,7 @@ int Label::runWidth(size_t begin, size_t end) {
     if (begin >= end) return 0;
     MediaBackend* backend = MediaBackend::current();
     GlyphAtlas::Face* face =
-        backend != nullptr ? backend->glyphAtlas().face(faceKey_, definition_.fontFile, fontPixels_, outlinePixels_)
-                           : nullptr;
+        backend != nullptr ? backend->glyphAtlas().faceOf(definition_.fontFile, fontPixels_, outlinePixels_) : nullptr;
     if (face == nullptr) return 0;
     GlyphAtlas& atlas = backend->glyphAtlas();
     int pen = 0, left = 0, right = 0;
@@ -234,7 +231,6 @@ void Label::layoutLines(int lineWidth) {
 void Label::definitionChanged() {
     fontPixels_ = std::max(1, static_cast<int>(std::lround(definition_.fontSize)));
     outlinePixels_ = definition_.outline ? std::max(0, static_cast<int>(std::lround(definition_.outlineWidth))) : 0;
-    GlyphAtlas::faceKey(faceKey_, definition_.fontFile, fontPixels_, outlinePixels_);
 }
 
 void Label::addQuad(Texture* page, int x, int y, int w, int h, const float uv[4], bool stroke, int boxW, int boxH) {
@@ -308,11 +304,10 @@ void Label::render() {
     quads_.clear();
     lineCount_ = 0;
     widestWords_ = 0;
-    if (faceKey_.empty()) definitionChanged();
+    if (fontPixels_ == 0) definitionChanged();
     MediaBackend* backend = MediaBackend::current();
     GlyphAtlas::Face* face =
-        backend != nullptr ? backend->glyphAtlas().face(faceKey_, definition_.fontFile, fontPixels_, outlinePixels_)
-                           : nullptr;
+        backend != nullptr ? backend->glyphAtlas().faceOf(definition_.fontFile, fontPixels_, outlinePixels_) : nullptr;
     if (face == nullptr) {
         holdPages();
         setContentSize(Size());

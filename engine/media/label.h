@@ -106,8 +106,7 @@ private:
 
     std::string text_;
     FontDefinition definition_;
-    std::string faceKey_;
-    int fontPixels_ = 0;
+    int fontPixels_ = 0;  // 0 until the definition is read
     int outlinePixels_ = 0;
     int lineCount_ = 0;
     int widestWords_ = 0;

@@ -47,6 +47,28 @@ TEST_F(Actions, JumpByPeaksAtHalfTimeAndEndsAtStartPlusDisplacement) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+// One jump kept and run again in either direction: a new move is taken at
+// the next start, never by a jump already in the air.
+TEST_F(Actions, JumpByTakesANewMoveAtItsNextStartOnly) {
+    Node* node = addNode({100.0f, 0.0f});
+    RefPtr<JumpBy> jump(JumpBy::create(0.5f, Vec2(40.0f, 0.0f), 10.0f, 1));
+    node->runAction(jump.get());
+    for (int i = 0; i < 10; ++i) step();
+    jump->setDelta(Vec2(-40.0f, 0.0f));
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_NEAR(node->getPositionX(), 140.0f, 1e-3f) << "the running jump kept its move";
+
+    node->runAction(jump.get());
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_NEAR(node->getPositionX(), 100.0f, 1e-3f);
+    EXPECT_NEAR(node->getPositionY(), 0.0f, 1e-3f);
+
+    RefPtr<Action> copy(jump->clone());
+    node->runAction(copy.get());
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_NEAR(node->getPositionX(), 60.0f, 1e-3f) << "a copy moves as the next run would";
+}
+
 TEST_F(Actions, MoveByIsRelativeAndEndsExactlyOnItsLastFrame) {
     Node* node = addNode();
     node->runAction(MoveBy::create(0.5f, Vec2(30.0f, -60.0f)));
