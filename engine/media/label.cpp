@@ -16,7 +16,7 @@ namespace {
 
 // The characters a label makes room for whatever it shows first:
 // a score, a balance or a price fits, thousands separators and all.
-constexpr size_t kUsualLength = 16;
+constexpr size_t kUsualLength = 16;  // the letters a label holds inside itself
 
 // Decodes UTF-8, handing each code point to `out`; a malformed byte reads
 // as U+FFFD.

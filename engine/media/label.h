@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/inline_list.h"
 #include "engine/core/node.h"
 
 namespace engine {
@@ -111,7 +112,7 @@ private:
     int lineCount_ = 0;
     int widestWords_ = 0;
     // Kept between changes so a new text reuses their storage.
-    std::vector<Letter> letters_;
+    InlineList<Letter, 16> letters_;  // a usual text's letters inside the label
     /// The lines of the text: as many as most labels have inside the
     /// label itself, more in a list of their own (kept for the next text).
     class LineList {
