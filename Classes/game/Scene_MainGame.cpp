@@ -177,12 +177,17 @@ void Scene_MainGame::initAllObject() {
 }
 
 // Everything a round grows to is made now, so that play allocates nothing.
+bool Scene_MainGame::init() {
+    // The shurikens are the layer's children too; the room is made before
+    // the menu and the buttons' manager come, so it is made once.
+    reserveChildren(kLayerPieces + kShurikensInPlay);
+    return LayerAll::init();
+}
+
 void Scene_MainGame::makeRoomForTheRound(engine::Engine& engine) {
     // Room for every shuriken a round has in play at once, so spawning
     // does not grow the list mid-round.
     shurikens.reserve(kShurikensInPlay);
-    // The shurikens are the layer's children too.
-    reserveChildren(kLayerPieces + kShurikensInPlay);
     // A first run stores its best and its balance at the first game over:
     // their entries are made now, not mid-round.
     engine.settings().reserveKey(SettingsKey::Hi_Score_1);

@@ -78,6 +78,8 @@ public:
 
     ~Scene_MainGame() override;
 
+    /// Makes the layer's room for all its pieces before the first is added.
+    bool init() override;
     void getDefaultVariable() override;
     void initAllObject() override;
     /// Music, bottom banners, and every 2 s the banners again and an
