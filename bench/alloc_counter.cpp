@@ -8,6 +8,20 @@
 #include <cstdint>
 #include <cstdlib>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVO_ALLOC_HOOKS 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVO_ALLOC_HOOKS 1
+#endif
+
+#if defined(TARVO_ALLOC_HOOKS)
+// The sanitizer runtime's own entry point (GCC ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onAllocation)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+#else
 // The C library's own allocator behind the public names. Calling these
 // instead of looking the next malloc up with dlsym avoids the recursion of
 // dlsym itself allocating.
@@ -19,6 +33,7 @@ void* __libc_memalign(size_t alignment, size_t size);
 void* __libc_valloc(size_t size);
 void __libc_free(void* p);
 }
+#endif
 
 namespace {
 // Process-wide: worker threads (audio mixing, decoding) count as well.
@@ -45,10 +60,22 @@ inline void count() {
     if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (gToPrint.load(std::memory_order_relaxed) > 0 && !tPrinting && gToPrint.fetch_sub(1) > 0) printStack();
 }
+
+#if defined(TARVO_ALLOC_HOOKS)
+// The sanitizer's allocator stays in place and tells of each allocation.
+void onAllocation(const volatile void*, size_t) {
+    count();
+}
+void onFree(const volatile void*) {}
+#endif
 }  // namespace
 
 namespace bench {
 void startCountingAllocations() {
+#if defined(TARVO_ALLOC_HOOKS)
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(onAllocation, onFree) != 0;
+    (void)installed;
+#endif
     gAllocations.store(0);
     gCounting.store(true);
 }
@@ -71,6 +98,7 @@ void printNextAllocations(int count) {
 }
 }  // namespace bench
 
+#if !defined(TARVO_ALLOC_HOOKS)
 // Every library in the process resolves these names to the definitions
 // below. The C++ runtime's operator new calls malloc, so it needs no
 // replacement of its own.
@@ -111,3 +139,4 @@ int posix_memalign(void** out, size_t alignment, size_t size) noexcept {
     return 0;
 }
 }
+#endif

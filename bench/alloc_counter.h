@@ -2,7 +2,9 @@
 // malloc family (malloc, calloc, realloc, aligned_alloc, posix_memalign,
 // memalign, valloc) is replaced for the whole process by alloc_counter.cpp,
 // linked into every benchmark that includes this header, so SDL, SDL_ttf,
-// pugixml and the C++ operator new (which ends in malloc) all count.
+// pugixml and the C++ operator new (which ends in malloc) all count. Under
+// AddressSanitizer, whose allocator must stay, its allocation hooks count
+// instead. Linked into the benchmarks and the allocation tests.
 #pragma once
 
 #include <cstddef>

@@ -128,7 +128,8 @@ void LayerAll::prepareForPushPopScene() {
     engine->input().removeListenersForNode(this);
     keyListenerId = touchListenerId = 0;
     // The old downloader goes with its download: its callbacks never run.
-    adDownloader = std::make_unique<engine::Downloader>();
+    // A download started later makes a downloader of its own.
+    adDownloader.reset();
     if (engine->textures() != nullptr) engine->textures()->removeUnusedTextures();
 }
 

@@ -15,16 +15,30 @@ constexpr float kRunStep = 5.0f;
 constexpr float kJumpTime = 0.4f;
 constexpr float kJumpDistance = 200.0f;
 constexpr float kJumpHeight = 200.0f;
+constexpr int kIdleFrames = 12;
+constexpr int kRunFrames = 8;
+constexpr int kJumpFrames = 5;
+constexpr int kDieFrames = 10;
 
 }  // namespace
+
+void Hero::prepareAnimations(int characterIndex) {
+    const std::string folder = heroFrameFolder(characterIndex);
+    const struct {
+        const char* name;
+        int frames;
+    } kinds[] = {{"/Idle", kIdleFrames}, {"/Run", kRunFrames}, {"/Jump", kJumpFrames}, {"/Die", kDieFrames}};
+    // Made as setup and idle make them, so that they find these.
+    for (const auto& kind : kinds) createAnimation3(folder + kind.name, kind.frames, 0, kFrameDelay, true, false);
+}
 
 void Hero::getDefaultVariable() {
     canJump = true;
     isDead = false;
-    idleFrames = 12;
-    runFrames = 8;
-    jumpFrames = 5;
-    dieFrames = 10;
+    idleFrames = kIdleFrames;
+    runFrames = kRunFrames;
+    jumpFrames = kJumpFrames;
+    dieFrames = kDieFrames;
     bodySize = engine::Size(32.0f, 100.0f);
 }
 
@@ -49,15 +63,14 @@ void Hero::setup(int characterIndex, engine::Vec2 feet) {
 }
 
 void Hero::buildJumpArcs() {
-    for (int side = 0; side < 2; ++side) {
-        jumpArc[side].reset();
-        const float dx = side == 0 ? kJumpDistance : -kJumpDistance;
-        engine::JumpBy* arc = engine::JumpBy::create(kJumpTime, engine::Vec2(dx, 0.0f), kJumpHeight, 1);
-        engine::EaseIn* eased = arc != nullptr ? engine::EaseIn::create(arc, 1.0f) : nullptr;
-        engine::CallBack* landing = engine::CallBack::create([this] { land(); });
-        if (eased == nullptr || landing == nullptr) continue;
-        jumpArc[side].reset(engine::Sequence::create({eased, landing}));
-    }
+    jumpArc.reset();
+    jumpMove = nullptr;
+    engine::JumpBy* move = engine::JumpBy::create(kJumpTime, engine::Vec2(kJumpDistance, 0.0f), kJumpHeight, 1);
+    engine::EaseIn* eased = move != nullptr ? engine::EaseIn::create(move, 1.0f) : nullptr;
+    engine::CallBack* landing = engine::CallBack::create([this] { land(); });
+    if (eased == nullptr || landing == nullptr) return;
+    jumpArc.reset(engine::Sequence::create({eased, landing}));
+    if (jumpArc) jumpMove = move;
 }
 
 engine::Rect Hero::getBodyBox() const {
@@ -86,13 +99,14 @@ void Hero::jump() {
 
     // The direction is the one faced now; turning in the air only flips the
     // picture until the hero lands.
-    engine::Action* arc = jumpArc[isFlippedX() ? 1 : 0].get();
-    if (arc == nullptr) {
+    if (!jumpArc || jumpMove == nullptr) {
         // Without the arc the hero would never land: stay on the floor.
         land();
         return;
     }
-    customStopAndRedoAction(this, kTagJumpMove, arc);
+    // Taken by the run that starts now; an arc still running keeps its own.
+    jumpMove->setDelta(engine::Vec2(isFlippedX() ? -kJumpDistance : kJumpDistance, 0.0f));
+    customStopAndRedoAction(this, kTagJumpMove, jumpArc.get());
 }
 
 void Hero::land() {

@@ -20,6 +20,10 @@ public:
 
     /// A new hero (autoreleased), or null.
     static Hero* create() { return engine::create<Hero>(); }
+    /// Builds the animations of character `characterIndex` into the sprite
+    /// sheet's cache (the sheet loaded), so that a round's hero finds them
+    /// made.
+    static void prepareAnimations(int characterIndex);
 
     void getDefaultVariable() override;
     void initAllObject() override {}
@@ -78,6 +82,8 @@ private:
     engine::RefPtr<engine::Action> runAnimation;
     engine::RefPtr<engine::Action> jumpAnimation;
     engine::RefPtr<engine::Action> deathAnimation;
-    engine::RefPtr<engine::Action> jumpArc[2];  // rightward, leftward
+    // One arc for both directions: each jump gives its move the side faced.
+    engine::RefPtr<engine::Action> jumpArc;
+    engine::JumpBy* jumpMove = nullptr;  // inside jumpArc, which holds it
     void playDeathAnimation();
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -48,9 +49,15 @@ constexpr float kFadeTime = 0.5f;
 constexpr const char* kGameTitle = "Tarvo Leap";
 const engine::Color3B kBlack(0, 0, 0);
 
+// The font's name as the labels take it, made once rather than for each label.
+const std::string& hudFont() {
+    static const std::string font(kFont);
+    return font;
+}
+
 engine::Label* addHudLabel(engine::Node* parent, const char* text, int size, engine::Vec2 position,
                            engine::Vec2 anchor) {
-    return addALabelTTF(parent, kFont, text, size, position, kHudZ, anchor, engine::TextHAlignment::Center, 1.0f);
+    return addALabelTTF(parent, hudFont(), text, size, position, kHudZ, anchor, engine::TextHAlignment::Center, 1.0f);
 }
 
 /// How far the covers reach past the window's edges, so that rounding at
@@ -85,6 +92,16 @@ std::string shareLink(const std::string& runText) {
 
 void Scene_MainGame::prefillShurikens() {
     Object_Pool<Shuriken>::prefill(kShurikensPrefilled);
+}
+
+void Scene_MainGame::prepareForRounds() {
+    engine::Engine* engine = engine::Engine::instance();
+    if (engine == nullptr) return;
+    prefillShurikens();
+    Hero::prepareAnimations(characterForRound(*engine, SettingsKey::selectedHero(engine->settings())));
+    engine::RunKeeper* record = nullptr;
+    engine::RunKeeper* best = nullptr;
+    readyKeepers(*engine, record, best);
 }
 
 Scene_MainGame* Scene_MainGame::getInstance() {
@@ -130,6 +147,7 @@ Scene_MainGame* Scene_MainGame::ownerOf(const engine::Node* object) {
 }
 
 Scene_MainGame::~Scene_MainGame() {
+    handOverRun(true);
     if (const engine::Application* app = engine::Application::launched()) {
         if (app->launchFacts().setStepListener) app->launchFacts().setStepListener(this, {});
     }
@@ -159,18 +177,24 @@ void Scene_MainGame::initAllObject() {
 }
 
 // Everything a round grows to is made now, so that play allocates nothing.
+bool Scene_MainGame::init() {
+    // The shurikens are the layer's children too; the room is made before
+    // the menu and the buttons' manager come, so it is made once.
+    reserveChildren(kLayerPieces + kShurikensInPlay);
+    return LayerAll::init();
+}
+
 void Scene_MainGame::makeRoomForTheRound(engine::Engine& engine) {
     // Room for every shuriken a round has in play at once, so spawning
     // does not grow the list mid-round.
     shurikens.reserve(kShurikensInPlay);
-    // The shurikens are the layer's children too.
-    reserveChildren(kLayerPieces + kShurikensInPlay);
     // A first run stores its best and its balance at the first game over:
     // their entries are made now, not mid-round.
     engine.settings().reserveKey(SettingsKey::Hi_Score_1);
     engine.settings().reserveKey(SettingsKey::Gun);
     // The round takes its shurikens from the pool: none is made mid-round.
     prefillShurikens();
+    if (!isPlayback()) prepareToKeepTheRun(engine);
 }
 
 // The background, and black covers below and above the band: the background
@@ -208,15 +232,11 @@ void Scene_MainGame::addBlinkingHints(engine::Engine& engine, engine::Size win) 
         addHudLabel(this, "Direction", 60, engine::Vec2(win.width / 2.0f - 160.0f, win.height / 2.0f), middle);
     lblJump = addHudLabel(this, "Jump", 60, engine::Vec2(win.width / 2.0f + 160.0f, win.height / 2.0f), middle);
     showHintsFor(engine.input().lastDevice());
-    for (engine::Label* hint : {lblDirection, lblJump}) {
-        if (hint == nullptr) continue;
-        hint->setColor(kBlack);
-        if (blink != nullptr) {
-            // Each hint runs its own copy so the two blink together.
-            engine::Action* mine = hint == lblDirection ? blink : blink->clone();
-            if (mine != nullptr) hint->runAction(mine);
-        }
-    }
+    for (engine::Label* hint : {lblDirection, lblJump})
+        if (hint != nullptr) hint->setColor(kBlack);
+    // One blinking action, on the direction hint; the jump hint follows it
+    // every frame (update), so the two blink together.
+    if (lblDirection != nullptr && blink != nullptr) lblDirection->runAction(blink);
 }
 
 // The chosen hero (the run's, when a round is played back) standing on the
@@ -259,20 +279,24 @@ void Scene_MainGame::addGameOverButtons(engine::Size win, float bandBottom) {
     struct ButtonPlace {
         const char* picture;
         engine::Vec2 position;
-        void (Scene_MainGame::*release)();
         bool visible;
     };
+    // In the order of gameOverButtons; a button's index picks its release.
     const ButtonPlace buttons[] = {
-        {"btn_home.png", engine::Vec2(w / 2.0f - 190.0f, buttonRow), &Scene_MainGame::onHome, true},
-        {"btn_retry.png", engine::Vec2(w / 2.0f, buttonRow), &Scene_MainGame::onRetry, false},
-        {"btn_share.png", engine::Vec2(w / 2.0f + 190.0f, buttonRow), &Scene_MainGame::onShare, true},
-        {"btn_movie.png", engine::Vec2(w / 2.0f, win.height / 2.0f), &Scene_MainGame::onMovie, false},
+        {"btn_home.png", engine::Vec2(w / 2.0f - 190.0f, buttonRow), true},
+        {"btn_retry.png", engine::Vec2(w / 2.0f, buttonRow), false},
+        {"btn_share.png", engine::Vec2(w / 2.0f + 190.0f, buttonRow), true},
+        {"btn_movie.png", engine::Vec2(w / 2.0f, win.height / 2.0f), false},
     };
-    for (const ButtonPlace& place : buttons) {
-        auto release = place.release;
+    constexpr size_t kMovie = 3;
+    gameOverButtons.reserve(std::size(buttons));
+    for (size_t index = 0; index < std::size(buttons); ++index) {
+        const ButtonPlace& place = buttons[index];
+        // The layer and an index: small enough for the callable to hold
+        // without a heap block of its own.
         CustomButton* button = addACustomButton(
             this, buttonManager, place.picture, "", "", "", place.position, {}, {},
-            [this, release] { (this->*release)(); }, 1000, true);
+            [this, index] { onGameOverButton(index); }, 1000, true);
         if (button == nullptr) continue;
         // A round played back has no buttons: it is not the viewer's.
         button->setVisible(place.visible && !isPlayback());
@@ -283,7 +307,7 @@ void Scene_MainGame::addGameOverButtons(engine::Size win, float bandBottom) {
             const float reach = w / 2.0f - kScreenMargin - button->getContentSize().width / 2.0f;
             if (std::fabs(offset) > reach) button->setPositionX(w / 2.0f + std::copysign(reach, offset));
         }
-        if (place.release == &Scene_MainGame::onMovie) movieButton = button;
+        if (index == kMovie) movieButton = button;
         // The keys reach the buttons on the game-over screen only: before the
         // round the arrows turn and jump.
         if (menu != nullptr) {
@@ -297,7 +321,11 @@ void Scene_MainGame::addGameOverButtons(engine::Size win, float bandBottom) {
 void Scene_MainGame::update(float dt) {
     (void)dt;
     refreshMovieButton();
+    handOverRun();
     if (!isStarted) {
+        // The actions have stepped by now: the jump hint shows as the
+        // direction hint does this frame.
+        if (lblDirection != nullptr && lblJump != nullptr) lblJump->setVisible(lblDirection->isVisible());
         const engine::InputDevice device = engine::Engine::instance()->input().lastDevice();
         if (device != hintDevice) showHintsFor(device);
     }
@@ -374,6 +402,7 @@ void Scene_MainGame::showCoin() {
 }
 
 void Scene_MainGame::releaseGame() {
+    handOverRun(true);          // a round left on its game over's frame is kept all the same
     if (paused) resumeRound();  // the way out needs time to run
     // A layer on its way out spawns nothing more.
     unschedule("shuriken");
@@ -433,6 +462,23 @@ void Scene_MainGame::leaveTo(engine::Scene* (*makeScene)(), bool fade) {
         replaceScene_Fade(next, kBlack, kFadeTime);
     } else if (next != nullptr) {
         engine::Engine::instance()->replaceScene(next);
+    }
+}
+
+void Scene_MainGame::onGameOverButton(size_t index) {
+    switch (index) {
+        case 0:
+            onHome();
+            break;
+        case 1:
+            onRetry();
+            break;
+        case 2:
+            onShare();
+            break;
+        default:
+            onMovie();
+            break;
     }
 }
 

@@ -17,6 +17,7 @@
 
 namespace engine {
 class Engine;
+class RunKeeper;
 }  // namespace engine
 class Coin;
 class CustomButton;
@@ -32,6 +33,11 @@ public:
     static constexpr size_t kShurikensPrefilled = 12;
     /// Fills the shuriken pool to kShurikensPrefilled (a no-op once full).
     static void prefillShurikens();
+    /// What a loading screen does before any round, once the sprite sheet is
+    /// in, so that the first round builds and ends as fast as the others:
+    /// fills the shuriken pool, makes the chosen hero's animations and the
+    /// keepers a player's round hands its run to, with their room.
+    static void prepareForRounds();
 
     /// The current game layer; when there is none, a new layer that is not
     /// yet initialised (createWithInstance initialises it).
@@ -65,9 +71,15 @@ public:
     const engine::RoundRun& roundRun() const { return run; }
     /// The file name, in the data folder, of the run that set the best score.
     static constexpr const char* kBestRunFile = "best_run.txt";
+    /// Hands a finished run to its keepers if it waits still, then waits
+    /// until the runs this round handed over (--record-round, the best run)
+    /// are written. False when the last write of one failed.
+    bool waitUntilRunKept();
 
     ~Scene_MainGame() override;
 
+    /// Makes the layer's room for all its pieces before the first is added.
+    bool init() override;
     void getDefaultVariable() override;
     void initAllObject() override;
     /// Music, bottom banners, and every 2 s the banners again and an
@@ -146,6 +158,8 @@ private:
     void spawnShuriken();
     void showCoin();
     void requestBanners();
+    /// The release of gameOverButtons[index].
+    void onGameOverButton(size_t index);
     void onHome();
     void onRetry();
     void onShare();
@@ -166,9 +180,17 @@ private:
     void beginRun();
     void recordAction(engine::RunAction action);
     void applyAction(engine::RunAction action);
-    /// At the game over: a player's round is kept (--record-round, the best
-    /// run); a played-back one shows its end instead.
+    /// At the game over: a player's round is handed to its keepers
+    /// (--record-round, the best run); a played-back one shows its end instead.
     void finishRun(bool newBest);
+    /// Hands the finished run to its keepers: from the frame after its game
+    /// over on, or at once when `now` (leaving, waiting for it). Once.
+    void handOverRun(bool now = false);
+    /// Room for a player's run and the keepers that will write it.
+    void prepareToKeepTheRun(engine::Engine& engine);
+    /// The keepers of --record-round's file and of the best run (null where
+    /// there is none), their room made.
+    static void readyKeepers(engine::Engine& engine, engine::RunKeeper*& record, engine::RunKeeper*& best);
     /// Real input during a played-back round: true when it was taken.
     bool playbackInput();
     void playThisSeed();
@@ -193,6 +215,12 @@ private:
     bool replaying = false;  // a run's own action, not the viewer's
     bool runFinished = false;
     engine::Label* lblPlaySeed = nullptr;
+    bool runToKeep = false;  // finished, not yet handed over
+    bool runIsBest = false;
+    int64_t runToKeepAfter = -1;  // the frame of the game over
+    // Where a player's run goes at the game over; the runtime owns them.
+    engine::RunKeeper* recordKeeper = nullptr;
+    engine::RunKeeper* bestKeeper = nullptr;
 
     bool isLeaving = false;
     bool paused = false;

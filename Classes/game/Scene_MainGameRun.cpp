@@ -1,5 +1,6 @@
 // A round as a run: recorded from the starting tap to the game over, and
 // played back from one, frame for frame, by the same layer.
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -7,8 +8,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "engine/core/settings_writer.h"
 #include "engine/host/application.h"
+#include "engine/host/recorder.h"
 #include "game/Hero.h"
 #include "game/Scene_MainGame.h"
 #include "menu/Scene_MainMenu.h"
@@ -20,13 +21,6 @@ namespace {
 constexpr float kEndDelay = 1.0f;
 constexpr int64_t kOverrun = 60;
 constexpr int kHudZ = 1000;
-
-// A run written where it is kept: replaced whole, never half-written.
-void keepRun(const std::string& path, const std::string& text) {
-    if (path.empty() || text.empty() || text.size() > engine::kMaxRunTextBytes) return;
-    engine::SettingsWriter writer(path);
-    writer.writeNow(text + "\n");
-}
 
 }  // namespace
 
@@ -152,13 +146,54 @@ void Scene_MainGame::finishRun(bool newBest) {
     if (startFrame < 0) return;
     run.lastFrame = static_cast<int64_t>(engine.getFrameIndex()) - startFrame;
     runFinished = true;
-    const std::string text = engine::encodeRun(run);
-    if (const engine::Application* app = engine::Application::launched())
-        keepRun(app->launchFacts().recordRoundFile, text);
+    // Handed to the keepers on the next frame (handOverRun): this one
+    // already wakes the settings' writer, and the keepers write off the
+    // main thread.
+    runToKeep = true;
+    runIsBest = newBest;
+    runToKeepAfter = static_cast<int64_t>(engine.getFrameIndex());
+}
+
+void Scene_MainGame::handOverRun(bool now) {
+    if (!runToKeep) return;
+    if (!now && static_cast<int64_t>(engine::Engine::instance()->getFrameIndex()) <= runToKeepAfter) return;
+    runToKeep = false;
+    if (recordKeeper != nullptr) recordKeeper->keep(run);
+    if (runIsBest && bestKeeper != nullptr) bestKeeper->keep(run);
+}
+
+void Scene_MainGame::prepareToKeepTheRun(engine::Engine& engine) {
+    // A round's inputs stay within what a run's text can hold, so with this
+    // room recording one never grows the list mid-round.
+    run.events.reserve(engine::kMaxRunTextBytes);
+    readyKeepers(engine, recordKeeper, bestKeeper);
+}
+
+void Scene_MainGame::readyKeepers(engine::Engine& engine, engine::RunKeeper*& record, engine::RunKeeper*& best) {
+    record = best = nullptr;
+    const engine::Application* app = engine::Application::launched();
+    if (app == nullptr || !app->launchFacts().runKeeper) return;
+    const engine::LaunchFacts& facts = app->launchFacts();
+    record = facts.runKeeper(facts.recordRoundFile);
     // The best round is kept beside the settings (a run without a data
     // folder keeps nothing).
-    if (newBest && engine.files() != nullptr && !engine.files()->getWritablePath().empty())
-        keepRun(engine.files()->getWritablePath() + kBestRunFile, text);
+    if (engine.files() != nullptr && !engine.files()->getWritablePath().empty()) {
+        const std::string& folder = engine.files()->getWritablePath();
+        std::string path;
+        path.reserve(folder.size() + std::strlen(kBestRunFile));  // one block, not two
+        path.append(folder).append(kBestRunFile);
+        best = facts.runKeeper(path);
+    }
+    for (engine::RunKeeper* keeper : {record, best})
+        if (keeper != nullptr) keeper->prepare(engine::kMaxRunTextBytes);
+}
+
+bool Scene_MainGame::waitUntilRunKept() {
+    handOverRun(true);
+    bool ok = true;
+    for (engine::RunKeeper* keeper : {recordKeeper, bestKeeper})
+        if (keeper != nullptr) ok = keeper->flush() && ok;
+    return ok;
 }
 
 void Scene_MainGame::addPlaybackLabels() {

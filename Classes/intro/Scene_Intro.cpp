@@ -201,7 +201,7 @@ bool Scene_Intro::loadPiece(int piece) {
             if (engine->textures() != nullptr) engine->textures()->addImage(kBackground);
             return true;
         case 1:
-            Scene_MainGame::prefillShurikens();
+            Scene_MainGame::prepareForRounds();
             return true;
         default:
             return false;

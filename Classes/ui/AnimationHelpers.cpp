@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -32,15 +31,9 @@ engine::Animate* createAnimation3(const std::string& baseName, int count, int fi
     engine::SpriteFrameCache* sheet = engine != nullptr && fromSheet ? engine->spriteFrames() : nullptr;
     // A sheet's animations are kept with its frames: the hero's, built
     // again every round, come ready-made from the second round on.
-    std::string key;
+    const engine::SpriteFrameCache::AnimationShape shape{count, first, delay, restoreFirst};
     if (sheet != nullptr) {
-        char parameters[64];
-        std::snprintf(parameters, sizeof parameters, "|%d|%d|%a|%d", count, first, static_cast<double>(delay),
-                      restoreFirst ? 1 : 0);
-        key.reserve(baseName.size() + std::strlen(parameters));
-        key.assign(baseName);
-        key += parameters;
-        if (engine::Animation* kept = sheet->getAnimation(key)) return engine::Animate::create(kept);
+        if (engine::Animation* kept = sheet->getAnimation(baseName, shape)) return engine::Animate::create(kept);
     }
 
     engine::Animation* animation = engine::Animation::create();
@@ -68,7 +61,7 @@ engine::Animate* createAnimation3(const std::string& baseName, int count, int fi
     animation->setDelayPerUnit(delay);
     animation->setRestoreOriginalFrame(restoreFirst);
     // Only a whole one is kept: frames added later must still be found.
-    if (sheet != nullptr && found == count) sheet->addAnimation(animation, key);
+    if (sheet != nullptr && found == count) sheet->addAnimation(animation, baseName, shape);
     return engine::Animate::create(animation);
 }
 

@@ -169,7 +169,14 @@ void CustomButton::RunPressAnimation() {
 
 void CustomButton::makeZoomActions(float releaseTime) {
     pressZoom.reset(engine::ScaleTo::create(0.1f, 1.0f, 1.0f));
-    releaseZoom.reset(engine::ScaleTo::create(releaseTime, 1.0f, 1.0f));
+    // The press and the release never run at once (each stops the other,
+    // which stops at once, before it starts): a release as long as the press
+    // is the same zoom given another end.
+    if (releaseTime == 0.1f) {
+        releaseZoom = pressZoom;
+    } else {
+        releaseZoom.reset(engine::ScaleTo::create(releaseTime, 1.0f, 1.0f));
+    }
     releaseSteps.reset();
     releaseZoomTime = releaseTime;
     engine::Action* done = engine::CallBack::create([this] { finishRelease(); });
@@ -216,6 +223,8 @@ void CustomButton::setToggleOn(bool on) {
 // --- CustomButonManager -------------------------------------------------------
 
 bool CustomButonManager::init() {
+    // Room for a screen's buttons at once, not grown one by one.
+    buttons.reserve(kUsualButtons);
     return engine::Node::init();
 }
 

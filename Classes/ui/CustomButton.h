@@ -131,6 +131,8 @@ public:
     /// setEnableTouched on every button, in registration order.
     void setEnableTouched(bool on);
     const engine::RetainingVector<CustomButton>& getButtons() const { return buttons; }
+    /// The buttons a manager has room for from the start.
+    static constexpr size_t kUsualButtons = 8;
 
 private:
     engine::RetainingVector<CustomButton> buttons;

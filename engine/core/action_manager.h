@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/inline_list.h"
 #include "engine/core/ref_counted.h"
 
 namespace engine {
@@ -55,9 +56,11 @@ private:
     void markRemoved(Entry& e);
     void compact();
 
-    std::vector<Entry> entries_;
-    std::vector<Entry> pending_;
-    std::vector<Node*> pausedTargets_;
+    // A node's own manager runs a few actions: they fit inside it.
+    static constexpr size_t kInlineActions = 8;
+    InlineList<Entry, kInlineActions> entries_;
+    InlineList<Entry, kInlineActions> pending_;
+    InlineList<Node*, 4> pausedTargets_;
     bool updating_ = false;
     int removing_ = 0;  // inside an action's stop() or release()
     bool needsCompaction_ = false;

@@ -161,14 +161,19 @@ Action* RotateBy::clone() const {
 // --- JumpBy ------------------------------------------------------------------------------
 
 bool JumpBy::init(float duration, Vec2 delta, float height, int jumps) {
-    delta_ = delta;
+    delta_ = nextDelta_ = delta;
     height_ = height;
     jumps_ = jumps > 0 ? jumps : 1;
     return initDuration(duration);
 }
 
+void JumpBy::setDelta(Vec2 delta) {
+    nextDelta_ = delta;
+}
+
 void JumpBy::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
+    delta_ = nextDelta_;
     applied_ = Vec2();
 }
 
@@ -183,7 +188,7 @@ void JumpBy::update(float t) {
 }
 
 Action* JumpBy::clone() const {
-    return withTag(JumpBy::create(duration_, delta_, height_, jumps_), tag_);
+    return withTag(JumpBy::create(duration_, nextDelta_, height_, jumps_), tag_);
 }
 
 // --- EaseIn / Delay ---------------------------------------------------------------------
@@ -226,19 +231,38 @@ Action* Delay::clone() const {
 // --- Sequence -------------------------------------------------------------------------------
 
 bool Sequence::init(std::vector<Action*> actions) {
-    for (Action* a : actions) {
-        if (a == nullptr) {
+    if (actions.size() > kInlineParts) {
+        for (Action* a : actions)
+            if (a == nullptr) return take(actions.data(), actions.size());  // refused, logged there
+        more_ = std::move(actions);
+        return take(more_.data(), more_.size());
+    }
+    return take(actions.data(), actions.size());
+}
+
+bool Sequence::init(std::initializer_list<Action*> actions) {
+    if (actions.size() > kInlineParts) return init(std::vector<Action*>(actions));
+    return take(actions.begin(), actions.size());
+}
+
+bool Sequence::take(Action* const* parts, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (parts[i] == nullptr) {
             log(LogLevel::Warning, "actions", "a sequence with a missing part was not made");
+            more_.clear();
             return false;
         }
     }
-    actions_ = std::move(actions);
-    for (Action* a : actions_) a->retain();
+    if (count <= kInlineParts) {
+        for (size_t i = 0; i < count; ++i) inline_[i] = parts[i];
+    }
+    count_ = count;
+    for (size_t i = 0; i < count_; ++i) part(i)->retain();
     return true;
 }
 
 Sequence::~Sequence() {
-    for (Action* a : actions_) a->release();
+    for (size_t i = 0; i < count_; ++i) part(i)->release();
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -249,18 +273,18 @@ void Sequence::startWithTarget(Node* target) {
 
 float Sequence::step(float dt) {
     float left = dt;
-    while (index_ < actions_.size()) {
+    while (index_ < count_) {
         if (target_ == nullptr) return 0.0f;
-        Action* part = actions_[index_];
+        Action* current = part(index_);
         if (!currentStarted_) {
-            part->startWithTarget(target_);
+            current->startWithTarget(target_);
             currentStarted_ = true;
         }
-        left = part->step(left);
+        left = current->step(left);
         // A call-back in the part may have stopped this sequence.
         if (target_ == nullptr) return 0.0f;
-        if (!part->isDone()) return 0.0f;
-        part->stop();
+        if (!current->isDone()) return 0.0f;
+        current->stop();
         ++index_;
         currentStarted_ = false;
     }
@@ -268,28 +292,35 @@ float Sequence::step(float dt) {
 }
 
 bool Sequence::isDone() const {
-    return index_ >= actions_.size();
+    return index_ >= count_;
 }
 
 void Sequence::stop() {
-    if (index_ < actions_.size() && currentStarted_) {
+    if (index_ < count_ && currentStarted_) {
         currentStarted_ = false;
-        actions_[index_]->stop();
+        part(index_)->stop();
     }
     Action::stop();
 }
 
 Action* Sequence::clone() const {
+    if (count_ <= kInlineParts) {
+        Action* parts[kInlineParts] = {};
+        for (size_t i = 0; i < count_; ++i) parts[i] = part(i)->clone();
+        Sequence* copy = engine::create<Sequence>(std::initializer_list<Action*>());
+        if (copy != nullptr && !copy->take(parts, count_)) copy = nullptr;
+        return withTag(copy, tag_);
+    }
     std::vector<Action*> parts;
-    parts.reserve(actions_.size());
-    for (Action* a : actions_) parts.push_back(a->clone());
+    parts.reserve(count_);
+    for (size_t i = 0; i < count_; ++i) parts.push_back(part(i)->clone());
     return withTag(Sequence::create(std::move(parts)), tag_);
 }
 
 float Sequence::getDuration() const {
     float total = 0.0f;
-    for (Action* a : actions_) {
-        const float d = a->getDuration();
+    for (size_t i = 0; i < count_; ++i) {
+        const float d = part(i)->getDuration();
         if (d < 0.0f) return -1.0f;
         total += d;
     }

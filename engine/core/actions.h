@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/core/geometry.h"
@@ -128,12 +129,15 @@ public:
         return engine::create<JumpBy>(duration, delta, height, jumps);
     }
     bool init(float duration, Vec2 delta, float height, int jumps);
+    /// The move of the next run; one that is running keeps its own.
+    void setDelta(Vec2 delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     Action* clone() const override;
 
 private:
     Vec2 delta_;
+    Vec2 nextDelta_;
     float height_ = 0.0f;
     int jumps_ = 1;
     Vec2 applied_;
@@ -168,7 +172,11 @@ public:
 class Sequence : public Action {
 public:
     static Sequence* create(std::vector<Action*> actions) { return engine::create<Sequence>(std::move(actions)); }
+    /// The same from a list in braces; a sequence of up to kInlineParts
+    /// parts made this way allocates nothing beyond itself.
+    static Sequence* create(std::initializer_list<Action*> actions) { return engine::create<Sequence>(actions); }
     bool init(std::vector<Action*> actions);
+    bool init(std::initializer_list<Action*> actions);
     void startWithTarget(Node* target) override;
     float step(float dt) override;
     bool isDone() const override;
@@ -177,8 +185,16 @@ public:
     float getDuration() const override;
     ~Sequence() override;
 
+    /// Parts kept inside the sequence itself; longer ones go to a list.
+    static constexpr size_t kInlineParts = 4;
+
 private:
-    std::vector<Action*> actions_;
+    bool take(Action* const* parts, size_t count);
+    Action* part(size_t i) const { return count_ <= kInlineParts ? inline_[i] : more_[i]; }
+
+    Action* inline_[kInlineParts] = {};
+    std::vector<Action*> more_;  // the parts, when there are more than kInlineParts
+    size_t count_ = 0;
     size_t index_ = 0;
     bool currentStarted_ = false;
 };

@@ -187,15 +187,23 @@ size_t InputDispatcher::listenerCount() const {
 
 // Listener order is the reverse of drawing order, found by walking the
 // running scene the way it is drawn.
-void InputDispatcher::collectVisitOrder(Node* node, int& counter) {
+bool InputDispatcher::collectVisitOrder(Node* node, int& counter, size_t& unplaced) {
     const std::vector<Node*>& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectVisitOrder(children[i], counter);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+        if (collectVisitOrder(children[i], counter, unplaced)) return true;
+    }
     const int order = counter++;
     for (auto& slot : orderScratch_) {
-        if (slot.first == node) slot.second = order;
+        if (slot.first != node || slot.second >= 0) continue;
+        slot.second = order;
+        --unplaced;
     }
-    for (; i < children.size(); ++i) collectVisitOrder(children[i], counter);
+    if (unplaced == 0) return true;
+    for (; i < children.size(); ++i) {
+        if (collectVisitOrder(children[i], counter, unplaced)) return true;
+    }
+    return false;
 }
 
 void InputDispatcher::orderedListeners(bool touch, std::vector<ListenerId>& out) {
@@ -210,7 +218,8 @@ void InputDispatcher::orderedListeners(bool touch, std::vector<ListenerId>& out)
     }
     if (orderScratch_.empty()) return;
     int counter = 0;
-    collectVisitOrder(root_, counter);
+    size_t unplaced = orderScratch_.size();
+    collectVisitOrder(root_, counter, unplaced);
 
     rankScratch_.clear();
     for (size_t i = 0; i < entries_.size(); ++i) {

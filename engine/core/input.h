@@ -254,7 +254,10 @@ private:
     /// Fills `out` with the ids of the live listeners of one kind, in the
     /// order they are asked.
     void orderedListeners(bool touch, std::vector<ListenerId>& out);
-    void collectVisitOrder(Node* node, int& counter);
+    /// Numbers the listeners' nodes in drawing order; true once every one in
+    /// orderScratch_ has its number (`unplaced` counts those still without),
+    /// so the rest of the tree is not walked.
+    bool collectVisitOrder(Node* node, int& counter, size_t& unplaced);
     Entry* find(ListenerId id);
     void purge();
     ActiveTouch* active(int id);

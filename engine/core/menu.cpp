@@ -82,6 +82,8 @@ void Menu::onExit() {
 
 void Menu::addFocusItem(Node* target, std::function<void()> press, std::function<bool()> available) {
     if (target == nullptr) return;
+    // Room for a screen's usual buttons at once, not grown one by one.
+    if (items_.capacity() == 0) items_.reserve(kUsualFocusItems);
     items_.push_back(Item{RefPtr<Node>(target), std::move(press), std::move(available)});
 }
 

@@ -73,6 +73,7 @@ private:
     /// The nearest available item from `from` in the arrow's direction, or -1.
     int nearest(int from, KeyCode arrow) const;
 
+    static constexpr size_t kUsualFocusItems = 4;
     std::vector<Item> items_;
     int focused_ = -1;
     bool shown_ = false;

@@ -63,12 +63,13 @@ struct AppInfo {
 };
 
 struct RuntimeOptions;
+class RunKeeper;
 /// Everything the command line says (engine/host/command_line.h), by the
 /// name the game's entry point knows it by.
 using CommandLineOptions = RuntimeOptions;
 
 /// What the command line told the game, handed to its application at
-/// launch. Plain values and two functions, main thread only.
+/// launch. Plain values and three functions, main thread only.
 struct LaunchFacts {
     bool autoplay = false;        ///< --autoplay: the game plays itself
     uint32_t seed = 5489u;        ///< --seed
@@ -83,6 +84,10 @@ struct LaunchFacts {
     /// does nothing.
     std::function<void(const void* owner, std::function<void(int64_t frame)> listener)> setStepListener;
     std::function<bool(const void* owner)> hasStepListener;
+    /// The keeper of the run file at `path` (engine/host/recorder.h), made
+    /// on the first ask and kept until the runtime ends, which writes what
+    /// waits. Null outside a running runtime, or for an empty path.
+    std::function<RunKeeper*(const std::string& path)> runKeeper;
 };
 
 /// The base class the game derives from. The runtime calls every method on

@@ -1,10 +1,12 @@
 // The --record file: lines written as they happen, flushed on every line so
-// that a run that ends abruptly still leaves what was played.
+// that a run that ends abruptly still leaves what was played. And the kept
+// runs, written off the main thread.
 #include "engine/host/recorder.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -99,6 +101,102 @@ void InputRecorder::close(int64_t lastFrame) {
     if (file_ != nullptr && std::fclose(file_) != 0)
         log(LogLevel::Error, "record", "cannot finish writing \"%s\"", path_.c_str());
     file_ = nullptr;
+}
+
+#ifndef __EMSCRIPTEN__
+namespace {
+
+// Copies `from` into `to` within the room `to` already has, where it does.
+void copyRun(const RoundRun& from, RoundRun& to) {
+    to.version.assign(from.version);
+    to.seed = from.seed;
+    to.width = from.width;
+    to.height = from.height;
+    to.hero = from.hero;
+    to.readyFrames = from.readyFrames;
+    to.events.assign(from.events.begin(), from.events.end());
+    to.lastFrame = from.lastFrame;
+}
+
+}  // namespace
+#endif
+
+RunKeeper::RunKeeper(std::string path) : path_(std::move(path)), file_(path_) {}
+
+RunKeeper::~RunKeeper() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    // (A run handed in with no thread to take it, the browser's, was
+    // written at once.)
+}
+
+void RunKeeper::prepare(size_t events) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (waiting_.events.capacity() < events) waiting_.events.reserve(events);
+    // The thread leaves the run it writes from alone while it is not busy.
+    if (!busy_) {
+        if (writing_.events.capacity() < events) writing_.events.reserve(events);
+        encoder_.reserve(events);
+        if (line_.capacity() < kMaxRunTextBytes + 1) line_.reserve(kMaxRunTextBytes + 1);
+    }
+    startThread();
+}
+
+void RunKeeper::startThread() {
+#ifndef __EMSCRIPTEN__
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+#endif
+}
+
+void RunKeeper::keep(const RoundRun& run) {
+#ifdef __EMSCRIPTEN__
+    const bool ok = write(run);
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastOk_ = ok;
+#else
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        copyRun(run, waiting_);
+        hasWaiting_ = true;
+        startThread();
+    }
+    wake_.notify_one();
+#endif
+}
+
+bool RunKeeper::flush() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return !hasWaiting_ && !busy_; });
+    return lastOk_;
+}
+
+void RunKeeper::run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return hasWaiting_ || stop_; });
+        if (!hasWaiting_) return;  // stopping with nothing left
+        std::swap(writing_, waiting_);
+        hasWaiting_ = false;
+        busy_ = true;
+        lock.unlock();
+        const bool ok = write(writing_);
+        lock.lock();
+        busy_ = false;
+        lastOk_ = ok;
+        if (!hasWaiting_) idle_.notify_all();
+    }
+}
+
+bool RunKeeper::write(const RoundRun& run) {
+    const std::string& text = encoder_.encode(run);
+    if (text.empty() || text.size() > kMaxRunTextBytes) return true;  // nothing to keep, nothing failed
+    line_.assign(text);
+    line_ += '\n';
+    return file_.writeNow(line_);
 }
 
 }  // namespace engine

@@ -64,9 +64,8 @@ private:
     bool failed_ = false;
 };
 
-std::string toBase64Url(const std::string& bytes) {
-    std::string out;
-    out.reserve((bytes.size() * 4 + 2) / 3);
+void appendBase64Url(const std::string& bytes, std::string& out) {
+    out.reserve(out.size() + (bytes.size() * 4 + 2) / 3);
     uint32_t bits = 0;
     int count = 0;
     for (unsigned char byte : bytes) {
@@ -78,7 +77,6 @@ std::string toBase64Url(const std::string& bytes) {
         }
     }
     if (count > 0) out.push_back(kAlphabet[(bits << (6 - count)) & 0x3f]);
-    return out;
 }
 
 bool fromBase64Url(const std::string& text, std::string& bytes) {
@@ -97,29 +95,6 @@ bool fromBase64Url(const std::string& text, std::string& bytes) {
     }
     // Leftover bits are padding of the last byte: fewer than a byte, all zero.
     return count < 6 && (bits & ((1u << count) - 1)) == 0;
-}
-
-// Raw deflate (no zlib header), which the browser's DecompressionStream
-// reads as "deflate-raw" too. A build without zlib makes no run and reads none.
-std::string deflateRaw(const std::string& bytes) {
-#if defined(TARVO_HAVE_ZLIB)
-    constexpr int kRawDeflateBits = -15;
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kRawDeflateBits, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-        return {};
-    std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int status = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return status == Z_STREAM_END ? out : std::string();
-#else
-    (void)bytes;
-    return {};
-#endif
 }
 
 RunError inflateRaw(const std::string& bytes, std::string& out) {
@@ -150,26 +125,78 @@ RunError inflateRaw(const std::string& bytes, std::string& out) {
 
 }  // namespace
 
-std::string encodeRun(const RoundRun& run) {
-    std::string payload;
-    payload.reserve(64 + run.events.size() * 2);
-    putNumber(payload, run.version.size());
-    payload += run.version;
-    putNumber(payload, run.seed);
-    putNumber(payload, static_cast<uint64_t>(run.width));
-    putNumber(payload, static_cast<uint64_t>(run.height));
-    putNumber(payload, static_cast<uint64_t>(run.hero));
-    putNumber(payload, static_cast<uint64_t>(run.readyFrames));
-    putNumber(payload, run.events.size());
+// Raw deflate (no zlib header), which the browser's DecompressionStream
+// reads as "deflate-raw" too. The compressor's state is made once and reset
+// for each run: a reset state compresses exactly as a new one does. A build
+// without zlib makes no run and reads none.
+struct RunEncoder::Deflater {
+#if defined(TARVO_HAVE_ZLIB)
+    z_stream stream{};
+    bool ready = false;
+    Deflater() {
+        constexpr int kRawDeflateBits = -15;
+        ready = deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, kRawDeflateBits, 9, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~Deflater() {
+        if (ready) deflateEnd(&stream);
+    }
+    bool pack(const std::string& bytes, std::string& out) {
+        if (!ready || deflateReset(&stream) != Z_OK) return false;
+        out.resize(deflateBound(&stream, static_cast<uLong>(bytes.size())));
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        stream.avail_in = static_cast<uInt>(bytes.size());
+        stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+        stream.avail_out = static_cast<uInt>(out.size());
+        const int status = deflate(&stream, Z_FINISH);
+        out.resize(stream.total_out);
+        return status == Z_STREAM_END;
+    }
+#else
+    bool pack(const std::string&, std::string&) {
+        return false;
+    }
+#endif
+};
+
+RunEncoder::RunEncoder() : deflater_(std::make_unique<Deflater>()) {}
+
+RunEncoder::~RunEncoder() = default;
+
+void RunEncoder::reserve(size_t events) {
+    // An event takes at most 10 bytes of payload, and usually one or two.
+    const size_t payload = 64 + events * 2;
+    if (payload_.capacity() < payload) payload_.reserve(payload);
+    if (packed_.capacity() < payload + 64) packed_.reserve(payload + 64);
+    if (text_.capacity() < kMaxRunTextBytes) text_.reserve(kMaxRunTextBytes);
+}
+
+const std::string& RunEncoder::encode(const RoundRun& run) {
+    payload_.clear();
+    putNumber(payload_, run.version.size());
+    payload_ += run.version;
+    putNumber(payload_, run.seed);
+    putNumber(payload_, static_cast<uint64_t>(run.width));
+    putNumber(payload_, static_cast<uint64_t>(run.height));
+    putNumber(payload_, static_cast<uint64_t>(run.hero));
+    putNumber(payload_, static_cast<uint64_t>(run.readyFrames));
+    putNumber(payload_, run.events.size());
     int64_t previous = 0;
     for (const RunEvent& event : run.events) {
-        putNumber(payload, static_cast<uint64_t>(event.frame - previous) << 2 | static_cast<uint64_t>(event.action));
+        putNumber(payload_, static_cast<uint64_t>(event.frame - previous) << 2 | static_cast<uint64_t>(event.action));
         previous = event.frame;
     }
-    putNumber(payload, static_cast<uint64_t>(run.lastFrame - previous));
-    const std::string packed = deflateRaw(payload);
-    if (packed.empty()) return {};
-    return kRunTextPrefix + toBase64Url(packed);
+    putNumber(payload_, static_cast<uint64_t>(run.lastFrame - previous));
+    text_.clear();
+    if (!deflater_->pack(payload_, packed_) || packed_.empty()) return text_;
+    text_ += kRunTextPrefix;
+    appendBase64Url(packed_, text_);
+    return text_;
+}
+
+std::string encodeRun(const RoundRun& run) {
+    RunEncoder encoder;
+    encoder.reserve(run.events.size());
+    return encoder.encode(run);
 }
 
 RunError decodeRun(const std::string& input, const std::string& version, RoundRun& run) {

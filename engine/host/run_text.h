@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,31 @@ constexpr const char* kRunFragmentKey = "#run=";
 
 /// The run as text. Empty when this build cannot compress.
 std::string encodeRun(const RoundRun& run);
+
+/// Encodes runs as encodeRun does, into buffers of its own that are kept
+/// from run to run along with the compressor's state: once its buffers have
+/// room (reserve, or a longer run before), encoding allocates nothing. One
+/// thread at a time.
+class RunEncoder {
+public:
+    RunEncoder();
+    ~RunEncoder();
+    RunEncoder(const RunEncoder&) = delete;
+    RunEncoder& operator=(const RunEncoder&) = delete;
+
+    /// Makes the room a run of `events` events needs now.
+    void reserve(size_t events);
+    /// The run's text (empty when this build cannot compress), valid until
+    /// the next call.
+    const std::string& encode(const RoundRun& run);
+
+private:
+    struct Deflater;
+    std::unique_ptr<Deflater> deflater_;
+    std::string payload_;
+    std::string packed_;
+    std::string text_;
+};
 
 /// Reads a run's text, bare or inside a link ("…#run=TEXT"; surrounding
 /// white space is ignored). `version` is this game's: a run of any other

@@ -103,6 +103,8 @@ struct Runtime::Impl final : HostedGame {
     bool ttfStarted = false;
 
     InputRecorder recorder;  // before the host, which is handed it
+    // The files kept runs go to; they outlive the engine and its scenes.
+    std::vector<std::unique_ptr<RunKeeper>> runKeepers;
     std::unique_ptr<Host> host;
     std::unique_ptr<Files> files;
     std::unique_ptr<Engine> eng;
@@ -165,6 +167,10 @@ struct Runtime::Impl final : HostedGame {
         };
         f.hasStepListener = [](const void* owner) {
             return Runtime::current() != nullptr && Runtime::current()->hasStepListener(owner);
+        };
+        f.runKeeper = [](const std::string& path) -> RunKeeper* {
+            Runtime* r = Runtime::current();
+            return r != nullptr ? r->runKeeper(path) : nullptr;
         };
         return f;
     }
@@ -327,6 +333,7 @@ void Runtime::Impl::shutdown() {
     eng->setServices(EngineServices());
     eng.reset();
     AutoreleasePool::drain();
+    runKeepers.clear();  // each writes the run still waiting
     // The downloads the scenes abandoned stop at their worker's next
     // progress check. The process may end right after the run, and its exit
     // tears the TLS library down under a worker still in it.
@@ -580,6 +587,14 @@ void Runtime::setStepListener(const void* owner, std::function<void(int64_t fram
         return;
     }
     if (listener) listeners.emplace_back(owner, std::move(listener));
+}
+
+RunKeeper* Runtime::runKeeper(const std::string& path) {
+    if (path.empty()) return nullptr;
+    for (const auto& keeper : impl_->runKeepers)
+        if (keeper->path() == path) return keeper.get();
+    impl_->runKeepers.push_back(std::make_unique<RunKeeper>(path));
+    return impl_->runKeepers.back().get();
 }
 
 bool Runtime::hasStepListener(const void* owner) const {

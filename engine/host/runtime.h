@@ -15,6 +15,7 @@
 namespace engine {
 
 class Host;
+class RunKeeper;
 
 /// Owns the engine, its host and every back end for one run. Tests make one
 /// in process (headless) and step it frame by frame. Main thread only: the
@@ -76,6 +77,9 @@ public:
     /// An empty listener removes `owner`'s. A listener must not change the listeners.
     void setStepListener(const void* owner, std::function<void(int64_t frame)> listener);
     bool hasStepListener(const void* owner) const;
+    /// The keeper of the run file at `path`, made on the first ask; the
+    /// runtime keeps it to its end. Null for an empty path.
+    RunKeeper* runKeeper(const std::string& path);
 
     /// The settings as one JSON object on one line (--dump-settings).
     std::string settingsJson() const;

@@ -93,10 +93,7 @@ GlyphAtlas::Face* GlyphAtlas::face(const std::string& key, const std::string& pa
     auto it = faces_.find(key);
     if (it != faces_.end()) {
         Face* known = it->second.get();
-        if (known != nullptr && withNumbers && !known->numbersReady) {
-            known->numbersReady = true;
-            for (const std::string& piece : numberPieces()) prepare(*known, piece);
-        }
+        if (known != nullptr && withNumbers && !known->numbersReady) readyNumbers(*known);
         return known;
     }
     std::unique_ptr<Face> made;
@@ -112,11 +109,29 @@ GlyphAtlas::Face* GlyphAtlas::face(const std::string& key, const std::string& pa
     }
     Face* result = made.get();
     faces_[key] = std::move(made);  // a failure is remembered too
-    if (result != nullptr && withNumbers) {
-        result->numbersReady = true;
-        for (const std::string& piece : numberPieces()) prepare(*result, piece);
-    }
+    if (result != nullptr && withNumbers) readyNumbers(*result);
     return result;
+}
+
+GlyphAtlas::Face* GlyphAtlas::faceOf(const std::string& path, int size, int outline, bool withNumbers) {
+    auto byPath = facesByPath_.find(path);
+    if (byPath != facesByPath_.end()) {
+        for (const SizedFace& sized : byPath->second) {
+            if (sized.size != size || sized.outline != outline) continue;
+            if (sized.face != nullptr && withNumbers && !sized.face->numbersReady) readyNumbers(*sized.face);
+            return sized.face;
+        }
+    }
+    std::string key;
+    faceKey(key, path, size, outline);
+    Face* result = face(key, path, size, outline, withNumbers);
+    facesByPath_[path].push_back(SizedFace{size, outline, result});
+    return result;
+}
+
+void GlyphAtlas::readyNumbers(Face& face) {
+    face.numbersReady = true;
+    for (const std::string& piece : numberPieces()) prepare(face, piece);
 }
 
 const GlyphAtlas::Face::Metrics& GlyphAtlas::metrics(Face& face, uint32_t codepoint) {

@@ -68,6 +68,9 @@ public:
     /// and every pair of them) ready; `withNumbers` false leaves them to
     /// prepare() calls of the caller's own, a piece at a time (loading).
     Face* face(const std::string& key, const std::string& path, int size, int outline, bool withNumbers = true);
+    /// The same face found by its font file and sizes: the key is built once
+    /// per face, when it is first asked for, not by every caller.
+    Face* faceOf(const std::string& path, int size, int outline, bool withNumbers = true);
     /// kNumberCharacters and every ordered pair of them, as texts for
     /// prepare() of a loading frame's size each: none (the face's opening),
     /// the glyphs a few at a time, then the pairs.
@@ -101,6 +104,14 @@ private:
 
     MediaBackend& backend_;
     std::unordered_map<std::string, std::unique_ptr<Face>> faces_;
+    // The faces of each font file by size and outline (owned by faces_,
+    // failures too): a font has a few faces at most.
+    struct SizedFace {
+        int size = 0, outline = 0;
+        Face* face = nullptr;
+    };
+    std::unordered_map<std::string, std::vector<SizedFace>> facesByPath_;
+    void readyNumbers(Face& face);
     std::vector<Texture*> pages_;  // retained
     // Shelf packing in the newest page: rows of glyphs left to right.
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/renderer.h"
@@ -13,14 +14,14 @@ namespace engine {
 
 namespace {
 
-// The characters and lines a label makes room for whatever it shows first:
+// The characters a label makes room for whatever it shows first:
 // a score, a balance or a price fits, thousands separators and all.
-constexpr size_t kUsualLength = 16;
-constexpr size_t kUsualLines = 4;
+constexpr size_t kUsualLength = 16;  // the letters a label holds inside itself
 
-// Decodes UTF-8 into `out` (cleared first); a malformed byte reads as U+FFFD.
-void decodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
-    out.clear();
+// Decodes UTF-8, handing each code point to `out`; a malformed byte reads
+// as U+FFFD.
+template <class Out>
+void decodeUtf8(const std::string& text, Out out) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     while (p < end) {
@@ -39,12 +40,12 @@ void decodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
             cp = c & 0x07;
             extra = 3;
         } else {
-            out.push_back(0xFFFD);
+            out(0xFFFD);
             ++p;
             continue;
         }
         if (end - p < extra + 1) {
-            out.push_back(0xFFFD);
+            out(0xFFFD);
             break;
         }
         bool ok = true;
@@ -56,11 +57,11 @@ void decodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
             cp = (cp << 6) | (p[i] & 0x3F);
         }
         if (!ok) {
-            out.push_back(0xFFFD);
+            out(0xFFFD);
             ++p;
             continue;
         }
-        out.push_back(cp);
+        out(cp);
         p += extra + 1;
     }
 }
@@ -75,7 +76,8 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
     d.dimensions = dimensions;
     d.hAlignment = h;
     d.vAlignment = v;
-    return createWithDefinition(text, d);
+    // Moved into the label: its font's name is not copied again.
+    return engine::createWith(&Label::initWithDefinition, text, std::move(d));
 }
 
 Label* Label::createWithDefinition(const std::string& text, const FontDefinition& definition) {
@@ -89,10 +91,15 @@ void Label::prepareFace(const std::string& fontFile, float fontSize, float outli
     // The same rounding as a label's own, so the face is the one it uses.
     const int pixels = std::max(1, static_cast<int>(std::lround(fontSize)));
     const int outline = outlineWidth > 0.0f ? std::max(0, static_cast<int>(std::lround(outlineWidth))) : 0;
-    std::string key;
-    GlyphAtlas::faceKey(key, fontFile, pixels, outline);
     GlyphAtlas& atlas = backend->glyphAtlas();
-    if (GlyphAtlas::Face* face = atlas.face(key, fontFile, pixels, outline, false)) atlas.prepare(*face, characters);
+    GlyphAtlas::Face* face = atlas.faceOf(fontFile, pixels, outline, false);
+    if (face == nullptr) return;
+    atlas.prepare(*face, characters);
+    // The last of the number pieces, handed in after the others, makes the
+    // face's numbers ready: the first label drawn with it does not walk
+    // every piece again. (A glyph still missing is made when it is drawn.)
+    const std::vector<std::string>& numbers = numberPieces();
+    if (!numbers.empty() && characters == numbers.back()) face->numbersReady = true;
 }
 
 const std::vector<std::string>& Label::numberPieces() {
@@ -105,20 +112,17 @@ bool Label::init() {
     return true;
 }
 
-bool Label::initWithDefinition(const std::string& text, const FontDefinition& definition) {
+bool Label::initWithDefinition(const std::string& text, FontDefinition definition) {
     if (!init()) return false;
-    // A change of text holds the new pages before it lets the old go: room
-    // for both, so changing the text allocates nothing.
-    heldPages_.reserve(4);
     text_ = text;
-    definition_ = definition;
+    definition_ = std::move(definition);
     definitionChanged();
     render();
     return true;
 }
 
 Label::~Label() {
-    for (Texture* page : heldPages_) page->release();
+    releaseHeldPages();
 }
 
 void Label::setString(const std::string& text) {
@@ -158,23 +162,22 @@ int Label::runWidth(size_t begin, size_t end) {
     if (begin >= end) return 0;
     MediaBackend* backend = MediaBackend::current();
     GlyphAtlas::Face* face =
-        backend != nullptr ? backend->glyphAtlas().face(faceKey_, definition_.fontFile, fontPixels_, outlinePixels_)
-                           : nullptr;
+        backend != nullptr ? backend->glyphAtlas().faceOf(definition_.fontFile, fontPixels_, outlinePixels_) : nullptr;
     if (face == nullptr) return 0;
     GlyphAtlas& atlas = backend->glyphAtlas();
     int pen = 0, left = 0, right = 0;
     for (size_t i = begin; i < end; ++i) {
-        const GlyphAtlas::Face::Metrics& m = atlas.metrics(*face, codepoints_[i]);
-        pens_[i] = pen;
+        const GlyphAtlas::Face::Metrics& m = atlas.metrics(*face, letters_[i].codepoint);
+        letters_[i].pen = pen;
         left = std::min(left, pen + m.minX);
         right = std::max(right, pen + m.maxX);
         pen += m.advance;
-        if (i + 1 < end) pen += atlas.kerning(*face, codepoints_[i], codepoints_[i + 1]);
+        if (i + 1 < end) pen += atlas.kerning(*face, letters_[i].codepoint, letters_[i + 1].codepoint);
     }
     right = std::max(right, pen);
     // A glyph reaching left of the start moves the whole run right.
     if (left < 0) {
-        for (size_t i = begin; i < end; ++i) pens_[i] -= left;
+        for (size_t i = begin; i < end; ++i) letters_[i].pen -= left;
     }
     return right - left;
 }
@@ -184,13 +187,13 @@ int Label::runWidth(size_t begin, size_t end) {
 // line stays whole.
 void Label::layoutLines(int lineWidth) {
     lines_.clear();
-    const size_t n = codepoints_.size();
+    const size_t n = letters_.size();
     size_t start = 0;
     while (true) {
         size_t nl = start;
-        while (nl < n && codepoints_[nl] != '\n') ++nl;
+        while (nl < n && letters_[nl].codepoint != '\n') ++nl;
         size_t lineEnd = nl;
-        if (lineEnd > start && codepoints_[lineEnd - 1] == '\r') --lineEnd;
+        if (lineEnd > start && letters_[lineEnd - 1].codepoint == '\r') --lineEnd;
         if (lineWidth <= 0 || runWidth(start, lineEnd) <= lineWidth) {
             lines_.push_back(Line{start, lineEnd, 0});
         } else {
@@ -201,7 +204,7 @@ void Label::layoutLines(int lineWidth) {
             size_t pos = start;
             while (pos <= lineEnd) {
                 size_t space = pos;
-                while (space < lineEnd && codepoints_[space] != ' ') ++space;
+                while (space < lineEnd && letters_[space].codepoint != ' ') ++space;
                 const size_t wordBegin = pos, wordEnd = space;
                 const size_t candBegin = curEmpty ? wordBegin : curBegin;
                 const bool candEmpty = curEmpty && wordBegin == wordEnd;
@@ -228,7 +231,6 @@ void Label::layoutLines(int lineWidth) {
 void Label::definitionChanged() {
     fontPixels_ = std::max(1, static_cast<int>(std::lround(definition_.fontSize)));
     outlinePixels_ = definition_.outline ? std::max(0, static_cast<int>(std::lround(definition_.outlineWidth))) : 0;
-    GlyphAtlas::faceKey(faceKey_, definition_.fontFile, fontPixels_, outlinePixels_);
 }
 
 void Label::addQuad(Texture* page, int x, int y, int w, int h, const float uv[4], bool stroke, int boxW, int boxH) {
@@ -260,30 +262,52 @@ void Label::addQuad(Texture* page, int x, int y, int w, int h, const float uv[4]
 }
 
 void Label::holdPages() {
+    // The pages the quads draw from, each once: a page or two, as a rule.
+    Texture* fresh[kInlinePages];
+    size_t freshCount = 0;
+    bool many = false;
+    for (const GlyphQuad& q : quads_) {
+        if (std::find(fresh, fresh + freshCount, q.page) != fresh + freshCount) continue;
+        if (freshCount == kInlinePages) {
+            many = true;
+            break;
+        }
+        fresh[freshCount++] = q.page;
+    }
     // Retain first, then release, so a page kept across the change never
     // drops to zero on the way.
-    size_t kept = heldPages_.size();
-    for (const GlyphQuad& q : quads_) {
-        if (std::find(heldPages_.begin() + static_cast<std::ptrdiff_t>(kept), heldPages_.end(), q.page) !=
-            heldPages_.end()) {
-            continue;
-        }
-        q.page->retain();
-        heldPages_.push_back(q.page);
+    if (!many) {
+        for (size_t i = 0; i < freshCount; ++i) fresh[i]->retain();
+        releaseHeldPages();
+        std::copy(fresh, fresh + freshCount, heldInline_);
+        heldCount_ = freshCount;
+        return;
     }
-    for (size_t i = 0; i < kept; ++i) heldPages_[i]->release();
-    heldPages_.erase(heldPages_.begin(), heldPages_.begin() + static_cast<std::ptrdiff_t>(kept));
+    std::vector<Texture*> pages;
+    for (const GlyphQuad& q : quads_) {
+        if (std::find(pages.begin(), pages.end(), q.page) == pages.end()) pages.push_back(q.page);
+    }
+    for (Texture* page : pages) page->retain();
+    releaseHeldPages();
+    heldMore_.swap(pages);
+    heldCount_ = heldMore_.size();
+}
+
+void Label::releaseHeldPages() {
+    Texture* const* held = heldCount_ <= kInlinePages ? heldInline_ : heldMore_.data();
+    for (size_t i = 0; i < heldCount_; ++i) held[i]->release();
+    heldCount_ = 0;
+    heldMore_.clear();
 }
 
 void Label::render() {
     quads_.clear();
     lineCount_ = 0;
     widestWords_ = 0;
-    if (faceKey_.empty()) definitionChanged();
+    if (fontPixels_ == 0) definitionChanged();
     MediaBackend* backend = MediaBackend::current();
     GlyphAtlas::Face* face =
-        backend != nullptr ? backend->glyphAtlas().face(faceKey_, definition_.fontFile, fontPixels_, outlinePixels_)
-                           : nullptr;
+        backend != nullptr ? backend->glyphAtlas().faceOf(definition_.fontFile, fontPixels_, outlinePixels_) : nullptr;
     if (face == nullptr) {
         holdPages();
         setContentSize(Size());
@@ -296,11 +320,9 @@ void Label::render() {
     // characters than bytes) and at least kUsualLength, so that a number
     // counting up to a longer one does not grow the storage mid-play.
     const size_t room = std::max(text_.size(), kUsualLength);
-    codepoints_.reserve(room);
-    pens_.reserve(room);
-    lines_.reserve(kUsualLines);
-    decodeUtf8(text_, codepoints_);
-    pens_.resize(codepoints_.size());
+    letters_.reserve(room);
+    letters_.clear();
+    decodeUtf8(text_, [this](uint32_t codepoint) { letters_.push_back(Letter{codepoint, 0}); });
     // At most one quad a glyph for each pass: room made once, not grown
     // glyph by glyph.
     quads_.reserve(room * (outline > 0 ? 2 : 1));
@@ -310,8 +332,8 @@ void Label::render() {
     int textW = 0;
     for (Line& line : lines_) {
         size_t first = line.begin, last = line.end;
-        while (first < last && codepoints_[first] == ' ') ++first;
-        while (last > first && codepoints_[last - 1] == ' ') --last;
+        while (first < last && letters_[first].codepoint == ' ') ++first;
+        while (last > first && letters_[last - 1].codepoint == ' ') --last;
         if (last > first) widestWords_ = std::max(widestWords_, runWidth(first, last) + 2 * outline);
         // Pens are measured last for the line itself, after any wrapping.
         line.width = runWidth(line.begin, line.end);
@@ -345,10 +367,11 @@ void Label::render() {
             if (definition_.hAlignment == TextHAlignment::Right) x = boxW - w;
             const int y = top + static_cast<int>(li) * skip + inset;
             for (size_t i = line.begin; i < line.end; ++i) {
-                const AtlasGlyph& g = stroke ? atlas.stroke(*face, codepoints_[i]) : atlas.fill(*face, codepoints_[i]);
+                const AtlasGlyph& g =
+                    stroke ? atlas.stroke(*face, letters_[i].codepoint) : atlas.fill(*face, letters_[i].codepoint);
                 if (g.page == nullptr) continue;
                 const float uv[4] = {g.u0, g.v0, g.u1, g.v1};
-                addQuad(g.page, x + inset + pens_[i] + g.x, y + g.y, g.w, g.h, uv, stroke, boxW, boxH);
+                addQuad(g.page, x + inset + letters_[i].pen + g.x, y + g.y, g.w, g.h, uv, stroke, boxW, boxH);
             }
         }
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/inline_list.h"
 #include "engine/core/node.h"
 
 namespace engine {
@@ -45,14 +46,15 @@ public:
     /// missing font is logged once, as for a label. The spacing of each
     /// pair of neighbours in `characters` is measured too: pass whole words.
     /// The face's numbers are not made ready here: hand it the texts of
-    /// numberPieces(), one a frame, for that.
+    /// numberPieces(), one a frame and in their order, for that; the last
+    /// one marks them ready.
     static void prepareFace(const std::string& fontFile, float fontSize, float outlineWidth,
                             const std::string& characters);
     /// Every glyph and pair of glyphs any number needs, in pieces that each
     /// fit in a loading frame (the last one is long, but only measures).
     static const std::vector<std::string>& numberPieces();
     bool init() override;
-    bool initWithDefinition(const std::string& text, const FontDefinition& definition);
+    bool initWithDefinition(const std::string& text, FontDefinition definition);
     ~Label() override;
 
     void setString(const std::string& text);
@@ -85,8 +87,13 @@ private:
         float u0, v0, u1, v1;
         bool stroke;
     };
+    /// One character of the text and the x of its pen on its line.
+    struct Letter {
+        uint32_t codepoint;
+        int pen;
+    };
     struct Line {
-        size_t begin, end;  // into codepoints_
+        size_t begin, end;  // into letters_
         int width;          // of the plain glyphs
     };
 
@@ -96,20 +103,53 @@ private:
     void layoutLines(int lineWidth);
     void addQuad(Texture* page, int x, int y, int w, int h, const float uv[4], bool stroke, int boxW, int boxH);
     void holdPages();
+    void releaseHeldPages();
 
     std::string text_;
     FontDefinition definition_;
-    std::string faceKey_;
-    int fontPixels_ = 0;
+    int fontPixels_ = 0;  // 0 until the definition is read
     int outlinePixels_ = 0;
     int lineCount_ = 0;
     int widestWords_ = 0;
     // Kept between changes so a new text reuses their storage.
-    std::vector<uint32_t> codepoints_;
-    std::vector<Line> lines_;
-    std::vector<int> pens_;  // per codepoint: x of its pen on its line
+    InlineList<Letter, 16> letters_;  // a usual text's letters inside the label
+    /// The lines of the text: as many as most labels have inside the
+    /// label itself, more in a list of their own (kept for the next text).
+    class LineList {
+    public:
+        static constexpr size_t kInline = 4;
+        void clear() {
+            count_ = 0;
+            more_.clear();
+        }
+        void push_back(const Line& line) {
+            if (count_ < kInline) {
+                inline_[count_++] = line;
+                return;
+            }
+            if (count_ == kInline) more_.assign(inline_, inline_ + kInline);
+            more_.push_back(line);
+            ++count_;
+        }
+        size_t size() const { return count_; }
+        Line* begin() { return count_ <= kInline ? inline_ : more_.data(); }
+        Line* end() { return begin() + count_; }
+        const Line& operator[](size_t i) const { return count_ <= kInline ? inline_[i] : more_[i]; }
+
+    private:
+        Line inline_[kInline] = {};
+        std::vector<Line> more_;
+        size_t count_ = 0;
+    };
+    LineList lines_;
     std::vector<GlyphQuad> quads_;
-    std::vector<Texture*> heldPages_;  // retained: the pages quads_ draw from
+    // Retained: the pages quads_ draw from, up to kInlinePages of them held
+    // inside the label (so a change of text allocates nothing), more in
+    // heldMore_.
+    static constexpr size_t kInlinePages = 4;
+    Texture* heldInline_[kInlinePages] = {};
+    std::vector<Texture*> heldMore_;
+    size_t heldCount_ = 0;
 };
 
 }  // namespace engine

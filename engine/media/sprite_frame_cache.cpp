@@ -401,25 +401,34 @@ void SpriteFrameCache::removeAll() {
     for (auto& entry : old) entry.second->release();
 }
 
-Animation* SpriteFrameCache::getAnimation(const std::string& key) const {
-    auto it = animations_.find(key);
-    return it == animations_.end() ? nullptr : it->second;
+Animation* SpriteFrameCache::getAnimation(const std::string& name, const AnimationShape& shape) const {
+    auto it = animations_.find(name);
+    if (it == animations_.end()) return nullptr;
+    for (const KeptAnimation& kept : it->second) {
+        if (kept.shape == shape) return kept.animation;
+    }
+    return nullptr;
 }
 
-void SpriteFrameCache::addAnimation(Animation* animation, const std::string& key) {
+void SpriteFrameCache::addAnimation(Animation* animation, const std::string& name, const AnimationShape& shape) {
     if (animation == nullptr) return;
     animation->retain();
-    auto [it, added] = animations_.emplace(key, animation);
-    if (!added) {
-        it->second->release();
-        it->second = animation;
+    std::vector<KeptAnimation>& shapes = animations_[name];
+    for (KeptAnimation& kept : shapes) {
+        if (!(kept.shape == shape)) continue;
+        kept.animation->release();
+        kept.animation = animation;
+        return;
     }
+    shapes.push_back(KeptAnimation{shape, animation});
 }
 
 void SpriteFrameCache::forgetAnimations() {
-    std::unordered_map<std::string, Animation*> old;
+    std::unordered_map<std::string, std::vector<KeptAnimation>> old;
     old.swap(animations_);
-    for (auto& entry : old) entry.second->release();
+    for (auto& entry : old) {
+        for (KeptAnimation& kept : entry.second) kept.animation->release();
+    }
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/geometry.h"
 #include "engine/core/ref_counted.h"
@@ -71,19 +72,36 @@ public:
     void removeAll();
     size_t size() const { return frames_.size(); }
 
-    /// Animations made of this cache's frames, kept under a name their maker
-    /// chooses, so that a scene built again (every round) takes them
-    /// ready-made instead of looking up each frame anew. Any change to the
-    /// frames forgets them all: a kept animation never shows a frame that
-    /// the cache no longer holds. Null when none is kept under `key`.
-    Animation* getAnimation(const std::string& key) const;
-    void addAnimation(Animation* animation, const std::string& key);
+    /// What a kept animation was made from besides its name: its frames'
+    /// count and first number, its delay and whether it restores the first
+    /// frame at the end.
+    struct AnimationShape {
+        int count = 0;
+        int first = 0;
+        float delay = 0.0f;
+        bool restoreFirst = false;
+        bool operator==(const AnimationShape& o) const {
+            return count == o.count && first == o.first && delay == o.delay && restoreFirst == o.restoreFirst;
+        }
+    };
+    /// Animations made of this cache's frames, kept under the name and shape
+    /// their maker gives, so that a scene built again (every round) takes
+    /// them ready-made instead of looking up each frame anew; asking builds
+    /// no key. Any change to the frames forgets them all: a kept animation
+    /// never shows a frame that the cache no longer holds. Null when none is
+    /// kept under `name` with that shape.
+    Animation* getAnimation(const std::string& name, const AnimationShape& shape) const;
+    void addAnimation(Animation* animation, const std::string& name, const AnimationShape& shape);
 
 private:
     void forgetAnimations();
 
-    std::unordered_map<std::string, SpriteFrame*> frames_;    // retained
-    std::unordered_map<std::string, Animation*> animations_;  // retained
+    std::unordered_map<std::string, SpriteFrame*> frames_;  // retained
+    struct KeptAnimation {
+        AnimationShape shape;
+        Animation* animation = nullptr;  // retained
+    };
+    std::unordered_map<std::string, std::vector<KeptAnimation>> animations_;
 };
 
 }  // namespace engine

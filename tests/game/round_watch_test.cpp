@@ -4,6 +4,7 @@
 // round again for the player. Nothing played back is stored.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "build_info.h"
@@ -18,6 +19,10 @@ class RoundWatch : public RoundFixture {
 protected:
     std::string bestRunPath() { return dataDir() + "/" + Scene_MainGame::kBestRunFile; }
     std::string keptRun() {
+        // The run is written off the frame: wait for it first.
+        if (Scene_MainGame* game = layer()) {
+            EXPECT_TRUE(game->waitUntilRunKept());
+        }
         std::string text, why;
         engine::readRegularFile(bestRunPath(), text, why, engine::kMaxRunTextBytes + 1);
         return text;
@@ -48,6 +53,38 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(RoundWatch, ARoundEndedJustBeforeTheGameEndsIsStillKept) {
+    // Its run is handed over a frame after the game over and written off
+    // the main thread; the game ends right on that frame.
+    options().recordRoundFile = dataDir() + "/round.txt";
+    launchRound();
+    playToGameOver(2);
+    const std::string expected = engine::encodeRun(layer()->roundRun()) + "\n";
+    launchRound();  // the game before ends here; this one reads what it left
+    std::string text, why;
+    engine::readRegularFile(options().recordRoundFile, text, why, engine::kMaxRunTextBytes + 2);
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(keptRun(), expected);
+}
+
+TEST_F(RoundWatch, ARunThatCannotBeWrittenIsNotKeptAndTheGameGoesOn) {
+    // --record-round into a "folder" that is a plain file: no run can go there.
+    const std::string blocker = dataDir() + "/not-a-folder";
+    { std::ofstream(blocker) << "x"; }
+    options().recordRoundFile = blocker + "/round.txt";
+    launchRound();
+    playToGameOver(2);
+    Scene_MainGame* game = layer();
+    EXPECT_FALSE(game->waitUntilRunKept());
+    // The best run still goes beside the settings, and the round plays on.
+    std::string best, why;
+    engine::readRegularFile(bestRunPath(), best, why, engine::kMaxRunTextBytes + 1);
+    engine::RoundRun run;
+    EXPECT_EQ(engine::decodeRun(best, build_info::kVersion, run), engine::RunError::None);
+    step(90);
+    EXPECT_TRUE(game->gameOverButtons[1]->isVisible());
+}
 
 TEST_F(RoundWatch, TheBestRoundIsKeptAndTheIdleMenuPlaysItUntilATap) {
     launchRound();

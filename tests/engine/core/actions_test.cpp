@@ -47,6 +47,28 @@ TEST_F(Actions, JumpByPeaksAtHalfTimeAndEndsAtStartPlusDisplacement) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+// One jump kept and run again in either direction: a new move is taken at
+// the next start, never by a jump already in the air.
+TEST_F(Actions, JumpByTakesANewMoveAtItsNextStartOnly) {
+    Node* node = addNode({100.0f, 0.0f});
+    RefPtr<JumpBy> jump(JumpBy::create(0.5f, Vec2(40.0f, 0.0f), 10.0f, 1));
+    node->runAction(jump.get());
+    for (int i = 0; i < 10; ++i) step();
+    jump->setDelta(Vec2(-40.0f, 0.0f));
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_NEAR(node->getPositionX(), 140.0f, 1e-3f) << "the running jump kept its move";
+
+    node->runAction(jump.get());
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_NEAR(node->getPositionX(), 100.0f, 1e-3f);
+    EXPECT_NEAR(node->getPositionY(), 0.0f, 1e-3f);
+
+    RefPtr<Action> copy(jump->clone());
+    node->runAction(copy.get());
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_NEAR(node->getPositionX(), 60.0f, 1e-3f) << "a copy moves as the next run would";
+}
+
 TEST_F(Actions, MoveByIsRelativeAndEndsExactlyOnItsLastFrame) {
     Node* node = addNode();
     node->runAction(MoveBy::create(0.5f, Vec2(30.0f, -60.0f)));
@@ -212,4 +234,27 @@ TEST(ActionsWithoutEngine, RunningOnANodeWithoutManagerIsAHarmlessNoOp) {
     node->schedule([](float) {}, 0.1f, "k");
     EXPECT_FALSE(node->isScheduled("k"));
     AutoreleasePool::drain();
+}
+
+TEST_F(Actions, ShortAndLongSequencesCloneInOrderAndRefuseAMissingPart) {
+    setLogThreshold(LogLevel::Error);
+    // Up to four parts live inside the sequence, more in a list of its own.
+    for (size_t parts : {size_t{2}, Sequence::kInlineParts, size_t{7}}) {
+        SCOPED_TRACE(parts);
+        std::vector<size_t> order;
+        std::vector<Action*> list;
+        for (size_t i = 0; i < parts; ++i) list.push_back(CallBack::create([&order, i] { order.push_back(i); }));
+        Sequence* original = Sequence::create(list);
+        ASSERT_NE(original, nullptr);
+        Action* copy = original->clone();
+        ASSERT_NE(copy, nullptr);
+        addNode()->runAction(copy);
+        step(2);
+        ASSERT_EQ(order.size(), parts);
+        for (size_t i = 0; i < parts; ++i) EXPECT_EQ(order[i], i);
+
+        list[parts / 2] = nullptr;
+        EXPECT_EQ(Sequence::create(list), nullptr);
+    }
+    EXPECT_EQ(Sequence::create({Delay::create(1.0f), nullptr}), nullptr);
 }

@@ -4,14 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <future>
 #include <set>
+#include <vector>
 
 #include "core_support.h"
 #include "engine/core/files.h"
 #include "engine/core/geometry.h"
+#include "engine/core/inline_list.h"
 #include "engine/core/random.h"
 #include "engine/core/trace.h"
 #include "engine/core/view.h"
@@ -123,4 +126,38 @@ TEST(Geometry, RectangleAndCircleTestsCountTouchingAsHits) {
     EXPECT_TRUE(r.intersectsCircle(Vec2(13, 14), 5));  // corner at distance 5
     EXPECT_FALSE(r.intersectsCircle(Vec2(13, 14), 4.9f));
     EXPECT_TRUE(r.intersectsCircle(Vec2(5, 5), 0.1f));  // centre inside
+}
+
+// The short lists kept inside their owner: the same values in the same order
+// whether they fit inside or moved to the heap, through removal, clearing
+// and copying.
+TEST(InlineList, KeepsItsValuesInOrderInsideAndPastItsRoom) {
+    for (int n : {0, 3, 4, 5, 11}) {
+        InlineList<int, 4> list;
+        std::vector<int> expected;
+        for (int i = 0; i < n; ++i) {
+            list.push_back(i);
+            expected.push_back(i);
+        }
+        EXPECT_EQ(std::vector<int>(list.begin(), list.end()), expected) << n;
+
+        // Odd ones out, as a compaction does.
+        list.erase(std::remove_if(list.begin(), list.end(), [](int v) { return v % 2 == 1; }), list.end());
+        expected.erase(std::remove_if(expected.begin(), expected.end(), [](int v) { return v % 2 == 1; }),
+                       expected.end());
+        EXPECT_EQ(std::vector<int>(list.begin(), list.end()), expected) << n;
+        list.push_back(100);
+        expected.push_back(100);
+        EXPECT_EQ(std::vector<int>(list.begin(), list.end()), expected) << n;
+
+        const InlineList<int, 4> copy = list;
+        EXPECT_EQ(std::vector<int>(copy.begin(), copy.end()), expected) << n;
+
+        list.clear();
+        EXPECT_TRUE(list.empty());
+        for (int i = 0; i < 6; ++i) list.push_back(-i);
+        EXPECT_EQ(std::vector<int>(list.begin(), list.end()), (std::vector<int>{0, -1, -2, -3, -4, -5})) << n;
+        EXPECT_EQ(list[5], -5);
+        EXPECT_EQ(std::vector<int>(copy.begin(), copy.end()), expected) << "the copy is its own";
+    }
 }
