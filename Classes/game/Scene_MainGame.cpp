@@ -232,11 +232,15 @@ void Scene_MainGame::addBlinkingHints(engine::Engine& engine, engine::Size win) 
         addHudLabel(this, "Direction", 60, engine::Vec2(win.width / 2.0f - 160.0f, win.height / 2.0f), middle);
     lblJump = addHudLabel(this, "Jump", 60, engine::Vec2(win.width / 2.0f + 160.0f, win.height / 2.0f), middle);
     showHintsFor(engine.input().lastDevice());
-    for (engine::Label* hint : {lblDirection, lblJump})
-        if (hint != nullptr) hint->setColor(kBlack);
-    // One blinking action, on the direction hint; the jump hint follows it
-    // every frame (update), so the two blink together.
-    if (lblDirection != nullptr && blink != nullptr) lblDirection->runAction(blink);
+    for (engine::Label* hint : {lblDirection, lblJump}) {
+        if (hint == nullptr) continue;
+        hint->setColor(kBlack);
+        if (blink != nullptr) {
+            // Each hint runs its own copy so the two blink together.
+            engine::Action* mine = hint == lblDirection ? blink : blink->clone();
+            if (mine != nullptr) hint->runAction(mine);
+        }
+    }
 }
 
 // The chosen hero (the run's, when a round is played back) standing on the
@@ -323,9 +327,6 @@ void Scene_MainGame::update(float dt) {
     refreshMovieButton();
     handOverRun();
     if (!isStarted) {
-        // The actions have stepped by now: the jump hint shows as the
-        // direction hint does this frame.
-        if (lblDirection != nullptr && lblJump != nullptr) lblJump->setVisible(lblDirection->isVisible());
         const engine::InputDevice device = engine::Engine::instance()->input().lastDevice();
         if (device != hintDevice) showHintsFor(device);
     }
