@@ -174,16 +174,11 @@ void Scene_MainGame::readyKeepers(engine::Engine& engine, engine::RunKeeper*& re
     const engine::Application* app = engine::Application::launched();
     if (app == nullptr || !app->launchFacts().runKeeper) return;
     const engine::LaunchFacts& facts = app->launchFacts();
-    record = facts.runKeeper(facts.recordRoundFile);
+    record = facts.runKeeper(facts.recordRoundFile, {});
     // The best round is kept beside the settings (a run without a data
     // folder keeps nothing).
-    if (engine.files() != nullptr && !engine.files()->getWritablePath().empty()) {
-        const std::string& folder = engine.files()->getWritablePath();
-        std::string path;
-        path.reserve(folder.size() + std::strlen(kBestRunFile));  // one block, not two
-        path.append(folder).append(kBestRunFile);
-        best = facts.runKeeper(path);
-    }
+    if (engine.files() != nullptr && !engine.files()->getWritablePath().empty())
+        best = facts.runKeeper(engine.files()->getWritablePath(), kBestRunFile);
     for (engine::RunKeeper* keeper : {record, best})
         if (keeper != nullptr) keeper->prepare(engine::kMaxRunTextBytes);
 }

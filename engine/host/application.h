@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/geometry.h"
@@ -84,10 +85,11 @@ struct LaunchFacts {
     /// does nothing.
     std::function<void(const void* owner, std::function<void(int64_t frame)> listener)> setStepListener;
     std::function<bool(const void* owner)> hasStepListener;
-    /// The keeper of the run file at `path` (engine/host/recorder.h), made
-    /// on the first ask and kept until the runtime ends, which writes what
-    /// waits. Null outside a running runtime, or for an empty path.
-    std::function<RunKeeper*(const std::string& path)> runKeeper;
+    /// The keeper of the run file at `folder` followed by `name`
+    /// (engine/host/recorder.h), made on the first ask and kept until the
+    /// runtime ends, which writes what waits. Asking again builds no path.
+    /// Null outside a running runtime, or for an empty path.
+    std::function<RunKeeper*(std::string_view folder, std::string_view name)> runKeeper;
 };
 
 /// The base class the game derives from. The runtime calls every method on

@@ -168,9 +168,9 @@ struct Runtime::Impl final : HostedGame {
         f.hasStepListener = [](const void* owner) {
             return Runtime::current() != nullptr && Runtime::current()->hasStepListener(owner);
         };
-        f.runKeeper = [](const std::string& path) -> RunKeeper* {
+        f.runKeeper = [](std::string_view folder, std::string_view name) -> RunKeeper* {
             Runtime* r = Runtime::current();
-            return r != nullptr ? r->runKeeper(path) : nullptr;
+            return r != nullptr ? r->runKeeper(folder, name) : nullptr;
         };
         return f;
     }
@@ -589,11 +589,19 @@ void Runtime::setStepListener(const void* owner, std::function<void(int64_t fram
     if (listener) listeners.emplace_back(owner, std::move(listener));
 }
 
-RunKeeper* Runtime::runKeeper(const std::string& path) {
-    if (path.empty()) return nullptr;
-    for (const auto& keeper : impl_->runKeepers)
-        if (keeper->path() == path) return keeper.get();
-    impl_->runKeepers.push_back(std::make_unique<RunKeeper>(path));
+RunKeeper* Runtime::runKeeper(std::string_view folder, std::string_view name) {
+    if (folder.empty() && name.empty()) return nullptr;
+    // Compared in two parts: a round asks on every scene and builds no path.
+    for (const auto& keeper : impl_->runKeepers) {
+        const std::string_view path = keeper->path();
+        if (path.size() == folder.size() + name.size() && path.substr(0, folder.size()) == folder &&
+            path.substr(folder.size()) == name)
+            return keeper.get();
+    }
+    std::string path;
+    path.reserve(folder.size() + name.size());
+    path.append(folder).append(name);
+    impl_->runKeepers.push_back(std::make_unique<RunKeeper>(std::move(path)));
     return impl_->runKeepers.back().get();
 }
 

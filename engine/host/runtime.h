@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/host/application.h"
@@ -77,9 +78,10 @@ public:
     /// An empty listener removes `owner`'s. A listener must not change the listeners.
     void setStepListener(const void* owner, std::function<void(int64_t frame)> listener);
     bool hasStepListener(const void* owner) const;
-    /// The keeper of the run file at `path`, made on the first ask; the
-    /// runtime keeps it to its end. Null for an empty path.
-    RunKeeper* runKeeper(const std::string& path);
+    /// The keeper of the run file at `folder` followed by `name`, made on
+    /// the first ask; the runtime keeps it to its end. Null for an empty
+    /// path.
+    RunKeeper* runKeeper(std::string_view folder, std::string_view name);
 
     /// The settings as one JSON object on one line (--dump-settings).
     std::string settingsJson() const;
