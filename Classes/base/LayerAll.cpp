@@ -81,7 +81,9 @@ void LayerAll::onEnterTransitionDidFinish() {
     if (menu != nullptr) menu->setEnabled(true);
     if (buttonManager != nullptr) buttonManager->setEnabled(true);
 
-    engine::Engine::instance()->trace().write("scene", {className(*this)});
+    // The name is worked out only for a trace that is kept.
+    engine::Trace& trace = engine::Engine::instance()->trace();
+    if (trace.enabled()) trace.write("scene", {className(*this)});
 
     customTransitionDidFinish();
     scheduleUpdate();

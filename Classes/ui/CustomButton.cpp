@@ -49,6 +49,8 @@ void CustomButton::setup(CustomButonManager* buttonGroup, std::string normal, st
     selectedImage = createSpriteByLookup(selected);
     disableImage = createSpriteByLookup(disabled);
     toggleImage = createSpriteByLookup(toggle);
+    // Room for the pictures at once, rather than a list that grows with each.
+    reserveChildren(4);
     for (engine::Sprite* picture : {normalImage, selectedImage, disableImage, toggleImage}) {
         if (picture != nullptr) addChild(picture, 0);
     }

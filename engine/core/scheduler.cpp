@@ -226,6 +226,12 @@ namespace {
 // Moves the removed entries of `list` to `grave`, keeping the others in order.
 template <class T>
 void sweep(std::vector<T>& list, std::vector<T>& grave) {
+    // A list that goes whole (a scheduler torn down with its owner) becomes
+    // the grave as it is, without a new block for the grave.
+    if (grave.empty() && std::all_of(list.begin(), list.end(), [](const T& e) { return e.removed; })) {
+        grave.swap(list);
+        return;
+    }
     size_t kept = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].removed) continue;
