@@ -58,7 +58,8 @@ void WebHost::animationFrame() {
 }
 
 void WebHost::firstFrame() {
-    if (!framed_) animationFrame();
+    // A page opened hidden waits for its animation frames, as before.
+    if (!framed_ && EM_ASM_INT({ return document.hidden ? 0 : 1; }) != 0) animationFrame();
 }
 
 void WebHost::frame(HostedGame& game) {
