@@ -488,33 +488,37 @@
   }
 
   // The WebAssembly compiles while it downloads, where the browser can.
+  // Both files' downloads start with the page (index.html). The script is
+  // unpacked and run first, as unpacking the WebAssembly on the page's
+  // thread would hold it up; what the script starts (reading the store)
+  // then goes on while the WebAssembly compiles, and the script's imports
+  // are needed only to instantiate the compiled module.
   let codeNearlyArrived;
   const codeNearlyIn = new Promise((resolve) => (codeNearlyArrived = resolve));
-  let wasmAsked;
-  const wasmWanted = new Promise((resolve) => (wasmAsked = resolve));
-  const fetchCode = () => wasmAsked();
-  function instantiateWasm(imports, receive) {
-    wasmWanted.then(() => compileWasm(imports, receive));
-    return {};
-  }
-  function compileWasm(imports, receive) {
-    const name = SITE.game.wasm;
+  let scriptWasRead;
+  const scriptRead = new Promise((resolve) => (scriptWasRead = resolve));
+  let compiled = null;
+  function fetchCode() {
     const compile = (response) =>
-      WebAssembly.instantiateStreaming
-        ? WebAssembly.instantiateStreaming(response, imports)
-        : response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
-    fetchCounted(name, codeNearlyArrived)
-      .then((response) => {
-        const typed = new Response(response.body, { headers: { "Content-Type": "application/wasm" } });
-        return compile(typed);
-      })
-      .then((result) => {
-        receive(result.instance, result.module);
-      })
+      WebAssembly.compileStreaming
+        ? WebAssembly.compileStreaming(response)
+        : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+    const response = fetchCounted(SITE.game.wasm, codeNearlyArrived);
+    compiled = Promise.all([response, scriptRead]).then(([r]) =>
+      compile(new Response(r.body, { headers: { "Content-Type": "application/wasm" } }))
+    );
+    // Said once, when the game's script asks for it (or never, for a run
+    // that stopped first).
+    compiled.catch(() => {});
+  }
+  function instantiateWasm(imports, receive) {
+    compiled
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
       .catch((error) => {
         console.error("game: " + error);
         cannotLoad();
       });
+    return {};
   }
 
   function loadInput() {
@@ -612,7 +616,12 @@
     tarvoStore: store,
     tarvoAssetsReady: false,
     instantiateWasm,
-    preRun: [intoFiles, loadStore, loadInput],
+    // The store is read as soon as the game's script has run, while the
+    // WebAssembly may still be compiling: the browser's database can take
+    // tens of milliseconds to open on a first visit. (The file system
+    // exists from the script's start; the run waits for the store.)
+    preInit: [loadStore],
+    preRun: [intoFiles, loadInput],
     onAbort: () => {
       if (tarvo.stopped !== null) return;
       cover.hidden = true;
@@ -689,18 +698,21 @@
   if (bench !== null) musicAsked(); // a bench steps once everything is in
   if (tarvo.stopped === null) {
     showCover();
-    loadFiles();
-    // The game's script counts into the progress too.
+    // The game's script counts into the progress too. It runs the moment
+    // its text is in: a script element with the text runs as it is added,
+    // where one with an address would wait for a load of its own.
     fetchCounted(SITE.game.js)
-      .then((r) => r.blob())
+      .then((r) => r.text())
       .then((code) => {
         const script = document.createElement("script");
-        script.src = URL.createObjectURL(code);
+        script.text = code + "\n//# sourceURL=" + SITE.game.js;
         document.body.appendChild(script);
       })
       .catch((error) => {
         console.error("game: " + error);
         cannotLoad();
-      });
+      })
+      .finally(scriptWasRead);
+    loadFiles();
   }
 })();

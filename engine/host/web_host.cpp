@@ -18,6 +18,10 @@ void onAnimationFrame(void* host) {
     static_cast<WebHost*>(host)->animationFrame();
 }
 
+void onFirstFrame(void* host) {
+    static_cast<WebHost*>(host)->firstFrame();
+}
+
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void* host) {
     static_cast<WebHost*>(host)->setHidden(event->hidden != 0);
     return EM_FALSE;
@@ -49,7 +53,13 @@ SDL_Renderer* WebHost::open(Size frame, const ContextAttributes& attributes, con
 }
 
 void WebHost::animationFrame() {
+    framed_ = true;
     if (game_ != nullptr) frame(*game_);
+}
+
+void WebHost::firstFrame() {
+    // A page opened hidden waits for its animation frames, as before.
+    if (!framed_ && EM_ASM_INT({ return document.hidden ? 0 : 1; }) != 0) animationFrame();
 }
 
 void WebHost::frame(HostedGame& game) {
@@ -122,8 +132,11 @@ int WebHost::run(HostedGame& game, int64_t frames) {
     game_ = &game;
     frames_ = frames;
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &visibilityChanged);
-    // A rate of 0 follows the browser's animation frames.
+    // A rate of 0 follows the browser's animation frames. The first runs
+    // as soon as the start-up has returned, not at the display's next
+    // refresh, which may be most of a frame away.
     emscripten_set_main_loop_arg(&onAnimationFrame, this, 0, EM_FALSE);
+    emscripten_async_call(&onFirstFrame, this, 0);
     return 0;
 }
 

@@ -38,6 +38,9 @@ public:
 
     /// The browser's animation-frame callback, once run() handed over.
     void animationFrame();
+    /// Called once right after run() has returned: the first frame, unless
+    /// an animation frame came first.
+    void firstFrame();
     /// The page became hidden or visible again.
     void setHidden(bool hidden);
 
@@ -56,6 +59,7 @@ private:
     Pacer pacer_;
     bool hidden_ = false;
     bool done_ = false;
+    bool framed_ = false;  // a frame has run
 };
 
 }  // namespace engine

@@ -1,17 +1,19 @@
 #!/usr/bin/python3
 """Prints the site's loading and speed figures beside the desktop build's.
 
-usage: figures.py SITE_DIR NATIVE_EXECUTABLE [STEPS]
+usage: figures.py SITE_DIR NATIVE_EXECUTABLE [STEPS] [--loads-only]
 
-For a cold first visit, unthrottled and with the network throttled through
+For cold first visits, unthrottled and with the network throttled through
 the DevTools protocol (9 Mbit/s with 150 ms round trips, and 1.6 Mbit/s
 with 300 ms), counted from the page's navigation: when the page's picture
 with its progress showed, when the game's intro ran (its first step drawn),
-when the menu was playable, and the bytes fetched before it; the .wasm size
-raw and as served; and the steps per second of bench=STEPS (default
-600000) with and without the platform part beside a native headless run
-over the same number of steps, start-up left out of all, each the median of
-five interleaved runs; and how much of it the first 5,000 steps take (the
+when the menu was playable, and the bytes fetched before it, each the
+median of five visits in fresh browsers (a busy machine moves single visits
+by tens of milliseconds); the .wasm size raw and as served; and, unless
+--loads-only, the steps per second of bench=STEPS (default 600000) with and
+without the platform part beside a native headless run over the same
+number of steps, start-up left out of all, each the median of five
+interleaved runs; and how much of it the first 5,000 steps take (the
 intro's loading among them) against the rate of the steps after them. Not a
 test: the figures depend on the machine.
 """
@@ -73,16 +75,22 @@ def bench(server, steps, platform):
 
 
 def main():
-    site, native = sys.argv[1], sys.argv[2]
-    steps = int(sys.argv[3]) if len(sys.argv) > 3 else 600000
+    loads_only = "--loads-only" in sys.argv
+    args = [a for a in sys.argv[1:] if a != "--loads-only"]
+    site, native = args[0], args[1]
+    steps = int(args[2]) if len(args) > 2 else 600000
     packed = open(os.path.join(site, "tarvoleap.wasm.gz"), "rb").read()
     print("wasm: %d bytes, served gzipped: %d" % (len(gzip.decompress(packed)), len(packed)))
     server = Server(site)
     try:
         for name, network in NETWORKS:
-            cover, intro, menu, fetched = first_visit(server, network)
+            visits = [first_visit(server, network) for _ in range(RUNS)]
+            cover, intro, menu, fetched = (statistics.median(v[i] for v in visits) for i in range(4))
             print("%-20s picture with progress %5.0f ms, intro running %5.0f ms, menu %6.0f ms, %d bytes before it"
-                  % (name, cover, intro, menu, fetched))
+                  " (medians of %d; intro %s)" % (name, cover, intro, menu, fetched, RUNS,
+                                                  " ".join("%.0f" % v[1] for v in visits)))
+        if loads_only:
+            return
         # Interleaved, so that a machine busy for a while weighs on all of them.
         runs = {True: [], False: [], "native": [], "web start": [], "native start": []}
         for _ in range(RUNS):

@@ -651,6 +651,39 @@ class WebGame(unittest.TestCase):
         finally:
             phone.close()
 
+    def test_8d_the_start_asks_the_gpu_and_the_database_only_for_what_it_uses(self):
+        # Each WebGL extension enabled and each database opened on the way
+        # to the first frame is a round trip the player waits for: the
+        # renderer uses no extension, and only the settings live in a
+        # database. The game's picture is still the desktop's (test_1b).
+        fresh = Browser(390, 844, scale=3.0, mobile=True)
+        try:
+            fresh.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": """
+                window.asked = {contexts: [], extensions: [], databases: []};
+                const getContext = HTMLCanvasElement.prototype.getContext;
+                HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+                    const context = getContext.call(this, type, attributes);
+                    if (context && !asked.contexts.includes(context)) asked.contexts.push(context);
+                    return context;
+                };
+                const getExtension = WebGLRenderingContext.prototype.getExtension;
+                WebGLRenderingContext.prototype.getExtension = function (name) {
+                    asked.extensions.push(name);
+                    return getExtension.call(this, name);
+                };
+                const open = IDBFactory.prototype.open;
+                IDBFactory.prototype.open = function (name, version) {
+                    asked.databases.push(name);
+                    return version === undefined ? open.call(this, name) : open.call(this, name, version);
+                };"""})
+            fresh.open(self.server.url("nojava=1&fresh=1&frames=3"))
+            fresh.wait_for("tarvo.done", 60, "the first frames")
+            self.assertIsNotNone(fresh.js("return tarvo.firstPictureMs"))
+            self.assertEqual([1, [], ["/data"]], fresh.js(
+                "return [asked.contexts.length, asked.extensions, asked.databases]"))
+        finally:
+            fresh.close()
+
     def test_9_an_update_fetches_only_what_changed(self):
         self.play("frames=5&nojava=1")
         self.browser.wait_for("navigator.serviceWorker.controller", 30, "the offline copy")
