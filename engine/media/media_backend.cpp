@@ -1,5 +1,6 @@
 #include "engine/media/media_backend.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -86,15 +87,23 @@ Texture* MediaBackend::createTexture(SDL_Surface* surface, const std::string& ke
     return texture;
 }
 
-Texture* MediaBackend::createBlankTexture(int w, int h, const std::string& key) {
+Texture* MediaBackend::createBlankTexture(int w, int h, const std::string& key, bool cleared) {
     if (renderer_ == nullptr || w < 1 || h < 1) return nullptr;
     SDL_Texture* sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (sdl == nullptr) {
         log(LogLevel::Error, "texture", "cannot make the texture \"%s\": %s", key.c_str(), SDL_GetError());
         return nullptr;
     }
-    const std::vector<uint8_t> clear(static_cast<size_t>(w) * h * 4, 0);
-    SDL_UpdateTexture(sdl, nullptr, clear.data(), w * 4);
+    if (!cleared) return wrapTexture(sdl, Size(static_cast<float>(w), static_cast<float>(h)), key);
+    // Cleared a band of rows at a time from one small buffer: a buffer the
+    // size of the texture would cost as much again as the texture itself.
+    constexpr size_t kClearBytes = 64u << 10;
+    const int rows = std::max(1, std::min(h, static_cast<int>(kClearBytes / (static_cast<size_t>(w) * 4))));
+    const std::vector<uint8_t> clear(static_cast<size_t>(w) * rows * 4, 0);
+    for (int y = 0; y < h; y += rows) {
+        const SDL_Rect band{0, y, w, std::min(rows, h - y)};
+        SDL_UpdateTexture(sdl, &band, clear.data(), w * 4);
+    }
     return wrapTexture(sdl, Size(static_cast<float>(w), static_cast<float>(h)), key);
 }
 

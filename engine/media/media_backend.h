@@ -58,7 +58,9 @@ public:
 
     /// A new texture (autoreleased) of `w` x `h` transparent pixels that
     /// SDL_UpdateTexture may fill piece by piece. Null, logged, on failure.
-    Texture* createBlankTexture(int w, int h, const std::string& key);
+    /// Not `cleared`: its pixels are undefined until the caller fills them
+    /// all, which spares writing them twice.
+    Texture* createBlankTexture(int w, int h, const std::string& key, bool cleared = true);
 
     /// The font `path` at `size` pixels with an outline of `outline` pixels
     /// (0: none), opened once and kept; null (logged once) when it cannot be
