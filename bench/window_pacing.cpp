@@ -38,6 +38,17 @@ std::string frameSize() {
     return size != nullptr ? size : "180x320";
 }
 
+// The virtual screen's renderer (Mesa's llvmpipe) draws on the CPU with a
+// thread per core by default, and every present waits for the slowest of
+// them: on a machine shared with other work, that wait alone misses
+// refreshes that no display with a GPU would. The game's picture at this
+// size takes one thread well under a millisecond. LP_NUM_THREADS sets
+// another count.
+std::string rendererThreads() {
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    return threads != nullptr ? threads : "1";
+}
+
 std::string quoted(const std::string& s) {
     std::string out = "'";
     for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -56,8 +67,8 @@ bool runAt(double hz, long steps, double budget, Run& out) {
     // emulated display instead. No benchmark reaches the network: the
     // remote files are asked of a closed local port.
     const std::string command =
-        "LD_PRELOAD=" + quoted(TARVO_PRESENT_SHIM) + " TARVO_EMULATED_HZ=" + rate +
-        " TARVO_PRESENT_LOG=" + quoted(log) +
+        "LD_PRELOAD=" + quoted(TARVO_PRESENT_SHIM) + " LP_NUM_THREADS=" + quoted(rendererThreads()) +
+        " TARVO_EMULATED_HZ=" + rate + " TARVO_PRESENT_LOG=" + quoted(log) +
         " SDL_RENDER_VSYNC=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1200x24' " + quoted(TARVO_GAME_EXE) +
         " --frames " + std::to_string(steps) + " --no-java --autoplay --seed 1 --frame-size " + frameSize() +
         " --assets " + quoted(TARVO_SOURCE_ASSETS) + " --data-dir " + quoted((dir / "data").string()) +
