@@ -120,7 +120,7 @@ void SdlTextureCache::copyBand() {
     const int to = static_cast<int>(static_cast<int64_t>(s->h) * (u.bandsDone + 1) / u.bands);
     ++u.bandsDone;
     if (to <= from) return;
-    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
     const auto* rows = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(from) * s->pitch;
     // The alpha of each texel in the band: the texture is opaque only when
     // every band was (RGBA32 keeps alpha in its fourth byte).
