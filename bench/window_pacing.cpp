@@ -3,8 +3,9 @@
 // 240 Hz (or the rates given). Each run starts cold on an empty data folder
 // and plays itself (--autoplay) through the intro, its loading and a few
 // rounds. One line per rate:
-//   window HZ presents=N largest_interval_ms=L at_present=P budget_ms=B met|OVER
-// L: the longest time between two presents after the first picture; B: 1.5
+//   window HZ presents=N largest_interval_ms=L at_present=P over=O budget_ms=B met|OVER
+// L: the longest time between two presents after the first picture, P the
+// present that ended it, O how many intervals were longer than B, 1.5
 // display intervals. Beside pacing_bench, which simulates the pacer alone,
 // this runs the whole window host.
 //   window_pacing [STEPS] [HZ...]     (defaults: 1200 steps; 30 60 144 240)
@@ -25,6 +26,7 @@ struct Run {
     size_t presents = 0;
     double largest = 0.0;  // seconds
     size_t at = 0;         // the present that ended the largest interval
+    size_t over = 0;       // intervals over the budget
 };
 
 // The window's size: small, so that the virtual screen's renderer, which
@@ -36,13 +38,24 @@ std::string frameSize() {
     return size != nullptr ? size : "180x320";
 }
 
+// The virtual screen's renderer (Mesa's llvmpipe) draws on the CPU with a
+// thread per core by default, and every present waits for the slowest of
+// them: on a machine shared with other work, that wait alone misses
+// refreshes that no display with a GPU would. The game's picture at this
+// size takes one thread well under a millisecond. LP_NUM_THREADS sets
+// another count.
+std::string rendererThreads() {
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    return threads != nullptr ? threads : "1";
+}
+
 std::string quoted(const std::string& s) {
     std::string out = "'";
     for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
 
-bool runAt(double hz, long steps, Run& out) {
+bool runAt(double hz, long steps, double budget, Run& out) {
     std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-window-pacing-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) return false;
     const std::filesystem::path dir = pattern;
@@ -54,8 +67,8 @@ bool runAt(double hz, long steps, Run& out) {
     // emulated display instead. No benchmark reaches the network: the
     // remote files are asked of a closed local port.
     const std::string command =
-        "LD_PRELOAD=" + quoted(TARVO_PRESENT_SHIM) + " TARVO_EMULATED_HZ=" + rate +
-        " TARVO_PRESENT_LOG=" + quoted(log) +
+        "LD_PRELOAD=" + quoted(TARVO_PRESENT_SHIM) + " LP_NUM_THREADS=" + quoted(rendererThreads()) +
+        " TARVO_EMULATED_HZ=" + rate + " TARVO_PRESENT_LOG=" + quoted(log) +
         " SDL_RENDER_VSYNC=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x1200x24' " + quoted(TARVO_GAME_EXE) +
         " --frames " + std::to_string(steps) + " --no-java --autoplay --seed 1 --frame-size " + frameSize() +
         " --assets " + quoted(TARVO_SOURCE_ASSETS) + " --data-dir " + quoted((dir / "data").string()) +
@@ -73,6 +86,7 @@ bool runAt(double hz, long steps, Run& out) {
     out.presents = times.size();
     for (size_t i = 1; i < times.size(); ++i) {
         const double gap = times[i] - times[i - 1];
+        if (gap > budget) ++out.over;
         if (gap > out.largest) {
             out.largest = gap;
             out.at = i;
@@ -94,17 +108,17 @@ int main(int argc, char** argv) {
     }
     bool allMet = true;
     for (double hz : rates) {
+        const double budget = 1.5 / hz;
         Run r;
-        if (!runAt(hz, steps, r)) {
+        if (!runAt(hz, steps, budget, r)) {
             std::printf("window %g: the game did not run in a virtual window (xvfb-run missing?)\n", hz);
             allMet = false;
             continue;
         }
-        const double budget = 1.5 / hz;
-        const bool met = r.largest <= budget;
+        const bool met = r.over == 0;
         allMet = allMet && met;
-        std::printf("window %g presents=%zu largest_interval_ms=%.1f at_present=%zu budget_ms=%.1f %s\n", hz,
-                    r.presents, r.largest * 1000.0, r.at, budget * 1000.0, met ? "met" : "OVER");
+        std::printf("window %g presents=%zu largest_interval_ms=%.1f at_present=%zu over=%zu budget_ms=%.1f %s\n", hz,
+                    r.presents, r.largest * 1000.0, r.at, r.over, budget * 1000.0, met ? "met" : "OVER");
         std::fflush(stdout);
     }
     return allMet ? 0 : 1;

@@ -60,6 +60,12 @@ constexpr int kLetterPixelsPerFrame = 640;
 // The sheet is taken once these faces are ready: a quarter of a second or
 // more after its decode started, which takes about 40 ms.
 constexpr size_t kSheetAfterFaces = 3;
+// The big pictures go into their textures a band of rows a frame, after a
+// frame that makes the empty texture: that one costs what touching the
+// texture's memory for the first time does (about 3 ms for the sheet's
+// 9.6 MB on a software renderer), so it stays alone in its frame.
+constexpr size_t kSheetBands = 4;
+constexpr size_t kBackgroundBands = 2;
 size_t lettersPerFrame(const FacePreparation& face) {
     return static_cast<size_t>(std::max(4, kLetterPixelsPerFrame / std::max(1, face.size)));
 }
@@ -168,12 +174,19 @@ bool Scene_Intro::loadPiece(int piece) {
     size_t chunk = static_cast<size_t>(piece - 1);
     for (size_t f = 0; f < std::size(kFaces); ++f) {
         if (f == kSheetAfterFaces) {
-            if (chunk == 0) {
+            // The sheet's picture goes into its texture over a few frames,
+            // then its frames are made.
+            if (chunk <= kSheetBands) {
+                if (engine->textures() != nullptr)
+                    engine->textures()->addImagePiece(kSheetPicture, static_cast<int>(kSheetBands));
+                return true;
+            }
+            if (chunk == kSheetBands + 1) {
                 if (engine->spriteFrames() != nullptr) engine->spriteFrames()->addSpriteFramesWithFile(kSheet);
                 if (engine->textures() != nullptr) engine->textures()->prefetch(kBackground);
                 return true;
             }
-            --chunk;
+            chunk -= kSheetBands + 2;
         }
         const FacePreparation& face = kFaces[f];
         const size_t chunks = faceChunks(face);
@@ -196,16 +209,16 @@ bool Scene_Intro::loadPiece(int piece) {
         return true;
     }
     // Last the background and the pool, whose shurikens need the sheet.
-    switch (chunk) {
-        case 0:
-            if (engine->textures() != nullptr) engine->textures()->addImage(kBackground);
-            return true;
-        case 1:
-            Scene_MainGame::prepareForRounds();
-            return true;
-        default:
-            return false;
+    if (chunk <= kBackgroundBands) {
+        if (engine->textures() != nullptr)
+            engine->textures()->addImagePiece(kBackground, static_cast<int>(kBackgroundBands));
+        return true;
     }
+    if (chunk == kBackgroundBands + 1) {
+        Scene_MainGame::prepareForRounds();
+        return true;
+    }
+    return false;
 }
 
 void Scene_Intro::adStep() {

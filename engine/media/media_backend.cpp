@@ -87,23 +87,22 @@ Texture* MediaBackend::createTexture(SDL_Surface* surface, const std::string& ke
     return texture;
 }
 
-Texture* MediaBackend::createBlankTexture(int w, int h, const std::string& key) {
+Texture* MediaBackend::createBlankTexture(int w, int h, const std::string& key, bool cleared) {
     if (renderer_ == nullptr || w < 1 || h < 1) return nullptr;
     SDL_Texture* sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (sdl == nullptr) {
         log(LogLevel::Error, "texture", "cannot make the texture \"%s\": %s", key.c_str(), SDL_GetError());
         return nullptr;
     }
-    // Cleared a band of rows at a time from a small run of zeros: a whole
-    // page's worth (4 MiB for an atlas page) beside the texture itself would
-    // only raise the peak while it loads.
-    constexpr size_t kBandBytes = 64 * 1024;
-    const size_t rowBytes = static_cast<size_t>(w) * 4;
-    const int bandRows = std::min(h, std::max(1, static_cast<int>(kBandBytes / rowBytes)));
-    const std::vector<uint8_t> clear(rowBytes * bandRows, 0);
-    for (int y = 0; y < h; y += bandRows) {
-        const SDL_Rect band{0, y, w, std::min(bandRows, h - y)};
-        SDL_UpdateTexture(sdl, &band, clear.data(), static_cast<int>(rowBytes));
+    if (!cleared) return wrapTexture(sdl, Size(static_cast<float>(w), static_cast<float>(h)), key);
+    // Cleared a band of rows at a time from one small buffer: a buffer the
+    // size of the texture would cost as much again as the texture itself.
+    constexpr size_t kClearBytes = 64u << 10;
+    const int rows = std::max(1, std::min(h, static_cast<int>(kClearBytes / (static_cast<size_t>(w) * 4))));
+    const std::vector<uint8_t> clear(static_cast<size_t>(w) * rows * 4, 0);
+    for (int y = 0; y < h; y += rows) {
+        const SDL_Rect band{0, y, w, std::min(rows, h - y)};
+        SDL_UpdateTexture(sdl, &band, clear.data(), w * 4);
     }
     return wrapTexture(sdl, Size(static_cast<float>(w), static_cast<float>(h)), key);
 }

@@ -58,7 +58,9 @@ public:
 
     /// A new texture (autoreleased) of `w` x `h` transparent pixels that
     /// SDL_UpdateTexture may fill piece by piece. Null, logged, on failure.
-    Texture* createBlankTexture(int w, int h, const std::string& key);
+    /// Not `cleared`: its pixels are undefined until the caller fills them
+    /// all, which spares writing them twice.
+    Texture* createBlankTexture(int w, int h, const std::string& key, bool cleared = true);
 
     /// A new texture (autoreleased) that owns `sdl`, a texture of this
     /// backend's renderer that the caller fills itself. Null, and `sdl`

@@ -62,6 +62,21 @@ public:
     /// events depending on the machine's speed. Nothing when the texture is
     /// known or being decoded already.
     virtual void prefetch(const std::string& path) { (void)path; }
+    /// addImage cut into `bands` + 1 calls, for a loading screen whose every
+    /// frame must stay short: the first call takes the decoded picture (a
+    /// prefetch's, else decoded then) and makes an empty texture of its
+    /// size, which costs about as much as the texture's bytes take to touch
+    /// for the first time; each later call copies the next of `bands` bands
+    /// of rows into it, and the last one puts the texture in the cache.
+    /// True once `path` is in the cache, and when it cannot be loaded
+    /// (logged as addImage does). addImage of a picture under way, or a
+    /// piece of another one, finishes it at once. A cache without pieces of its own
+    /// loads the picture whole on the first call.
+    virtual bool addImagePiece(const std::string& path, int bands) {
+        (void)bands;
+        addImage(path);
+        return true;
+    }
     virtual Texture* getTextureForKey(const std::string& path) const = 0;
     /// Drops every texture that nothing but the cache holds.
     virtual void removeUnusedTextures() = 0;

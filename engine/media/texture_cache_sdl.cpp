@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -150,6 +151,10 @@ SdlTextureCache::~SdlTextureCache() {
 }
 
 void SdlTextureCache::removeAll() {
+    if (upload_) {
+        upload_->texture->release();
+        upload_.reset();
+    }
     std::map<std::string, Texture*> old;
     old.swap(textures_);
     for (auto& entry : old) entry.second->release();
@@ -181,6 +186,10 @@ Texture* SdlTextureCache::takeReadInPlace(const std::string& path, const std::st
 
 Texture* SdlTextureCache::addImage(const std::string& path) {
     if (Texture* known = getTextureForKey(path)) return known;
+    if (upload_ && upload_->path == path) {
+        while (upload_->bandsDone < upload_->bands) copyBand();
+        return finishUpload();
+    }
     MediaBackend* backend = MediaBackend::current();
     if (backend == nullptr || path.empty()) {
         logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": no renderer or no name",
@@ -221,6 +230,107 @@ Texture* SdlTextureCache::addImage(const std::string& path) {
     Texture* texture = backend->createTexture(surface.get(), path);
     if (texture == nullptr) return nullptr;
     return keep(path, texture);
+}
+
+std::shared_ptr<SDL_Surface> SdlTextureCache::takeSurface(const std::string& path) {
+    MediaBackend* backend = MediaBackend::current();
+    const std::string full = backend->resolve(path);
+    auto pending = prefetched_.find(path);
+    if (pending != prefetched_.end()) {
+        Decoded decoded = pending->second.decoded.get();
+        prefetched_.erase(pending);
+        if (!decoded.surface) {
+            logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": %s", full.c_str(),
+                    decoded.error.c_str());
+        }
+        return std::move(decoded.surface);
+    }
+    std::shared_ptr<SDL_Surface> surface(takeBrowserDecodedImage(full), SurfaceDeleter());
+    if (!surface) surface.reset(IMG_Load(full.c_str()), SurfaceDeleter());
+    if (!surface) {
+        logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": %s", full.c_str(), IMG_GetError());
+    }
+    return surface;
+}
+
+bool SdlTextureCache::addImagePiece(const std::string& path, int bands) {
+    if (getTextureForKey(path) != nullptr) return true;
+    if (upload_ && upload_->path != path) addImage(upload_->path);  // one picture at a time
+    if (!upload_) {
+        MediaBackend* backend = MediaBackend::current();
+        if (backend == nullptr || path.empty() || bands < 1) {
+            addImage(path);
+            return true;
+        }
+        // A prefetch that read the picture straight into its texture (where
+        // the renderer keeps texels in memory) left no bands to copy.
+        auto pending = prefetched_.find(path);
+        if (pending != prefetched_.end() && pending->second.target) {
+            addImage(path);
+            return true;
+        }
+        std::shared_ptr<SDL_Surface> surface = takeSurface(path);
+        if (!surface) return true;
+        if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+            surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0), SurfaceDeleter());
+            if (!surface) {
+                logOnce("image:" + path, LogLevel::Error, "texture", "cannot convert \"%s\": %s", path.c_str(),
+                        SDL_GetError());
+                return true;
+            }
+        }
+        // Every texel is copied over before the texture is drawn: it needs
+        // no clearing first.
+        Texture* texture = backend->createBlankTexture(surface->w, surface->h, path, false);
+        if (texture == nullptr) return true;
+        texture->retain();
+        upload_ = std::make_unique<Upload>();
+        upload_->path = path;
+        upload_->surface = std::move(surface);
+        upload_->texture = texture;
+        upload_->bands = std::min(bands, upload_->surface->h);
+        return false;
+    }
+    copyBand();
+    if (upload_->bandsDone < upload_->bands) return false;
+    finishUpload();
+    return true;
+}
+
+void SdlTextureCache::copyBand() {
+    Upload& u = *upload_;
+    SDL_Surface* s = u.surface.get();
+    const int from = static_cast<int>(static_cast<int64_t>(s->h) * u.bandsDone / u.bands);
+    const int to = static_cast<int>(static_cast<int64_t>(s->h) * (u.bandsDone + 1) / u.bands);
+    ++u.bandsDone;
+    if (to <= from) return;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    const auto* rows = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(from) * s->pitch;
+    // The alpha of each texel in the band: the texture is opaque only when
+    // every band was (RGBA32 keeps alpha in its fourth byte).
+    for (int y = 0; y < to - from && u.opaque; ++y) {
+        const uint8_t* row = rows + static_cast<size_t>(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            if (row[x * 4 + 3] != 255) {
+                u.opaque = false;
+                break;
+            }
+        }
+    }
+    const SDL_Rect band{0, from, s->w, to - from};
+    auto* sdl = static_cast<SDL_Texture*>(u.texture->backendHandle());
+    if (sdl != nullptr && SDL_UpdateTexture(sdl, &band, rows, s->pitch) != 0) {
+        logOnce("image:" + u.path, LogLevel::Error, "texture", "cannot fill the texture of \"%s\": %s", u.path.c_str(),
+                SDL_GetError());
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+Texture* SdlTextureCache::finishUpload() {
+    std::unique_ptr<Upload> done = std::move(upload_);
+    done->texture->setOpaque(done->opaque);
+    textures_[done->path] = done->texture;  // the upload's reference is the cache's now
+    return done->texture;
 }
 
 void SdlTextureCache::addImageAsync(const std::string& path, std::function<void(Texture*)> done) {

@@ -31,6 +31,7 @@ public:
     /// ends first.
     void addImageAsync(const std::string& path, std::function<void(Texture*)> done) override;
     void prefetch(const std::string& path) override;
+    bool addImagePiece(const std::string& path, int bands) override;
     Texture* getTextureForKey(const std::string& path) const override;
     void removeUnusedTextures() override;
     size_t textureCount() const override { return textures_.size(); }
@@ -49,13 +50,31 @@ private:
         // while the worker writes into it and not in the cache until taken.
         RefPtr<Texture> target;
     };
+    // A picture being copied into its texture a band at a time.
+    struct Upload {
+        std::string path;
+        std::shared_ptr<SDL_Surface> surface;  // RGBA32
+        Texture* texture = nullptr;            // retained; not in textures_ yet
+        int bands = 1;
+        int bandsDone = 0;
+        bool opaque = true;  // every row copied so far
+    };
     /// Keeps the texture `pending` read into (null, logged, when the file
     /// turned out damaged).
     Texture* takeReadInPlace(const std::string& path, const std::string& full, Prefetch& pending);
     Texture* keep(const std::string& path, Texture* texture);
+    /// The decoded picture of `path` for an upload in bands: a prefetch's
+    /// (one not read into its texture), else decoded now; null (logged
+    /// once) when it cannot be read.
+    std::shared_ptr<SDL_Surface> takeSurface(const std::string& path);
+    /// Copies the next band of upload_ into its texture.
+    void copyBand();
+    /// Puts upload_'s texture in the cache and lets its pixels go.
+    Texture* finishUpload();
 
     std::map<std::string, Texture*> textures_;    // retained
     std::map<std::string, Prefetch> prefetched_;  // decodes under way or done, not yet taken
+    std::unique_ptr<Upload> upload_;              // one at a time
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "base/SettingsKeys.h"
 #include "engine/media/sprite_frame_cache.h"
+#include "engine/media/texture.h"
 #include "game_fixture.h"
 #include "intro/Scene_Intro.h"
 #include "menu/Scene_MainMenu.h"
@@ -133,6 +134,8 @@ TEST_F(Intro, TheMenuComesAfterBothStepsAndNoEarlierThanTwoAndAHalfSeconds) {
     EXPECT_EQ(intro()->getLoadingDoneCount(), 2) << "after " << frames << " frames";
     EXPECT_LT(frames, 150);
     EXPECT_NE(engine().spriteFrames()->getSpriteFrameByName("Char_00/Idle_000.png"), nullptr);
+    // The menu's background is whole by then too, not left to its first frame.
+    EXPECT_NE(engine().textures()->getTextureForKey("Background/mainmenu.png"), nullptr);
 
     stepUntilMenu();
     const long menu = frameOf("scene Scene_MainMenu");

@@ -3,8 +3,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/media/animation.h"
 #include "engine/media/label.h"
@@ -265,6 +269,81 @@ TEST_F(ContentTest, APictureCutShortGivesNoTextureAndIsLoggedOnce) {
     EXPECT_EQ(lines, 1u) << logged;
     EXPECT_NE(logged.find("cut.png"), std::string::npos) << logged;
     runtime().step();  // the half-read texture's last reference goes with the frame's pool
+}
+
+// A picture taken in pieces (an empty texture, then a band of rows a call)
+// is the one the plain load makes: the same size, opacity and pixels on
+// screen, with bands of uneven height. It is in the cache only once whole;
+// a plain load of it, or a piece of another picture, finishes it at once,
+// and a missing or broken one is done at once with nothing in the cache.
+TEST_F(ContentTest, APictureTakenInPiecesIsThePlainLoad) {
+    boot();
+    const std::string copy = out_.file("wide_copy.png");
+    std::filesystem::copy_file(media_test::fixtures() + "/exact_sheet_wide.png", copy);
+    for (int call = 0; call < 2; ++call) {
+        // 37 rows in bands of 18 and 19, each with some of the picture.
+        EXPECT_FALSE(textures().addImagePiece("exact_sheet_wide.png", 2)) << call;
+        EXPECT_EQ(textures().getTextureForKey("exact_sheet_wide.png"), nullptr) << call;
+    }
+    EXPECT_TRUE(textures().addImagePiece("exact_sheet_wide.png", 2));
+    Texture* pieced = textures().getTextureForKey("exact_sheet_wide.png");
+    Texture* plain = textures().addImage(copy);
+    ASSERT_NE(pieced, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(pieced->getPixelSize(), plain->getPixelSize());
+    EXPECT_FALSE(pieced->isOpaque());
+    EXPECT_TRUE(textures().addImagePiece("exact_sheet_wide.png", 2));  // whole already
+    EXPECT_EQ(textures().addImage("exact_sheet_wide.png"), pieced);
+
+    // Side by side, two pixels a texel: every pixel of one is the other's.
+    for (const auto& [path, x] : {std::make_pair(std::string("exact_sheet_wide.png"), 20.0f), {copy, 320.0f}}) {
+        Sprite* sprite = Sprite::create(path);
+        ASSERT_NE(sprite, nullptr);
+        sprite->getTexture()->setNearestFilter(true);
+        sprite->setAnchorPoint(Vec2(0, 0));
+        sprite->setPosition(x, 300);
+        sprite->setScale(2.0f);
+        scene()->addChild(sprite);
+    }
+    const media_test::Picture picture = shot();
+    int shown = 0;
+    for (int y = 0; y < 37 * 2; ++y) {
+        for (int x = 0; x < 97 * 2; ++x) {
+            const std::vector<int> left = picture.atDesign(20.0f + x, 300.0f + y);
+            ASSERT_EQ(left, picture.atDesign(320.0f + x, 300.0f + y)) << x << ", " << y;
+            shown += left != picture.atDesign(0, 0) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(shown, 0);
+
+    // Prefetched where the renderer keeps texels in memory (as headless
+    // does), a plain picture is read straight into its texture: whole at
+    // the first piece.
+    textures().prefetch("sheet.png");
+    EXPECT_TRUE(textures().addImagePiece("sheet.png", 3));
+    EXPECT_NE(textures().getTextureForKey("sheet.png"), nullptr);
+    runtime().step();
+    textures().removeUnusedTextures();
+
+    // An opaque picture stays opaque; more bands than rows are one a row.
+    EXPECT_FALSE(textures().addImagePiece("pixel.png", 5));
+    EXPECT_TRUE(textures().addImagePiece("pixel.png", 5));
+    ASSERT_NE(textures().getTextureForKey("pixel.png"), nullptr);
+    EXPECT_TRUE(textures().getTextureForKey("pixel.png")->isOpaque());
+
+    EXPECT_TRUE(textures().addImagePiece("no/such.png", 2));
+    EXPECT_TRUE(textures().addImagePiece("not_an_image.png", 2));
+    EXPECT_EQ(textures().getTextureForKey("no/such.png"), nullptr);
+
+    // Under way, then a plain load of it; under way, then another picture.
+    EXPECT_FALSE(textures().addImagePiece("exact_sheet.png", 4));
+    Texture* finished = textures().addImage("exact_sheet.png");
+    ASSERT_NE(finished, nullptr);
+    EXPECT_EQ(finished->getPixelSize(), Size(32, 24));
+    EXPECT_TRUE(textures().addImagePiece("exact_sheet.png", 4));
+    EXPECT_FALSE(textures().addImagePiece("sheet.png", 2));
+    EXPECT_TRUE(textures().addImagePiece("not_an_image.png", 2));
+    EXPECT_NE(textures().getTextureForKey("sheet.png"), nullptr);
 }
 
 TEST_F(ContentTest, AsyncLoadAnswersOnTheMainThreadOnALaterFrame) {
