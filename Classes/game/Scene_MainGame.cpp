@@ -74,7 +74,7 @@ float boxHeight(const engine::Node* node) {
 int characterForRound(engine::Engine& engine, int index) {
     engine::SpriteFrameCache* frames = engine.spriteFrames();
     if (frames == nullptr) return index;
-    return frames->getSpriteFrameByName(heroFrameFolder(index) + "/Idle_000.png") != nullptr ? index : 0;
+    return frames->getSpriteFrameByName(heroFrameFolder(index), "/Idle_000.png") != nullptr ? index : 0;
 }
 
 // Where a shared run links to: the build's site when it has one, else, in

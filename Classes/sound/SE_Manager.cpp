@@ -126,7 +126,11 @@ void SE_Manager::customPlayBackgroundMusic(const std::string& path, bool loop) {
 void SE_Manager::play_BG_MainGame() {
     int draw = engine::Engine::instance()->random().nextInt(0, 4);
     if (draw < 0 || draw > 4) draw = 0;
-    customPlayBackgroundMusic(kTrackByDraw[draw], true);
+    // The paths are made once: a track's name is too long for a string to
+    // hold in place, and a round starts one every time.
+    static const std::string tracks[] = {kTrackByDraw[0], kTrackByDraw[1], kTrackByDraw[2], kTrackByDraw[3],
+                                         kTrackByDraw[4]};
+    customPlayBackgroundMusic(tracks[draw], true);
 }
 
 void SE_Manager::stopBackgroundMusic() {

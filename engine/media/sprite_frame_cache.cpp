@@ -380,6 +380,11 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it == frames_.end() ? nullptr : it->second;
 }
 
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(std::string_view folder, std::string_view name) const {
+    joinedName_.assign(folder).append(name);
+    return getSpriteFrameByName(joinedName_);
+}
+
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (frame == nullptr) return;
     forgetAnimations();

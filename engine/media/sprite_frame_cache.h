@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -68,6 +69,10 @@ public:
     bool addSpriteFramesWithFile(const std::string& plistPath);
     /// The frame of that exact name, or null.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    /// The frame named `folder` followed by `name`, or null; the two are
+    /// joined in a buffer the cache keeps, so a lookup makes no new string.
+    /// Main thread.
+    SpriteFrame* getSpriteFrameByName(std::string_view folder, std::string_view name) const;
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     void removeAll();
     size_t size() const { return frames_.size(); }
@@ -97,6 +102,7 @@ private:
     void forgetAnimations();
 
     std::unordered_map<std::string, SpriteFrame*> frames_;  // retained
+    mutable std::string joinedName_;                        // the two-part lookup's buffer
     struct KeptAnimation {
         AnimationShape shape;
         Animation* animation = nullptr;  // retained
