@@ -36,14 +36,16 @@ void Animate::startWithTarget(Node* target) {
         original_ = nullptr;
     }
     shown_ = -1;
-    if (auto* sprite = dynamic_cast<Sprite*>(target)) {
-        original_ = sprite->getSpriteFrame();
+    // Found once here rather than on every step, which runs every frame.
+    sprite_ = dynamic_cast<Sprite*>(target);
+    if (sprite_ != nullptr) {
+        original_ = sprite_->getSpriteFrame();
         if (original_ != nullptr) original_->retain();
     }
 }
 
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(target_);
+    Sprite* sprite = target_ == sprite_ ? sprite_ : nullptr;
     const auto& frames = animation_->getFrames();
     if (sprite == nullptr || frames.empty()) return;
     const int n = static_cast<int>(frames.size());

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Sprite;
 class SpriteFrame;
 
 class Animation : public RefCounted {
@@ -50,6 +51,7 @@ public:
 private:
     Animation* animation_ = nullptr;
     SpriteFrame* original_ = nullptr;  // retained while running
+    Sprite* sprite_ = nullptr;         // the target as a sprite (null: not one), found once a start
     int shown_ = -1;
 };
 
