@@ -73,6 +73,10 @@ private:
     bool open_ = false;
 };
 
+#endif
+
+// Whether every texel of RGBA32 rows is fully opaque (alpha is the fourth
+// byte).
 bool rgbaOpaque(const void* pixels, int w, int h, int pitch) {
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitch;
@@ -82,8 +86,6 @@ bool rgbaOpaque(const void* pixels, int w, int h, int pitch) {
     }
     return true;
 }
-
-#endif
 
 // What the thread that reads a picture straight into its texture needs: the
 // file with its header read, and the locked texture's pixels. It holds no
@@ -196,21 +198,14 @@ Texture* SdlTextureCache::addImage(const std::string& path) {
                 path.c_str());
         return nullptr;
     }
-    std::string full = backend->resolve(path);
-    std::shared_ptr<SDL_Surface> surface;
+    const std::string full = backend->resolve(path);
     auto pending = prefetched_.find(path);
-    if (pending != prefetched_.end()) {
+    if (pending != prefetched_.end() && pending->second.target) {
         Prefetch taken = std::move(pending->second);
         prefetched_.erase(pending);
-        if (taken.target) return takeReadInPlace(path, full, taken);
-        Decoded decoded = taken.decoded.get();
-        if (!decoded.surface) {
-            logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": %s", full.c_str(),
-                    decoded.error.c_str());
-            return nullptr;
-        }
-        surface = std::move(decoded.surface);
-    } else {
+        return takeReadInPlace(path, full, taken);
+    }
+    if (pending == prefetched_.end()) {
         InPlace in;
         Prefetch now;
         if (beginInPlace(*backend, full, path, in, now.target)) {
@@ -219,22 +214,16 @@ Texture* SdlTextureCache::addImage(const std::string& path) {
             now.decoded = read.get_future();
             return takeReadInPlace(path, full, now);
         }
-        surface.reset(takeBrowserDecodedImage(full), SurfaceDeleter());
-        if (!surface) surface.reset(IMG_Load(full.c_str()), SurfaceDeleter());
-        if (!surface) {
-            logOnce("image:" + path, LogLevel::Error, "texture", "cannot load \"%s\": %s", full.c_str(),
-                    IMG_GetError());
-            return nullptr;
-        }
     }
+    const std::shared_ptr<SDL_Surface> surface = takeSurface(path);
+    if (!surface) return nullptr;
     Texture* texture = backend->createTexture(surface.get(), path);
     if (texture == nullptr) return nullptr;
     return keep(path, texture);
 }
 
 std::shared_ptr<SDL_Surface> SdlTextureCache::takeSurface(const std::string& path) {
-    MediaBackend* backend = MediaBackend::current();
-    const std::string full = backend->resolve(path);
+    const std::string full = MediaBackend::current()->resolve(path);
     auto pending = prefetched_.find(path);
     if (pending != prefetched_.end()) {
         Decoded decoded = pending->second.decoded.get();
@@ -306,17 +295,8 @@ void SdlTextureCache::copyBand() {
     if (to <= from) return;
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
     const auto* rows = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(from) * s->pitch;
-    // The alpha of each texel in the band: the texture is opaque only when
-    // every band was (RGBA32 keeps alpha in its fourth byte).
-    for (int y = 0; y < to - from && u.opaque; ++y) {
-        const uint8_t* row = rows + static_cast<size_t>(y) * s->pitch;
-        for (int x = 0; x < s->w; ++x) {
-            if (row[x * 4 + 3] != 255) {
-                u.opaque = false;
-                break;
-            }
-        }
-    }
+    // The texture is opaque only when every band was.
+    u.opaque = u.opaque && rgbaOpaque(rows, s->w, to - from, s->pitch);
     const SDL_Rect band{0, from, s->w, to - from};
     auto* sdl = static_cast<SDL_Texture*>(u.texture->backendHandle());
     if (sdl != nullptr && SDL_UpdateTexture(sdl, &band, rows, s->pitch) != 0) {

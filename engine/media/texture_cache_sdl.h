@@ -63,9 +63,9 @@ private:
     /// turned out damaged).
     Texture* takeReadInPlace(const std::string& path, const std::string& full, Prefetch& pending);
     Texture* keep(const std::string& path, Texture* texture);
-    /// The decoded picture of `path` for an upload in bands: a prefetch's
-    /// (one not read into its texture), else decoded now; null (logged
-    /// once) when it cannot be read.
+    /// The decoded picture of `path`: a prefetch's (one not read into its
+    /// texture), else the browser's or decoded now; null (logged once) when
+    /// it cannot be read. Needs a renderer.
     std::shared_ptr<SDL_Surface> takeSurface(const std::string& path);
     /// Copies the next band of upload_ into its texture.
     void copyBand();
