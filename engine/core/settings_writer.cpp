@@ -38,72 +38,42 @@ SettingsWriter::SettingsWriter(std::string path)
     : path_(std::move(path)),
       folder_(folderOf(path_)),
       temporaryPrefix_(path_ + ".tmp-"),
-      logKey_("settings-writer:" + path_) {
+      logKey_("settings-writer:" + path_),
+      worker_([this](const std::string& contents) { return replace(contents); }) {
     temporary_.reserve(temporaryPrefix_.size() + 6);  // the six letters of createExclusiveFile
 }
 
-SettingsWriter::~SettingsWriter() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-}
+SettingsWriter::~SettingsWriter() = default;
 
 void SettingsWriter::submit(const std::string& contents) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
+    worker_.submit([&contents](std::string& waiting, std::string* idle) {
         // The two buffers take turns (waiting, being written): room for
         // twice the file in both, made here (the thread leaves the one it
         // writes from alone while it is not busy), lets them stop growing
         // after the first snapshot.
         const size_t room = std::max(2 * contents.size(), kBufferRoomBytes);
-        if (waiting_.capacity() < contents.size()) waiting_.reserve(room);
-        if (!busy_ && writing_.capacity() < contents.size()) writing_.reserve(room);
-        waiting_.assign(contents);
-        hasWaiting_ = true;
-        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
-    }
-    wake_.notify_one();
+        if (waiting.capacity() < contents.size()) waiting.reserve(room);
+        if (idle != nullptr && idle->capacity() < contents.size()) idle->reserve(room);
+        waiting.assign(contents);
+    });
 }
 
 void SettingsWriter::prepare() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (waiting_.capacity() < kBufferRoomBytes) waiting_.reserve(kBufferRoomBytes);
-    if (!busy_ && writing_.capacity() < kBufferRoomBytes) writing_.reserve(kBufferRoomBytes);
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    worker_.prepare([](std::string& waiting, std::string* idle) {
+        if (waiting.capacity() < kBufferRoomBytes) waiting.reserve(kBufferRoomBytes);
+        if (idle != nullptr && idle->capacity() < kBufferRoomBytes) idle->reserve(kBufferRoomBytes);
+    });
 }
 
 bool SettingsWriter::writeNow(const std::string& contents) {
     flush();  // the thread is idle from here on: the main thread is the only caller
     const bool ok = replace(contents);
-    std::lock_guard<std::mutex> lock(mutex_);
-    lastOk_ = ok;
+    worker_.setLastOk(ok);
     return ok;
 }
 
 bool SettingsWriter::flush() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [this] { return !hasWaiting_ && !busy_; });
-    return lastOk_;
-}
-
-void SettingsWriter::run() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return hasWaiting_ || stop_; });
-        if (!hasWaiting_) return;  // stopping with nothing left
-        writing_.swap(waiting_);
-        hasWaiting_ = false;
-        busy_ = true;
-        lock.unlock();
-        const bool ok = replace(writing_);
-        lock.lock();
-        busy_ = false;
-        lastOk_ = ok;
-        if (!hasWaiting_) idle_.notify_all();
-    }
+    return worker_.flush();
 }
 
 bool SettingsWriter::replace(const std::string& contents) {

@@ -11,10 +11,9 @@
 // none, writes at once.
 #pragma once
 
-#include <condition_variable>
-#include <mutex>
 #include <string>
-#include <thread>
+
+#include "engine/core/latest_worker.h"
 
 namespace engine {
 
@@ -42,7 +41,6 @@ public:
     bool flush();
 
 private:
-    void run();
     bool replace(const std::string& contents);
 
     const std::string path_;
@@ -50,16 +48,8 @@ private:
     const std::string temporaryPrefix_;
     const std::string logKey_;
     std::string temporary_;  // the temporary's name, built anew for each write
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::string waiting_;  // the newest snapshot not yet taken
-    std::string writing_;  // the one on its way to disk
-    bool hasWaiting_ = false;
-    bool busy_ = false;
-    bool stop_ = false;
-    bool lastOk_ = true;
-    std::thread thread_;
+    // Last, so that it ends (writing what waits) before what replace uses.
+    LatestWorker<std::string> worker_;
 };
 
 }  // namespace engine

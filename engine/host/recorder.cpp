@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/host/host.h"
 
 namespace engine {
 
@@ -103,7 +104,6 @@ void InputRecorder::close(int64_t lastFrame) {
     file_ = nullptr;
 }
 
-#ifndef __EMSCRIPTEN__
 namespace {
 
 // Copies `from` into `to` within the room `to` already has, where it does.
@@ -119,76 +119,40 @@ void copyRun(const RoundRun& from, RoundRun& to) {
 }
 
 }  // namespace
-#endif
 
-RunKeeper::RunKeeper(std::string path) : path_(std::move(path)), file_(path_) {}
+RunKeeper::RunKeeper(std::string path)
+    : path_(std::move(path)), file_(path_), worker_([this](const RoundRun& run) { return write(run); }) {}
 
-RunKeeper::~RunKeeper() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-    // (A run handed in with no thread to take it, the browser's, was
-    // written at once.)
-}
+RunKeeper::~RunKeeper() = default;
 
 void RunKeeper::prepare(size_t events) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (waiting_.events.capacity() < events) waiting_.events.reserve(events);
-    // The thread leaves the run it writes from alone while it is not busy.
-    if (!busy_) {
-        if (writing_.events.capacity() < events) writing_.events.reserve(events);
+    const auto room = [&](RoundRun& waiting, RoundRun* idle) {
+        if (waiting.events.capacity() < events) waiting.events.reserve(events);
+        // The thread leaves the run it writes from, and its own buffers,
+        // alone while it is not busy.
+        if (idle == nullptr) return;
+        if (idle->events.capacity() < events) idle->events.reserve(events);
         encoder_.reserve(events);
         if (line_.capacity() < kMaxRunTextBytes + 1) line_.reserve(kMaxRunTextBytes + 1);
+    };
+    if (kBuildHasThreads) {
+        worker_.prepare(room);
+    } else {
+        worker_.reserve(room);
     }
-    startThread();
-}
-
-void RunKeeper::startThread() {
-#ifndef __EMSCRIPTEN__
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
-#endif
 }
 
 void RunKeeper::keep(const RoundRun& run) {
-#ifdef __EMSCRIPTEN__
-    const bool ok = write(run);
-    std::lock_guard<std::mutex> lock(mutex_);
-    lastOk_ = ok;
-#else
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        copyRun(run, waiting_);
-        hasWaiting_ = true;
-        startThread();
+    if (!kBuildHasThreads) {
+        // The browser build has no thread to hand the run to.
+        worker_.setLastOk(write(run));
+        return;
     }
-    wake_.notify_one();
-#endif
+    worker_.submit([&run](RoundRun& waiting, RoundRun*) { copyRun(run, waiting); });
 }
 
 bool RunKeeper::flush() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [this] { return !hasWaiting_ && !busy_; });
-    return lastOk_;
-}
-
-void RunKeeper::run() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return hasWaiting_ || stop_; });
-        if (!hasWaiting_) return;  // stopping with nothing left
-        std::swap(writing_, waiting_);
-        hasWaiting_ = false;
-        busy_ = true;
-        lock.unlock();
-        const bool ok = write(writing_);
-        lock.lock();
-        busy_ = false;
-        lastOk_ = ok;
-        if (!hasWaiting_) idle_.notify_all();
-    }
+    return worker_.flush();
 }
 
 bool RunKeeper::write(const RoundRun& run) {

@@ -6,16 +6,14 @@
 // closed on; and a round as its run, kept in a file (RunKeeper).
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "engine/core/geometry.h"
 #include "engine/core/input.h"
+#include "engine/core/latest_worker.h"
 #include "engine/core/settings_writer.h"
 #include "engine/host/run_text.h"
 
@@ -102,24 +100,14 @@ public:
     bool flush();
 
 private:
-    void startThread();
-    void run();
     bool write(const RoundRun& run);
 
     const std::string path_;
     SettingsWriter file_;  // written through from the keeper's own thread only
     RunEncoder encoder_;   // the keeper's thread only
     std::string line_;     // the text and its newline, the keeper's thread only
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    RoundRun waiting_;  // the newest run not yet taken
-    RoundRun writing_;  // the one on its way to disk
-    bool hasWaiting_ = false;
-    bool busy_ = false;
-    bool stop_ = false;
-    bool lastOk_ = true;
-    std::thread thread_;
+    // Last, so that it ends (writing what waits) before what write uses.
+    LatestWorker<RoundRun> worker_;
 };
 
 }  // namespace engine
