@@ -5,7 +5,6 @@
 // highlight that keys and a controller move over every control, and the
 // words the screens use for the device in hand.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <functional>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "engine/core/menu.h"
 #include "menu/Scene_MainMenu.h"
 #include "round_fixture.h"
+#include "shell_picture.h"
 #include "sound/SoundSwitch.h"
 #include "support/virtual_pad.h"
 #include "ui/PauseCard.h"
@@ -357,20 +357,15 @@ TEST_F(DesktopKeys, ArrowsReachEveryControlOfEveryPanelAndThePointerHidesTheHigh
     // outside the last row's frame.
     const std::string path = dataDir() + "/focus.png";
     ASSERT_TRUE(screenshot(path));
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    ASSERT_NE(loaded, nullptr);
-    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    const shell_test::Surface picture = shell_test::loadRgba(path);
     ASSERT_NE(picture, nullptr);
     const engine::Rect row = menu->getGunRows()[8]->getBoundingBox();
     const engine::Vec2 ring(row.midX(), row.minY() - 9.0f);  // 6 out for the gap, 3 into the ring
     const engine::Vec2 px = engine().view().designToPixel(ring);
-    const auto* p = static_cast<const uint8_t*>(picture->pixels) + static_cast<int>(px.y) * picture->pitch +
-                    static_cast<int>(px.x) * 4;
-    EXPECT_GT(p[0], 200);
-    EXPECT_GT(p[1], 170);
-    EXPECT_LT(p[2], 80);
-    SDL_FreeSurface(picture);
+    const SDL_Color gold = shell_test::rgbaAt(*picture, static_cast<int>(px.x), static_cast<int>(px.y));
+    EXPECT_GT(gold.r, 200);
+    EXPECT_GT(gold.g, 170);
+    EXPECT_LT(gold.b, 80);
 
     // The back key closes the dialog as ever; the mouse hides the highlight,
     // and the next arrow brings it back where it was.

@@ -3,7 +3,6 @@
 // pictures inside the window, and no touch area lies over another. Read from
 // the dump of what each screen shows.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include "engine/media/sprite_frame_cache.h"
 #include "game/Object_Game.h"
 #include "screen_walk.h"
+#include "shell_picture.h"
 #include "ui/PauseCard.h"
 
 namespace {
@@ -333,14 +333,11 @@ TEST_F(ScreenLayout, TheRoundsCoversReachEveryEdgeOfTheWindow) {
         for (engine::Node* button : layer()->gameOverButtons) button->setVisible(false);
         const std::string path = dataDir() + "/covers.png";
         ASSERT_TRUE(screenshot(path));
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        ASSERT_NE(loaded, nullptr);
-        SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
+        const shell_test::Surface picture = shell_test::loadRgba(path);
         ASSERT_NE(picture, nullptr);
-        auto isBlack = [picture](int x, int y) {
-            const auto* p = static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch + x * 4;
-            return p[0] == 0 && p[1] == 0 && p[2] == 0;
+        auto isBlack = [&picture](int x, int y) {
+            const SDL_Color c = shell_test::rgbaAt(*picture, x, y);
+            return c.r == 0 && c.g == 0 && c.b == 0;
         };
         const int w = shape.width, h = shape.height;
         const int bandTop = static_cast<int>(h * (1136.0f - 843.0f) / 1136.0f) + 2;
@@ -355,7 +352,6 @@ TEST_F(ScreenLayout, TheRoundsCoversReachEveryEdgeOfTheWindow) {
         }
         EXPECT_EQ(lit, 0) << "pixels of the background at the window's edges";
         EXPECT_FALSE(isBlack(w / 2, (bandTop + bandBottom) / 2)) << "the band shows";
-        SDL_FreeSurface(picture);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -33,21 +34,28 @@ inline engine::SpriteFrame* addFrame(const std::string& name, const std::string&
     return frame;
 }
 
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+/// A PNG read as RGBA32, or null if unreadable.
+inline Surface loadRgba(const std::string& png) {
+    Surface loaded(IMG_Load(png.c_str()), &SDL_FreeSurface);
+    if (!loaded) return loaded;
+    return Surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
+}
+
+/// The colour of pixel (x, y) (origin top left) of an RGBA32 picture, or
+/// black with alpha 0 outside it.
+inline SDL_Color rgbaAt(const SDL_Surface& rgba, int x, int y) {
+    if (x < 0 || y < 0 || x >= rgba.w || y >= rgba.h) return SDL_Color{0, 0, 0, 0};
+    const Uint8* p = static_cast<const Uint8*>(rgba.pixels) + y * rgba.pitch + x * 4;
+    return SDL_Color{p[0], p[1], p[2], p[3]};
+}
+
 /// The colour of pixel (x, y) (origin top left) of a PNG, or black with
 /// alpha 0 if unreadable.
 inline SDL_Color pixelAt(const std::string& png, int x, int y) {
-    SDL_Color c{0, 0, 0, 0};
-    SDL_Surface* loaded = IMG_Load(png.c_str());
-    if (loaded == nullptr) return c;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) return c;
-    if (x >= 0 && y >= 0 && x < rgba->w && y < rgba->h) {
-        const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
-        c = SDL_Color{p[0], p[1], p[2], p[3]};
-    }
-    SDL_FreeSurface(rgba);
-    return c;
+    const Surface rgba = loadRgba(png);
+    return rgba ? rgbaAt(*rgba, x, y) : SDL_Color{0, 0, 0, 0};
 }
 
 }  // namespace shell_test
