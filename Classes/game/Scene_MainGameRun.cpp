@@ -1,6 +1,5 @@
 // A round as a run: recorded from the starting tap to the game over, and
 // played back from one, frame for frame, by the same layer.
-#include <cstring>
 #include <limits>
 #include <string>
 
